@@ -1,0 +1,11 @@
+# Third-party libraries, all from Debian packages installed by scripts/install-deps.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(Iconv REQUIRED)
+find_package(LibXml2 REQUIRED)
+if(QVR_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(QVR_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
