@@ -1,0 +1,169 @@
+#include "platform/core/AnsiString.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+unsigned char Byte(std::string_view s, size_t index0) {
+    return static_cast<unsigned char>(s[index0]);
+}
+
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+template <class Fold>
+std::string FoldSingleBytes(std::string_view s, Fold fold) {
+    const unsigned codePage = AnsiCodePage();
+    std::string result(s);
+    for (size_t i = 0; i < result.size();) {
+        const size_t length = CharLengthAt(result, i, codePage);
+        if (length == 1) result[i] = fold(result[i]);
+        i += length;
+    }
+    return result;
+}
+
+// Case-insensitive for single-byte characters only. The character structure of `a` decides for both:
+// two bytes that differ only in case are both ASCII letters, so up to the first difference both texts
+// split into the same characters.
+int CompareFolded(std::string_view a, std::string_view b, unsigned codePage) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common;) {
+        const size_t length = CharLengthAt(a, i, codePage);
+        for (size_t k = i; k < i + length && k < common; ++k) {
+            const auto ca = static_cast<unsigned char>(length == 1 ? UpperAscii(a[k]) : a[k]);
+            const auto cb = static_cast<unsigned char>(length == 1 ? UpperAscii(b[k]) : b[k]);
+            if (ca != cb) return ca < cb ? -1 : 1;
+        }
+        i += length;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+size_t LeadingBlanks(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && IsBlank(s[i])) ++i;
+    return i;
+}
+
+// Blanks are below any trail byte, so cutting them never splits a character.
+size_t TrailingBlanks(std::string_view s) {
+    size_t i = s.size();
+    while (i > 0 && IsBlank(s[i - 1])) --i;
+    return s.size() - i;
+}
+
+}  // namespace
+
+size_t CharLengthAt(std::string_view s, size_t index0, unsigned codePage) {
+    const bool pair = index0 + 1 < s.size() && IsLeadByte(Byte(s, index0), codePage) &&
+                      IsTrailByte(Byte(s, index0 + 1), codePage);
+    return pair ? 2 : 1;
+}
+
+ByteKind ByteTypeAt(std::string_view s, size_t index0, unsigned codePage) {
+    if (index0 >= s.size()) return ByteKind::Single;
+    size_t start = 0;
+    while (true) {
+        const size_t length = CharLengthAt(s, start, codePage);
+        if (start + length > index0) break;
+        start += length;
+    }
+    if (start < index0) return ByteKind::Trail;
+    return IsLeadByte(Byte(s, index0), codePage) ? ByteKind::Lead : ByteKind::Single;
+}
+
+size_t AnsiPos(std::string_view sub, std::string_view s, size_t from1) {
+    if (sub.empty() || from1 == 0) return 0;
+    const unsigned codePage = AnsiCodePage();
+    for (size_t i = 0; i + sub.size() <= s.size(); i += CharLengthAt(s, i, codePage)) {
+        if (i + 1 >= from1 && s.compare(i, sub.size(), sub) == 0) return i + 1;
+    }
+    return 0;
+}
+
+std::string AnsiUpperCase(std::string_view s) {
+    return FoldSingleBytes(s, UpperAscii);
+}
+
+std::string AnsiLowerCase(std::string_view s) {
+    return FoldSingleBytes(s, LowerAscii);
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+    return CompareFolded(a, b, AnsiCodePage());
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CompareText(a, b) == 0;
+}
+
+bool StartsText(std::string_view prefix, std::string_view s) {
+    return prefix.size() <= s.size() && SameText(prefix, s.substr(0, prefix.size()));
+}
+
+std::string Trim(std::string_view s) {
+    return std::string(TrimmedView(s));
+}
+
+std::string_view TrimmedView(std::string_view s) {
+    s.remove_prefix(LeadingBlanks(s));
+    s.remove_suffix(TrailingBlanks(s));
+    return s;
+}
+
+std::string TrimLeft(std::string_view s) {
+    return std::string(s.substr(LeadingBlanks(s)));
+}
+
+std::string TrimRight(std::string_view s) {
+    return std::string(s.substr(0, s.size() - TrailingBlanks(s)));
+}
+
+std::string StringReplaceAll(std::string_view s, std::string_view from, std::string_view to,
+                             bool ignoreCase) {
+    if (from.empty()) return std::string(s);
+    const unsigned codePage = AnsiCodePage();
+    std::string result;
+    result.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const std::string_view here = s.substr(i, from.size());
+        const bool match = here.size() == from.size() &&
+                           (ignoreCase ? CompareFolded(here, from, codePage) == 0 : here == from);
+        if (match) {
+            result += to;
+            i += from.size();
+        } else {
+            const size_t length = CharLengthAt(s, i, codePage);
+            result += s.substr(i, length);
+            i += length;
+        }
+    }
+    return result;
+}
+
+std::string Format(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, fmt, measure);
+    va_end(measure);
+    std::string result(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(result.data(), result.size() + 1, fmt, args);
+    va_end(args);
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#include "platform/core/CodePage.h"
+
+#include "platform/core/IconvConverter.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+constexpr unsigned kDefaultAnsiCodePage = kCodePageGb;
+// Single-byte and defined for all 256 bytes, so any ANSI text survives it.
+constexpr unsigned kFallbackCodePage = kCodePageOem;
+
+bool IsDoubleByteCodePage(unsigned codePage) {
+    return codePage == kCodePageGb || codePage == kCodePageBig5;
+}
+
+// A lead byte starts a pair only when a trail byte follows; otherwise it stands alone.
+size_t InvalidMultiByteLength(std::string_view rest, unsigned codePage) {
+    const bool pair = rest.size() >= 2 && IsLeadByte(static_cast<unsigned char>(rest[0]), codePage) &&
+                      IsTrailByte(static_cast<unsigned char>(rest[1]), codePage);
+    return pair ? 2 : 1;
+}
+
+// In UTF-16 bytes: a surrogate pair the code page cannot hold counts as one character.
+size_t InvalidWideLength(std::string_view rest) {
+    if (rest.size() < 2 * sizeof(char16_t)) return rest.size();
+    char16_t first = 0;
+    char16_t second = 0;
+    rest.copy(reinterpret_cast<char*>(&first), sizeof(char16_t), 0);
+    rest.copy(reinterpret_cast<char*>(&second), sizeof(char16_t), sizeof(char16_t));
+    const bool high = first >= 0xD800 && first <= 0xDBFF;
+    const bool low = second >= 0xDC00 && second <= 0xDFFF;
+    return high && low ? 2 * sizeof(char16_t) : sizeof(char16_t);
+}
+
+template <class T>
+T Available(std::optional<T> converted, unsigned codePage) {
+    if (!converted) throw std::runtime_error("code page " + std::to_string(codePage) + " is not installed");
+    return *std::move(converted);
+}
+
+}  // namespace
+
+unsigned AnsiCodePage() {
+    const char* text = std::getenv("QVR_ACP");
+    if (!text) return kDefaultAnsiCodePage;
+    const std::string_view view(text);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (error != std::errc() || end != view.data() + view.size() || value == 0) return kDefaultAnsiCodePage;
+    return value;
+}
+
+bool IsLeadByte(unsigned char c, unsigned codePage) {
+    return IsDoubleByteCodePage(codePage) && c >= 0x81 && c <= 0xFE;
+}
+
+bool IsTrailByte(unsigned char c, unsigned codePage) {
+    return IsDoubleByteCodePage(codePage) && c >= 0x40 && c <= 0xFE && c != 0x7F;
+}
+
+std::optional<std::u16string> MultiByteToWide(unsigned codePage, std::string_view text) {
+    IconvConverter* converter = IconvConverter::ToWide(codePage);
+    if (!converter) return std::nullopt;
+    const std::string bytes = converter->Convert(
+        text, [codePage](std::string_view rest) { return InvalidMultiByteLength(rest, codePage); },
+        WideBytes(u"?"));
+    return WideFromBytes(bytes);
+}
+
+std::optional<std::string> WideToMultiByte(unsigned codePage, std::u16string_view text) {
+    IconvConverter* converter = IconvConverter::FromWide(codePage);
+    if (!converter) return std::nullopt;
+    return converter->Convert(WideBytes(text), InvalidWideLength, "?");
+}
+
+std::u16string AnsiToWide(std::string_view ansi) {
+    if (auto wide = MultiByteToWide(AnsiCodePage(), ansi)) return *std::move(wide);
+    return Available(MultiByteToWide(kFallbackCodePage, ansi), kFallbackCodePage);
+}
+
+std::string WideToAnsi(std::u16string_view wide) {
+    if (auto ansi = WideToMultiByte(AnsiCodePage(), wide)) return *std::move(ansi);
+    return Available(WideToMultiByte(kFallbackCodePage, wide), kFallbackCodePage);
+}
+
+std::string AnsiToUtf8(std::string_view ansi) {
+    return WideToUtf8(AnsiToWide(ansi));
+}
+
+std::string Utf8ToAnsi(std::string_view utf8) {
+    return WideToAnsi(Utf8ToWide(utf8));
+}
+
+std::string WideToUtf8(std::u16string_view wide) {
+    return Available(WideToMultiByte(kCodePageUtf8, wide), kCodePageUtf8);
+}
+
+std::u16string Utf8ToWide(std::string_view utf8) {
+    return Available(MultiByteToWide(kCodePageUtf8, utf8), kCodePageUtf8);
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// Code pages and conversions between ANSI bytes and wide (UTF-16) text.
+//
+// Every conversion of this system goes through MultiByteToWide / WideToMultiByte, so a rule that
+// applies to one code page (such as extra BIG5 pairs) has exactly one place to live.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr unsigned kCodePageGb = 936;
+inline constexpr unsigned kCodePageBig5 = 950;
+inline constexpr unsigned kCodePageOem = 437;
+inline constexpr unsigned kCodePageUtf8 = 65001;
+
+/// The process ANSI code page: the decimal number in QVR_ACP, 936 when unset or not a number.
+/// Read on every call, so a changed environment takes effect at once.
+unsigned AnsiCodePage();
+
+/// True for the first byte of a double-byte character (936 and 950: 0x81-0xFE); single-byte code
+/// pages have none.
+bool IsLeadByte(unsigned char c, unsigned codePage = AnsiCodePage());
+/// True for a byte that completes a double-byte character after a lead byte (936 and 950: 0x40-0x7E,
+/// 0x80-0xFE; BIG5 texts of the ERP carry pairs with trail bytes 0x80-0xA0, which must stay whole).
+bool IsTrailByte(unsigned char c, unsigned codePage = AnsiCodePage());
+
+/// ANSI bytes of `codePage` as wide text; nullopt when the code page is not supported. Never fails
+/// otherwise: a pair that has no character, a lone lead byte and any other invalid byte each become
+/// one '?' (U+003F). Embedded NULs are kept.
+std::optional<std::u16string> MultiByteToWide(unsigned codePage, std::string_view text);
+/// Wide text as ANSI bytes of `codePage`; nullopt when the code page is not supported. A character
+/// the code page cannot hold, and an unpaired surrogate, become '?'.
+std::optional<std::string> WideToMultiByte(unsigned codePage, std::u16string_view text);
+
+/// Conversions with the process ANSI code page (437 when that one is not supported); never fail.
+std::u16string AnsiToWide(std::string_view ansi);
+std::string WideToAnsi(std::u16string_view wide);
+
+/// UTF-8 at the database, wire and view boundaries.
+std::string AnsiToUtf8(std::string_view ansi);
+std::string Utf8ToAnsi(std::string_view utf8);
+std::string WideToUtf8(std::u16string_view wide);
+std::u16string Utf8ToWide(std::string_view utf8);
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+#include "platform/core/FileIo.h"
+
+#include "platform/core/Paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <atomic>
+#include <cerrno>
+
+namespace platform {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+
+// Closes the descriptor on every path out.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    /// Closes now and reports whether the close succeeded (the last chance to see a write error).
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// The temporary file is unique in its folder even for several writers of this process.
+int CreateTemporaryBeside(const std::string& path, std::string& temporaryName) {
+    static std::atomic<unsigned> counter{0};
+    while (true) {
+        temporaryName = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        const int fd = ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+}
+
+// Makes the rename itself durable.
+void SyncFolderOf(const std::string& path) {
+    std::string folder = ExtractFileDir(path);
+    if (folder.empty()) folder = ".";
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) ::fsync(fd.get());
+}
+
+}  // namespace
+
+bool AppendLine(const std::string& path, std::string_view line) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode));
+    if (!fd.valid()) return false;
+    std::string record(line);
+    record += "\r\n";
+    return WriteAll(fd.get(), record) && fd.close();
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return std::nullopt;
+    std::string content;
+    char buffer[64 * 1024];
+    while (true) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (got == 0) return content;
+        content.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    std::string temporaryName;
+    FileDescriptor fd(CreateTemporaryBeside(path, temporaryName));
+    if (!fd.valid()) return false;
+    struct stat existing {};
+    const bool kept =
+        ::stat(path.c_str(), &existing) != 0 || ::fchmod(fd.get(), existing.st_mode & 07777) == 0;
+    if (!kept || !WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close() ||
+        ::rename(temporaryName.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporaryName.c_str());
+        errno = error;
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,142 @@
+#include "platform/core/CodePage.h"
+
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace platform {
+namespace {
+
+using testsupport::ScopedEnv;
+using namespace std::string_literals;
+
+struct CodePageText {
+    unsigned codePage;
+    std::string bytes;
+    std::u16string wide;
+};
+
+class LosslessConversion : public testing::TestWithParam<CodePageText> {};
+
+TEST_P(LosslessConversion, ConvertsBothWays) {
+    const CodePageText& text = GetParam();
+    EXPECT_EQ(MultiByteToWide(text.codePage, text.bytes), text.wide);
+    EXPECT_EQ(WideToMultiByte(text.codePage, text.wide), text.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, LosslessConversion,
+                         testing::Values(CodePageText{936, "\xD6\xD0\xCE\xC4", u"中文"},
+                                         CodePageText{950, "\xA4\xA4\xA4\xE5", u"中文"},
+                                         // 0x5C as a trail byte
+                                         CodePageText{950, "\xA5\x5C", u"功"},
+                                         CodePageText{936, "\x81\x5C", u"乗"},
+                                         CodePageText{437, "\x82", u"é"},
+                                         CodePageText{65001, "\xE4\xB8\xAD", u"中"},
+                                         CodePageText{936, "a\0b"s, u"a\0b"s}, CodePageText{936, "", u""}));
+
+class InvalidMultiByte : public testing::TestWithParam<CodePageText> {};
+
+TEST_P(InvalidMultiByte, BecomesQuestionMarks) {
+    EXPECT_EQ(MultiByteToWide(GetParam().codePage, GetParam().bytes), GetParam().wide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, InvalidMultiByte,
+                         testing::Values(CodePageText{936, "\xFF", u"?"},
+                                         // lone lead byte at the end
+                                         CodePageText{936, "A\xB0", u"A?"},
+                                         // a lead byte followed by no trail byte leaves the next byte alone
+                                         CodePageText{936, "\xB0 B", u"? B"},
+                                         CodePageText{936, "\xB0\0"s, u"?\0"s},
+                                         CodePageText{936, "\xB0'", u"?'"},
+                                         // a pair the code page does not define is one character
+                                         CodePageText{950, "\x81\x80x", u"?x"},
+                                         CodePageText{950, "\xA4\x40\x81", u"一?"},
+                                         // cut UTF-8
+                                         CodePageText{65001, "\xE4\xB8", u"??"}));
+
+class UnmappableWide : public testing::TestWithParam<CodePageText> {};
+
+TEST_P(UnmappableWide, BecomesQuestionMarks) {
+    EXPECT_EQ(WideToMultiByte(GetParam().codePage, GetParam().wide), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, UnmappableWide,
+                         testing::Values(CodePageText{936, "a?b", u"a\u0E01b"}, CodePageText{437, "?", u"中"},
+                                         // a surrogate pair is one character
+                                         CodePageText{936, "?", u"\U0001F600"},
+                                         CodePageText{936, "?x", std::u16string{char16_t{0xD800}, u'x'}},
+                                         CodePageText{65001, "x?", std::u16string{u'x', char16_t{0xDC00}}},
+                                         CodePageText{936, "?", std::u16string{char16_t{0xD800}}}));
+
+TEST(CodePageTest, UnsupportedCodePageIsImpossible) {
+    EXPECT_EQ(MultiByteToWide(12345, "a"), std::nullopt);
+    EXPECT_EQ(WideToMultiByte(12345, u"a"), std::nullopt);
+}
+
+TEST(CodePageTest, AnsiCodePageComesFromTheEnvironment) {
+    const std::pair<std::optional<std::string>, unsigned> cases[] = {
+        {std::nullopt, 936}, {"950", 950}, {"437", 437}, {"1252", 1252},
+        {"", 936},           {"abc", 936}, {"0", 936},   {"950x", 936},
+    };
+    for (const auto& [value, expected] : cases) {
+        const ScopedEnv acp("QVR_ACP", value);
+        EXPECT_EQ(AnsiCodePage(), expected) << value.value_or("(unset)");
+    }
+}
+
+TEST(CodePageTest, LeadAndTrailBytesFollowTheCodePage) {
+    for (unsigned codePage : {936u, 950u}) {
+        EXPECT_FALSE(IsLeadByte(0x80, codePage));
+        EXPECT_TRUE(IsLeadByte(0x81, codePage));
+        EXPECT_TRUE(IsLeadByte(0xFE, codePage));
+        EXPECT_FALSE(IsLeadByte(0xFF, codePage));
+        EXPECT_FALSE(IsTrailByte(0x3F, codePage));
+        EXPECT_TRUE(IsTrailByte(0x40, codePage));
+        EXPECT_FALSE(IsTrailByte(0x7F, codePage));
+        EXPECT_TRUE(IsTrailByte(0x80, codePage));
+        EXPECT_FALSE(IsTrailByte(0xFF, codePage));
+    }
+    EXPECT_FALSE(IsLeadByte(0x81, 437));
+    EXPECT_FALSE(IsTrailByte(0x41, 65001));
+}
+
+TEST(CodePageTest, AnsiConversionsFollowTheProcessCodePage) {
+    {
+        const ScopedEnv acp("QVR_ACP", "936");
+        EXPECT_EQ(AnsiToWide("\xD6\xD0"), u"中");
+        EXPECT_EQ(WideToAnsi(u"中"), "\xD6\xD0");
+    }
+    {
+        const ScopedEnv acp("QVR_ACP", "950");
+        EXPECT_EQ(AnsiToWide("\xA4\xA4"), u"中");
+        EXPECT_EQ(WideToAnsi(u"中"), "\xA4\xA4");
+    }
+}
+
+TEST(CodePageTest, UnsupportedProcessCodePageFallsBackToOem) {
+    const ScopedEnv acp("QVR_ACP", "12345");
+    EXPECT_EQ(AnsiToWide("\x82"), u"é");
+    EXPECT_EQ(WideToAnsi(u"é中"), "\x82?");
+}
+
+TEST(CodePageTest, Utf8Boundaries) {
+    const ScopedEnv acp("QVR_ACP", "936");
+    EXPECT_EQ(AnsiToUtf8("a\xD6\xD0"), "a中");
+    EXPECT_EQ(Utf8ToAnsi("a中"), "a\xD6\xD0");
+    EXPECT_EQ(WideToUtf8(u"中文"), "中文");
+    EXPECT_EQ(Utf8ToWide("中文"), u"中文");
+}
+
+TEST(CodePageTest, ThreadsConvertIndependently) {
+    std::u16string fromOtherThread;
+    std::thread worker([&] { fromOtherThread = MultiByteToWide(950, "\xA4\xA4").value_or(u""); });
+    const auto here = MultiByteToWide(950, "\xA4\xA4");
+    worker.join();
+    EXPECT_EQ(fromOtherThread, u"中");
+    EXPECT_EQ(here, u"中");
+}
+
+}  // namespace
+}  // namespace platform
