@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "framework/kernel/RIVUZEruzirudiU.h"
+#include "tests/support/TestInstallation.h"
+#include "tools/QvTool.h"
+
+using testsupport::TestInstallation;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result Qv(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = tools::RunQvTool(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+}  // namespace
+
+TEST(QvTool, BadArgumentsExitWithUsage) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"bogus"}, {"config"}, {"config", "both"}, {"sa", "encode"}, {"sa", "rot", "x"}, {"sa", "decode", "zz"},
+             {"sa", "decode", "a0f"}}) {
+        const Result r = Qv(args);
+        EXPECT_EQ(r.status, tools::kBadArguments) << testing::PrintToString(args);
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(QvTool, PasswordVerbs) {
+    EXPECT_EQ(Qv({"sa", "encode", "A"}).out, "a0\n");
+    EXPECT_EQ(Qv({"sa", "decode", "a0"}).out, "A\n");
+    EXPECT_EQ(Qv({"sa", "decode", framework::EncodeSQLSa("")}).out, "\n");
+}
+
+TEST(QvTool, ConfigClientPrintsEveryField) {
+    TestInstallation install;
+    install.writeFile("client/DirivoC.ini",
+                      "[Server Information]\r\nComputerName=srv1;srv2;\r\nServerPort=212\r\n"
+                      "[WorkDLLPath]\r\nJobs=\\Pkg\r\n");
+    const Result r = Qv({"config", "client"});
+    ASSERT_EQ(r.status, tools::kOk) << r.err;
+    EXPECT_TRUE(HasLine(r.out, "InstallPath=" + install.clientPath()));
+    EXPECT_TRUE(HasLine(r.out, "Servers[0,0]=srv1"));
+    EXPECT_TRUE(HasLine(r.out, "Servers[0,1]=srv2"));
+    EXPECT_TRUE(HasLine(r.out, "Servers[1,1]=212"));
+    EXPECT_TRUE(HasLine(r.out, "WorkDllPaths[0]=" + install.clientPath() + "Pkg/"));
+    EXPECT_TRUE(HasLine(r.out, "SupportCallBack=False"));
+    EXPECT_TRUE(HasLine(r.out, "ErrorCode="));
+}
+
+TEST(QvTool, ConfigServerHidesPasswords) {
+    TestInstallation install;
+    install.writeFile("server/DirivoS.ini", "[DBE Setting]\r\nXXXXXX=" + framework::EncodeSQLSa("topsecret") +
+                                                "\r\nEctPassword=plainsecret\r\n");
+    const Result r = Qv({"config", "server"});
+    ASSERT_EQ(r.status, tools::kOk) << r.err;
+    EXPECT_EQ(r.out.find("topsecret"), std::string::npos);
+    EXPECT_EQ(r.out.find("plainsecret"), std::string::npos);
+    EXPECT_TRUE(HasLine(r.out, "DBSettings[0,2]=(set)"));
+    EXPECT_TRUE(HasLine(r.out, "DBSettings[1,2]=(not set)"));
+    EXPECT_TRUE(HasLine(r.out, "DBSettings[3,2]=(set)"));
+    EXPECT_TRUE(HasLine(r.out, "DBSettings[0,0]=Helm"));
+}

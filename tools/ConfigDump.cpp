@@ -1,0 +1,102 @@
+#include "tools/ConfigDump.h"
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/kernel/DirivoIni.h"
+#include "framework/kernel/Revision.h"
+#include "platform/core/CodePage.h"
+
+namespace tools {
+
+namespace {
+
+using platform::Variant;
+
+/// Writes lines, turning the configuration's ANSI texts into the terminal's UTF-8.
+class FieldPrinter {
+public:
+    explicit FieldPrinter(std::ostream& out) : out_(out) {}
+
+    void Text(const char* name, const std::string& value) { out_ << name << '=' << platform::AnsiToUtf8(value) << '\n'; }
+    void Number(const char* name, int value) { out_ << name << '=' << value << '\n'; }
+    void Flag(const char* name, bool value) { out_ << name << '=' << (value ? "True" : "False") << '\n'; }
+
+    void List(const char* name, const std::vector<std::string>& values) {
+        for (size_t i = 0; i < values.size(); ++i)
+            out_ << name << '[' << i << "]=" << platform::AnsiToUtf8(values[i]) << '\n';
+    }
+
+    /// A two-dimensional array; the elements at `secrets` are passwords and never printed.
+    void Grid(const char* name, const Variant& grid, const std::set<std::pair<int, int>>& secrets = {}) {
+        if (grid.DimCount() != 2) return;
+        for (int i = grid.LowBound(1); i <= grid.HighBound(1); ++i)
+            for (int j = grid.LowBound(2); j <= grid.HighBound(2); ++j) {
+                const Variant element = grid.GetElement({i, j});
+                out_ << name << '[' << i << ',' << j << "]=";
+                out_ << (secrets.contains({i, j}) ? Secret(element.ToStr()) : platform::AnsiToUtf8(element.ToStr()));
+                out_ << '\n';
+            }
+    }
+
+private:
+    static std::string Secret(const std::string& password) {
+        if (password == "QV_Say_Password_Error") return "(not decodable)";
+        return password.empty() ? "(not set)" : "(set)";
+    }
+
+    std::ostream& out_;
+};
+
+void DumpCommon(FieldPrinter& p, const framework::TDirivoIni& c) {
+    p.Text("InstallPath", c.InstallPath);
+    p.Text("ProfilePath", c.ProfilePath);
+    p.Text("ProfileType", c.ProfileType);
+    p.Text("ProfileName", c.ProfileName);
+    p.Text("UICodePage", c.UICodePage);
+    p.Text("DBCodePage", c.DBCodePage);
+    p.Text("SystemCodePage", c.SystemCodePage);
+    p.Number("UIConvert", c.UIConvert);
+    p.Number("DBConvert", c.DBConvert);
+    p.Flag("SupportCallBack", c.SupportCallBack);
+    p.Text("IniFileName", c.IniFileName);
+}
+
+}  // namespace
+
+void DumpClientConfig(std::ostream& out) {
+    const framework::TDirivoIniC c;
+    FieldPrinter p(out);
+    DumpCommon(p, c);
+    p.Grid("Servers", c.Servers);
+    p.Text("ErrorCode", c.ErrorCode);
+    p.Text("LangType", c.LangType);
+    p.List("WorkDllPaths", c.WorkDllPaths);
+    p.Text("ProductVersion", c.ProductVersion);
+    p.Text("CreateGifBeforeSendEF", c.CreateGifBeforeSendEF);
+    if constexpr (framework::kCurrentRevision) {
+        p.Text("AutoCheckNewMsg", c.AutoCheckNewMsg);
+        p.Text("CheckInterval", c.CheckInterval);
+        p.Text("PopupMsg", c.PopupMsg);
+        p.Text("LoginCheck", c.LoginCheck);
+    }
+}
+
+void DumpServerConfig(std::ostream& out) {
+    const framework::TDirivoIniS s;
+    FieldPrinter p(out);
+    DumpCommon(p, s);
+    p.Grid("DBSettings", s.DBSettings, {{0, 2}, {1, 2}, {3, 2}});
+    p.Text("ErrorCode", s.ErrorCode);
+    p.List("WorkDllPaths", s.WorkDllPaths);
+    p.Text("ProductVersion", s.ProductVersion);
+    p.Number("DBKind", s.DBKind);
+    if constexpr (framework::kCurrentRevision) {
+        p.Text("SystemControlAddress", s.SystemControlAddress);
+        p.Text("OtherSystemControlAddress", s.OtherSystemControlAddress);
+    }
+}
+
+}  // namespace tools

@@ -1,0 +1,40 @@
+#include "tools/QvTool.h"
+
+#include "tools/ConfigDump.h"
+#include "tools/PasswordVerbs.h"
+
+namespace tools {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: qvtool config client|server     print the loaded configuration\n"
+    "       qvtool sa encode TEXT           the stored form of a database password\n"
+    "       qvtool sa decode HEX            the plain text of a stored password\n";
+
+int Usage(std::ostream& err, const std::string& problem) {
+    if (!problem.empty()) err << "qvtool: " << problem << "\n";
+    err << kUsage;
+    return kBadArguments;
+}
+
+}  // namespace
+
+int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") return Usage(args.empty() ? err : out, "");
+    const std::string& verb = args[0];
+    if (verb == "config") {
+        if (args.size() != 2 || (args[1] != "client" && args[1] != "server"))
+            return Usage(err, "config takes one argument: client or server");
+        args[1] == "client" ? DumpClientConfig(out) : DumpServerConfig(out);
+        return kOk;
+    }
+    if (verb == "sa") {
+        if (args.size() != 3 || (args[1] != "encode" && args[1] != "decode"))
+            return Usage(err, "sa takes two arguments: encode TEXT or decode HEX");
+        return args[1] == "encode" ? EncodePassword(args[2], out, err) : DecodePassword(args[2], out, err);
+    }
+    return Usage(err, "unknown command '" + verb + "'");
+}
+
+}  // namespace tools
