@@ -1,6 +1,7 @@
 #include "tools/QvTool.h"
 
 #include "tools/ConfigDump.h"
+#include "tools/LanguageVerbs.h"
 #include "tools/PasswordVerbs.h"
 
 namespace tools {
@@ -10,7 +11,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: qvtool config client|server     print the loaded configuration\n"
     "       qvtool sa encode TEXT           the stored form of a database password\n"
-    "       qvtool sa decode HEX            the plain text of a stored password\n";
+    "       qvtool sa decode HEX            the plain text of a stored password\n"
+    "       qvtool lang-table --out FILE    generate a complete GB/BIG5 \"Language\" code table\n"
+    "       qvtool convert gb2big5|big52gb IN OUT\n"
+    "                                       convert a text file with the installation's code table\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "qvtool: " << problem << "\n";
@@ -33,6 +37,18 @@ int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (args.size() != 3 || (args[1] != "encode" && args[1] != "decode"))
             return Usage(err, "sa takes two arguments: encode TEXT or decode HEX");
         return args[1] == "encode" ? EncodePassword(args[2], out, err) : DecodePassword(args[2], out, err);
+    }
+    if (verb == "lang-table") {
+        if (args.size() != 3 || args[1] != "--out" || args[2].empty())
+            return Usage(err, "lang-table takes one option: --out FILE");
+        return WriteLanguageTable(args[2], out, err);
+    }
+    if (verb == "convert") {
+        if (args.size() != 4 || (args[1] != "gb2big5" && args[1] != "big52gb") || args[2].empty() ||
+            args[3].empty())
+            return Usage(err, "convert takes three arguments: gb2big5 or big52gb, then IN and OUT files");
+        const auto direction = args[1] == "gb2big5" ? TextDirection::GBToBig5 : TextDirection::Big5ToGB;
+        return ConvertTextFile(direction, args[2], args[3], err);
     }
     return Usage(err, "unknown command '" + verb + "'");
 }

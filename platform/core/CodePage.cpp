@@ -2,6 +2,7 @@
 
 #include "platform/core/IconvConverter.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
@@ -17,8 +18,9 @@ bool IsDoubleByteCodePage(unsigned codePage) {
     return codePage == kCodePageGb || codePage == kCodePageBig5;
 }
 
-// A lead byte starts a pair only when a trail byte follows; otherwise it stands alone.
-size_t InvalidMultiByteLength(std::string_view rest, unsigned codePage) {
+// A lead byte starts a pair only when a trail byte follows; otherwise it stands alone. iconv cuts the
+// text the same way, so runs split at these boundaries convert as the whole text would.
+size_t CharacterLength(std::string_view rest, unsigned codePage) {
     const bool pair = rest.size() >= 2 && IsLeadByte(static_cast<unsigned char>(rest[0]), codePage) &&
                       IsTrailByte(static_cast<unsigned char>(rest[1]), codePage);
     return pair ? 2 : 1;
@@ -34,6 +36,61 @@ size_t InvalidWideLength(std::string_view rest) {
     const bool high = first >= 0xD800 && first <= 0xDBFF;
     const bool low = second >= 0xDC00 && second <= 0xDFFF;
     return high && low ? 2 * sizeof(char16_t) : sizeof(char16_t);
+}
+
+std::atomic<const CodePageExtension*> g_extension{nullptr};
+
+const CodePageExtension* ExtensionOf(unsigned codePage) {
+    const CodePageExtension* extension = g_extension.load(std::memory_order_acquire);
+    return extension && extension->codePage == codePage ? extension : nullptr;
+}
+
+std::string ToWideBytes(IconvConverter& converter, std::string_view text, unsigned codePage) {
+    return converter.Convert(
+        text, [codePage](std::string_view rest) { return CharacterLength(rest, codePage); }, WideBytes(u"?"));
+}
+
+std::string FromWide(IconvConverter& converter, std::u16string_view text) {
+    return converter.Convert(WideBytes(text), InvalidWideLength, "?");
+}
+
+// The extension's pairs become its wide values; the runs between them go to iconv whole.
+std::string ExtendedToWideBytes(IconvConverter& converter, const CodePageExtension& extension,
+                                std::string_view text, unsigned codePage) {
+    std::string bytes;
+    size_t runStart = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = CharacterLength(text.substr(at), codePage);
+        const char16_t wide = length == 2 ? extension.pairToWide(static_cast<unsigned char>(text[at]),
+                                                                 static_cast<unsigned char>(text[at + 1]))
+                                          : 0;
+        if (wide != 0) {
+            bytes += ToWideBytes(converter, text.substr(runStart, at - runStart), codePage);
+            bytes += WideBytes(std::u16string_view(&wide, 1));
+            runStart = at + length;
+        }
+        at += length;
+    }
+    return bytes + ToWideBytes(converter, text.substr(runStart), codePage);
+}
+
+bool IsSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+std::string ExtendedFromWide(IconvConverter& converter, const CodePageExtension& extension,
+                             std::u16string_view text) {
+    std::string bytes;
+    size_t runStart = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const uint16_t pair = IsSurrogate(text[at]) ? 0 : extension.wideToPair(text[at]);
+        if (pair == 0) continue;
+        bytes += FromWide(converter, text.substr(runStart, at - runStart));
+        bytes += static_cast<char>(pair >> 8);
+        bytes += static_cast<char>(pair & 0xFF);
+        runStart = at + 1;
+    }
+    return bytes + FromWide(converter, text.substr(runStart));
 }
 
 template <class T>
@@ -65,16 +122,20 @@ bool IsTrailByte(unsigned char c, unsigned codePage) {
 std::optional<std::u16string> MultiByteToWide(unsigned codePage, std::string_view text) {
     IconvConverter* converter = IconvConverter::ToWide(codePage);
     if (!converter) return std::nullopt;
-    const std::string bytes = converter->Convert(
-        text, [codePage](std::string_view rest) { return InvalidMultiByteLength(rest, codePage); },
-        WideBytes(u"?"));
-    return WideFromBytes(bytes);
+    const CodePageExtension* extension = ExtensionOf(codePage);
+    return WideFromBytes(extension ? ExtendedToWideBytes(*converter, *extension, text, codePage)
+                                   : ToWideBytes(*converter, text, codePage));
 }
 
 std::optional<std::string> WideToMultiByte(unsigned codePage, std::u16string_view text) {
     IconvConverter* converter = IconvConverter::FromWide(codePage);
     if (!converter) return std::nullopt;
-    return converter->Convert(WideBytes(text), InvalidWideLength, "?");
+    const CodePageExtension* extension = ExtensionOf(codePage);
+    return extension ? ExtendedFromWide(*converter, *extension, text) : FromWide(*converter, text);
+}
+
+void SetCodePageExtension(const CodePageExtension* extension) {
+    g_extension.store(extension, std::memory_order_release);
 }
 
 std::u16string AnsiToWide(std::string_view ansi) {

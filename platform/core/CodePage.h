@@ -4,6 +4,7 @@
 // Every conversion of this system goes through MultiByteToWide / WideToMultiByte, so a rule that
 // applies to one code page (such as extra BIG5 pairs) has exactly one place to live.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,22 @@ std::optional<std::string> WideToMultiByte(unsigned codePage, std::u16string_vie
 /// Conversions with the process ANSI code page (437 when that one is not supported); never fail.
 std::u16string AnsiToWide(std::string_view ansi);
 std::string WideToAnsi(std::u16string_view wide);
+
+/// Double-byte characters a code page lacks, given private wide values by a layer above (the BIG5
+/// code-page fix). While in force, both conversions of `codePage` ask it first, pair by pair and
+/// character by character, and hand everything else to iconv, so such pairs survive wide and back.
+struct CodePageExtension {
+    unsigned codePage;
+    /// The private wide value of a lead/trail pair; 0 leaves the pair to iconv.
+    char16_t (*pairToWide)(unsigned char lead, unsigned char trail);
+    /// The pair of a wide value as lead * 256 + trail; 0 leaves the value to iconv. Surrogates are
+    /// never asked.
+    uint16_t (*wideToPair)(char16_t wide);
+};
+
+/// Puts `extension` in force (nullptr: none), replacing the one before. The object must outlive its
+/// time in force. Thread-safe: a conversion already running finishes with what it started with.
+void SetCodePageExtension(const CodePageExtension* extension);
 
 /// UTF-8 at the database, wire and view boundaries.
 std::string AnsiToUtf8(std::string_view ansi);

@@ -138,5 +138,39 @@ TEST(CodePageTest, ThreadsConvertIndependently) {
     EXPECT_EQ(here, u"中");
 }
 
+// An extension that gives the BIG5 pair 0x81 0x80 the wide value U+E000 and refuses to be asked about
+// surrogates.
+char16_t FakePairToWide(unsigned char lead, unsigned char trail) {
+    return lead == 0x81 && trail == 0x80 ? u'\uE000' : 0;
+}
+uint16_t FakeWideToPair(char16_t wide) {
+    EXPECT_FALSE(wide >= 0xD800 && wide <= 0xDFFF) << "asked about a surrogate";
+    return wide == u'\uE000' ? 0x8180 : 0;
+}
+constexpr CodePageExtension kFakeExtension{950, FakePairToWide, FakeWideToPair};
+
+class ScopedExtension {
+  public:
+    explicit ScopedExtension(const CodePageExtension* extension) { SetCodePageExtension(extension); }
+    ~ScopedExtension() { SetCodePageExtension(nullptr); }
+};
+
+TEST(CodePageExtensionTest, ExtendsItsCodePageBothWaysWhileInForce) {
+    const std::string bytes = "a\xA4\xA4\x81\x80\xA5\x5C\x81\x80";
+    const std::u16string wide = u"a中\uE000功\uE000";
+    {
+        const ScopedExtension extension(&kFakeExtension);
+        EXPECT_EQ(MultiByteToWide(950, bytes), wide);
+        EXPECT_EQ(WideToMultiByte(950, wide), bytes);
+        // runs around the extension's pairs keep the usual rules
+        EXPECT_EQ(MultiByteToWide(950, "\xA4\x81\x80"), u"?\u0080");
+        EXPECT_EQ(MultiByteToWide(950, "\xA4\x20\x81\x80"), u"? \uE000");
+        EXPECT_EQ(WideToMultiByte(950, u"\U0001F600\uE000"), "?\x81\x80");
+        // other code pages are untouched
+        EXPECT_EQ(MultiByteToWide(936, "\x81\x80"), u"\u4E90");
+    }
+    EXPECT_EQ(MultiByteToWide(950, bytes), u"a中?功?");
+}
+
 }  // namespace
 }  // namespace platform

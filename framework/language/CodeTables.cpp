@@ -1,0 +1,155 @@
+#include "framework/language/CodeTables.h"
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+
+#include "framework/kernel/DirivoIni.h"
+#include "framework/kernel/LibStrs.h"
+#include "framework/language/CodeTableFile.h"
+#include "framework/language/UserMessage.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Environment.h"
+#include "platform/core/Paths.h"
+
+namespace framework {
+namespace {
+
+constexpr char kGbEuro = '\x80';
+constexpr std::string_view kBig5Euro = "\xA3\xE1";
+constexpr const char* kTableFileName = "Language";
+
+// Filled once under the lock; conversions read them without it once `g_loaded` says so.
+CodeTables g_tables;
+std::atomic<bool> g_loaded{false};
+std::mutex g_loadLock;
+
+std::optional<std::string> FindTableFile() {
+    const TDirivoIniC config;
+    if (!config.InstallPath.empty() && platform::FileExists(config.InstallPath + kTableFileName))
+        return config.InstallPath + kTableFileName;
+    const std::string beside = platform::ExtractFilePath(platform::HostExecutablePath()) + kTableFileName;
+    if (platform::FileExists(beside)) return beside;
+    return std::nullopt;
+}
+
+const CodeTables& LoadedTables() {
+    if (!g_loaded.load(std::memory_order_acquire)) LoadCodeTables();
+    return g_tables;
+}
+
+/// Blanks and control characters on both sides mean "not mapped", as 0000 does.
+bool IsMapped(uint16_t code) {
+    return (code >> 8) > ' ' || (code & 0xFF) > ' ';
+}
+
+void AppendCode(std::string& text, uint16_t code) {
+    text += static_cast<char>(code >> 8);
+    text += static_cast<char>(code & 0xFF);
+}
+
+/// The table's code for the character at `index`, else the character through the code pages.
+void AppendPair(std::string& text, const std::vector<uint16_t>& table, int index, std::string_view pair,
+                unsigned fromCodePage, unsigned toCodePage) {
+    if (index >= 0 && static_cast<size_t>(index) < table.size() && IsMapped(table[index]))
+        AppendCode(text, table[index]);
+    else
+        text += WideToCodePage(CodePageToWide(pair, fromCodePage), toCodePage);
+}
+
+unsigned char ByteAt(std::string_view text, size_t at) {
+    return static_cast<unsigned char>(text[at]);
+}
+
+}  // namespace
+
+int GBIndex(unsigned char lead, unsigned char trail) {
+    if (((lead >= 0xA1 && lead <= 0xA9) || (lead >= 0xB0 && lead <= 0xF7)) && trail >= 0xA1 && trail <= 0xFE)
+        return (lead - 0xA1) * 94 + (trail - 0xA1);
+    if (lead >= 0x81 && lead <= 0xA0 && trail >= 0x40 && trail <= 0xFE)
+        return 8178 + (lead - 0x81) * 191 + (trail - 0x40);
+    if (lead >= 0xAA && lead <= 0xFE && trail >= 0x40 && trail <= 0xA0)
+        return 14290 + (lead - 0xAA) * 97 + (trail - 0x40);
+    if (lead >= 0xA8 && lead <= 0xA9 && trail >= 0x40 && trail <= 0xA0)
+        return 22535 + (lead - 0xA8) * 97 + (trail - 0x40);
+    return -1;
+}
+
+int Big5Index(unsigned char lead, unsigned char trail) {
+    if (trail >= 0x40 && trail <= 0x7E) return (lead - 0xA1) * 157 + (trail - 0x40);
+    if (trail >= 0xA1 && trail <= 0xFE) return (lead - 0xA1) * 157 + 63 + (trail - 0xA1);
+    return -1;
+}
+
+bool IsGBPair(std::string_view text) {
+    return text.size() >= 2 && ByteAt(text, 0) >= 0x81 && ByteAt(text, 1) != 0x7F;
+}
+
+bool IsBig5Pair(std::string_view text) {
+    if (text.size() < 2 || ByteAt(text, 0) < 0x80) return false;
+    const unsigned char trail = ByteAt(text, 1);
+    return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE);
+}
+
+void LoadCodeTables() {
+    const std::lock_guard lock(g_loadLock);
+    if (g_loaded.load(std::memory_order_relaxed)) return;
+    const std::optional<std::string> fileName = FindTableFile();
+    if (!fileName) {
+        ShowUserMessage("Can't find file Language !!");
+        return;
+    }
+    try {
+        ReadCodeTableFile(*fileName, g_tables);
+    } catch (...) {
+        g_loaded.store(true, std::memory_order_release);
+        throw;
+    }
+    g_loaded.store(true, std::memory_order_release);
+}
+
+void UnloadCodeTables() {
+    const std::lock_guard lock(g_loadLock);
+    g_loaded.store(false, std::memory_order_relaxed);
+    g_tables = {};
+}
+
+std::string GBToBig5Text(std::string_view gb) {
+    const CodeTables& tables = LoadedTables();
+    std::string big5;
+    big5.reserve(gb.size() + gb.size() / 4);
+    for (size_t at = 0; at < gb.size();) {
+        if (gb[at] == kGbEuro) {
+            big5 += kBig5Euro;
+            ++at;
+        } else if (IsGBPair(gb.substr(at))) {
+            AppendPair(big5, tables.gb, GBIndex(ByteAt(gb, at), ByteAt(gb, at + 1)), gb.substr(at, 2),
+                       platform::kCodePageGb, platform::kCodePageBig5);
+            at += 2;
+        } else {
+            big5 += gb[at++];
+        }
+    }
+    return big5;
+}
+
+std::string Big5ToGBText(std::string_view big5) {
+    const CodeTables& tables = LoadedTables();
+    std::string gb;
+    gb.reserve(big5.size());
+    for (size_t at = 0; at < big5.size();) {
+        if (big5.substr(at, 2) == kBig5Euro) {
+            gb += kGbEuro;
+            at += 2;
+        } else if (IsBig5Pair(big5.substr(at))) {
+            AppendPair(gb, tables.big5, Big5Index(ByteAt(big5, at), ByteAt(big5, at + 1)), big5.substr(at, 2),
+                       platform::kCodePageBig5, platform::kCodePageGb);
+            at += 2;
+        } else {
+            gb += big5[at++];
+        }
+    }
+    return gb;
+}
+
+}  // namespace framework

@@ -1,0 +1,32 @@
+#include "framework/language/UserMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/DateTime.h"
+#include "tests/support/TestInstallation.h"
+
+namespace framework {
+namespace {
+
+TEST(UserMessageTest, SinkIsReplaceableAndTheDefaultWritesTheAlertLog) {
+    const testsupport::TestInstallation install;
+    const platform::ScopedClockOverride clock(platform::EncodeDate(2024, 5, 5));
+    std::vector<std::string> shown;
+    const UserMessageSink original =
+        SetUserMessageSink([&shown](const std::string& m) { shown.push_back(m); });
+    ShowUserMessage("first");
+    EXPECT_EQ(shown, std::vector<std::string>{"first"});
+
+    SetUserMessageSink({});
+    ShowUserMessage("second");
+    EXPECT_EQ(shown.size(), 1u);
+    const auto log = testsupport::readFile(install.clientPath() + "Log/Alert_language_20240505.log");
+    EXPECT_NE(log.value_or("").find("] second\r\n"), std::string::npos);
+    SetUserMessageSink(original);
+}
+
+}  // namespace
+}  // namespace framework

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "framework/language/CodeTables.h"
+#include "platform/core/CodePage.h"
+#include "tests/support/TestInstallation.h"
+#include "tools/QvTool.h"
+
+using testsupport::readFile;
+using testsupport::TestInstallation;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result Qv(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = tools::RunQvTool(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string Gb(const char* utf8) {
+    return platform::WideToMultiByte(936, platform::Utf8ToWide(utf8)).value();
+}
+
+std::string Big5(const char* utf8) {
+    return platform::WideToMultiByte(950, platform::Utf8ToWide(utf8)).value();
+}
+
+size_t CountLinesStartingWith(const std::string& text, const std::string& prefix) {
+    std::istringstream lines(text);
+    size_t count = 0;
+    for (std::string line; std::getline(lines, line);) count += line.starts_with(prefix);
+    return count;
+}
+
+// Each test starts without tables and leaves none behind.
+class LanguageVerbsTest : public testing::Test {
+  protected:
+    LanguageVerbsTest() { framework::UnloadCodeTables(); }
+    ~LanguageVerbsTest() override { framework::UnloadCodeTables(); }
+
+    TestInstallation install_;
+};
+
+TEST_F(LanguageVerbsTest, BadArgumentsExitWithUsage) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"lang-table"},
+                                                                  {"lang-table", "--out"},
+                                                                  {"lang-table", "-o", "x"},
+                                                                  {"lang-table", "--out", ""},
+                                                                  {"lang-table", "--out", "x", "y"},
+                                                                  {"convert", "gb2big5", "in"},
+                                                                  {"convert", "gb2utf8", "in", "out"},
+                                                                  {"convert", "big52gb", "", "out"}}) {
+        const Result r = Qv(args);
+        EXPECT_EQ(r.status, tools::kBadArguments) << testing::PrintToString(args);
+        EXPECT_NE(r.err.find("usage:"), std::string::npos);
+    }
+}
+
+TEST_F(LanguageVerbsTest, GeneratedTableIsCompleteAndDrivesTheConverter) {
+    const std::string table = install_.clientPath() + "Language";
+    const Result r = Qv({"lang-table", "--out", table});
+    ASSERT_EQ(r.status, tools::kOk) << r.err;
+    const std::string text = readFile(table).value_or("");
+    EXPECT_EQ(CountLinesStartingWith(text, "BIG5"), static_cast<size_t>(framework::kBig5TableSize));
+    EXPECT_EQ(CountLinesStartingWith(text, "GB"), static_cast<size_t>(framework::kGBTableSize));
+    for (const char* line : {"BIG5_A4A4=$D6D0\r\n", "GB_D6D0=$A4A4\r\n", "GB_B7A2=$B56F\r\n",
+                             "GB_CEAA=$ACB0\r\n", "BIG5_A3E1=$0000\r\n", "GB_unused=$0000\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+
+    EXPECT_EQ(framework::GBToBig5Text(Gb("为中文 OK")), Big5("為中文 OK"));
+    EXPECT_EQ(framework::Big5ToGBText(Big5("為中文 OK")), Gb("为中文 OK"));
+}
+
+TEST_F(LanguageVerbsTest, ConvertUsesTheInstallationsTable) {
+    // 中 maps to BIG5 一 in this table, so the table and not the code pages answered
+    std::string lines;
+    for (size_t i = 0; i <= 5029; ++i)
+        lines += "GB_" + std::to_string(i) + (i == 5029 ? "=$A440\r\n" : "=$0000\r\n");
+    install_.writeFile("client/Language", lines);
+    install_.writeFile("in.txt", "a\xD6\xD0\x80\r\n");
+    const std::string out = install_.dir().file("out.txt");
+    const Result r = Qv({"convert", "gb2big5", install_.dir().file("in.txt"), out});
+    ASSERT_EQ(r.status, tools::kOk) << r.err;
+    EXPECT_EQ(readFile(out), "a\xA4\x40\xA3\xE1\r\n");
+}
+
+TEST_F(LanguageVerbsTest, ConvertWithoutTableSaysSoAndUsesTheCodePages) {
+    install_.writeFile("in.txt", Big5("中文"));
+    const std::string out = install_.dir().file("out.txt");
+    const Result r = Qv({"convert", "big52gb", install_.dir().file("in.txt"), out});
+    ASSERT_EQ(r.status, tools::kOk) << r.err;
+    EXPECT_EQ(r.err, "qvtool: Can't find file Language !!\n");
+    EXPECT_EQ(readFile(out), Gb("中文"));
+}
+
+TEST_F(LanguageVerbsTest, ConvertFailuresExitWithOne) {
+    install_.writeFile("in.txt", "x");
+    const std::string in = install_.dir().file("in.txt");
+    EXPECT_EQ(Qv({"convert", "gb2big5", install_.dir().file("missing.txt"), install_.dir().file("o")}).status,
+              tools::kFailed);
+    EXPECT_EQ(Qv({"convert", "gb2big5", in, install_.dir().file("no/such/folder/out")}).status,
+              tools::kFailed);
+    install_.writeFile("client/Language", "GB_0=$zzzz\r\n");
+    const Result bad = Qv({"convert", "gb2big5", in, install_.dir().file("out.txt")});
+    EXPECT_EQ(bad.status, tools::kFailed);
+    EXPECT_NE(bad.err.find("zzzz"), std::string::npos) << bad.err;
+    EXPECT_FALSE(readFile(install_.dir().file("out.txt")));
+}
+
+}  // namespace
