@@ -49,7 +49,8 @@ int64_t RoundCurrency(int64_t scaled) {
 // Currency as text: up to four decimals, trailing zeros dropped.
 std::string CurrencyToText(int64_t scaled) {
     const uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
-    std::string text = (scaled < 0 ? "-" : "") + std::to_string(magnitude / 10000);
+    std::string text = std::to_string(magnitude / 10000);
+    if (scaled < 0) text.insert(text.begin(), '-');
     if (const uint64_t fraction = magnitude % 10000; fraction != 0) {
         std::string digits = std::to_string(fraction);
         digits.insert(0, 4 - digits.size(), '0');
