@@ -1,0 +1,18 @@
+#pragma once
+// The tables of a company database: the job's table CMSMR and the ERP framework tables that clients
+// read through the server. docs/server-schema.md describes every column.
+
+#include "server/storage/TableDef.h"
+
+#include <vector>
+
+namespace server {
+
+/// Every table of a company database at the current schema version. These are also the only tables
+/// client SQL may name.
+const std::vector<TableDef>& CompanyTables();
+
+/// The names of CompanyTables(), in order.
+const std::vector<std::string>& CompanyTableNames();
+
+}  // namespace server

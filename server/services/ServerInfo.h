@@ -1,0 +1,17 @@
+#pragma once
+// WhatIs / Whatis: facts about the server.
+
+#include "platform/core/Variant.h"
+
+#include <string_view>
+
+namespace server {
+
+class Database;
+
+/// "TODAY": the server's date as the compact text YYYYMMDD; "SQLTYPE": the naming dialect the
+/// company database reads (Database::SqlType). Names compare without regard to case;
+/// ERequestRefused for any other.
+platform::Variant WhatIs(std::string_view name, const Database& company);
+
+}  // namespace server

@@ -1,0 +1,50 @@
+#pragma once
+// Tables written once as data: the schema, the migration steps and the SQL guard's whitelists all
+// read these definitions, and each engine renders them in its own DDL.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+enum class ColumnType { Text, Integer, Real };
+
+struct ColumnDef {
+    std::string name;
+    ColumnType type = ColumnType::Text;
+    /// Most characters a text column holds, 0 for no limit. The client's field sizes count ANSI
+    /// bytes; a valid text of n bytes never has more than n characters, so the engine enforces the
+    /// bound it can check on any code page and the client keeps the exact byte check.
+    int size = 0;
+    bool notNull = false;
+    /// When not empty, the only values the column takes.
+    std::vector<std::string> allowedValues;
+};
+
+struct ForeignKeyDef {
+    std::vector<std::string> columns;
+    std::string table;
+    std::vector<std::string> references;
+};
+
+struct TableDef {
+    std::string name;
+    std::vector<ColumnDef> columns;
+    std::vector<std::string> primaryKey;
+    std::vector<ForeignKeyDef> foreignKeys;
+};
+
+/// The column of that name, compared without regard to case as SQL does; nullptr when absent.
+const ColumnDef* FindColumn(const TableDef& table, std::string_view name);
+
+/// The table of that name among `tables`, compared without regard to case; nullptr when absent.
+const TableDef* FindTable(const std::vector<TableDef>& tables, std::string_view name);
+
+/// The names of the table's columns, in order.
+std::vector<std::string> ColumnNames(const TableDef& table);
+
+/// The names of `tables`, in order.
+std::vector<std::string> TableNames(const std::vector<TableDef>& tables);
+
+}  // namespace server

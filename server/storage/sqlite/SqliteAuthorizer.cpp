@@ -1,0 +1,111 @@
+#include "server/storage/sqlite/SqliteAuthorizer_p.h"
+
+#include "platform/core/AnsiString.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace server {
+namespace {
+
+// Functions of the core library that only compute a value from their arguments. Everything else
+// (randomblob, zeroblob, load_extension, the sqlite_ introspection functions ...) is refused.
+constexpr std::string_view kHarmlessFunctions[] = {
+    "abs",     "avg",      "char",      "coalesce", "concat",       "concat_ws",  "count",
+    "date",    "datetime", "format",    "glob",     "group_concat", "hex",        "ifnull",
+    "iif",     "instr",    "julianday", "length",   "like",         "likelihood", "likely",
+    "lower",   "ltrim",    "max",       "min",      "nullif",       "printf",     "quote",
+    "replace", "round",    "rtrim",     "sign",     "strftime",     "substr",     "substring",
+    "sum",     "time",     "total",     "trim",     "typeof",       "unicode",    "upper",
+};
+
+bool IsHarmlessFunction(const char* name) {
+    return name && std::ranges::any_of(kHarmlessFunctions, [name](std::string_view harmless) {
+               return platform::SameText(harmless, name);
+           });
+}
+
+std::string Text(const char* text) {
+    return text ? std::string(text) : std::string();
+}
+
+}  // namespace
+
+SqliteAuthorizer::SqliteAuthorizer(sqlite3* db, const AccessRule& rule) : db_(db), rule_(rule) {
+    sqlite3_set_authorizer(db_, &SqliteAuthorizer::Callback, this);
+}
+
+SqliteAuthorizer::~SqliteAuthorizer() {
+    sqlite3_set_authorizer(db_, nullptr, nullptr);
+}
+
+StatementKind SqliteAuthorizer::Kind() const {
+    if (write_) return *write_;
+    return selects_ ? StatementKind::Select : StatementKind::Other;
+}
+
+int SqliteAuthorizer::Callback(void* self, int action, const char* first, const char* second,
+                               const char* database, const char* trigger) {
+    return static_cast<SqliteAuthorizer*>(self)->Decide(action, first, second, database, trigger);
+}
+
+int SqliteAuthorizer::Decide(int action, const char* first, const char* second, const char* database,
+                             const char* trigger) {
+    switch (action) {
+        case SQLITE_SELECT:
+            selects_ = true;
+            return SQLITE_OK;
+        case SQLITE_READ:
+            return MayTouch(first, database)
+                       ? SQLITE_OK
+                       : Refuse("reading table " + Text(first) + " is not allowed here");
+        case SQLITE_FUNCTION:
+            return IsHarmlessFunction(second) ? SQLITE_OK
+                                              : Refuse("the function " + Text(second) + " is not allowed");
+        case SQLITE_RECURSIVE:
+            // A condition only filters its table's rows; a recursive query has no place in it.
+            return rule_.access == ClientAccess::ReadOneTable
+                       ? Refuse("a recursive query is not allowed here")
+                       : SQLITE_OK;
+        case SQLITE_INSERT:
+            return Write(StatementKind::Insert, first, database, trigger);
+        case SQLITE_UPDATE:
+            return Write(StatementKind::Update, first, database, trigger);
+        case SQLITE_DELETE:
+            return Write(StatementKind::Delete, first, database, trigger);
+        case SQLITE_PRAGMA:
+            return Refuse("PRAGMA is not allowed");
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+            return Refuse("ATTACH and DETACH are not allowed");
+        case SQLITE_TRANSACTION:
+        case SQLITE_SAVEPOINT:
+            return Refuse("transaction control is not allowed; the server runs the transaction");
+        default:
+            return Refuse("changing the schema is not allowed");
+    }
+}
+
+int SqliteAuthorizer::Write(StatementKind kind, const char* table, const char* database,
+                            const char* trigger) {
+    // DDL shows itself first as a write of the schema table.
+    if (table && platform::StartsText("sqlite_", table)) return Refuse("changing the schema is not allowed");
+    if (rule_.access != ClientAccess::WriteRows) return Refuse("changing data is not allowed here");
+    if (!MayTouch(table, database)) return Refuse("changing table " + Text(table) + " is not allowed");
+    // Writes of triggers belong to the schema; the statement is what it writes itself.
+    if (!trigger && !write_) write_ = kind;
+    return SQLITE_OK;
+}
+
+bool SqliteAuthorizer::MayTouch(const char* table, const char* database) const {
+    if (!table || !database || std::string_view(database) != "main") return false;
+    return std::ranges::any_of(
+        rule_.tables, [table](const std::string& allowed) { return platform::SameText(allowed, table); });
+}
+
+int SqliteAuthorizer::Refuse(std::string reason) {
+    if (refusal_.empty()) refusal_ = std::move(reason);
+    return SQLITE_DENY;
+}
+
+}  // namespace server

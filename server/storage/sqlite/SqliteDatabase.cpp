@@ -1,0 +1,135 @@
+#include "server/storage/sqlite/SqliteDatabase_p.h"
+
+#include "server/storage/Query.h"
+#include "server/storage/StorageErrors.h"
+#include "server/storage/sqlite/SqliteAuthorizer_p.h"
+#include "server/storage/sqlite/SqliteDdl_p.h"
+#include "server/storage/sqlite/SqliteError_p.h"
+#include "server/storage/sqlite/SqliteStatement_p.h"
+
+namespace server {
+namespace {
+
+// How long a writer waits for another connection's write transaction before giving up.
+constexpr int kBusyTimeoutMs = 10000;
+// SQLite names the tables as the database.table dialect does.
+constexpr int kSqlTypeDatabaseDotTable = 1;
+
+}  // namespace
+
+SqliteDatabase::SqliteDatabase(const std::string& fileName) {
+    const int code = sqlite3_open_v2(
+        fileName.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        sqlite3_close(db_);
+        throw EStorageError("opening " + fileName + ": " + message, code);
+    }
+    try {
+        sqlite3_extended_result_codes(db_, 1);
+        CheckSqlite(db_, sqlite3_busy_timeout(db_, kBusyTimeoutMs), "setting the busy timeout");
+        // Client SQL runs on these connections: no writes to the schema itself, no trust in
+        // functions that a schema might name.
+        CheckSqlite(db_, sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr),
+                    "entering defensive mode");
+        CheckSqlite(db_, sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr),
+                    "distrusting the schema");
+        Execute("PRAGMA foreign_keys = ON", "switching foreign keys on");
+        Execute("PRAGMA journal_mode = WAL", "switching to the write-ahead log");
+        Execute("PRAGMA synchronous = NORMAL", "setting the synchronous mode");
+    } catch (...) {
+        sqlite3_close(db_);
+        throw;
+    }
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    sqlite3_close(db_);
+}
+
+std::unique_ptr<Statement> SqliteDatabase::Prepare(std::string_view sql) {
+    sqlite3_stmt* statement = nullptr;
+    CheckSqlite(db_,
+                sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), 0, &statement, nullptr),
+                "compiling \"" + std::string(sql) + "\"");
+    if (!statement) throw EStorageError("the SQL text holds no statement", SQLITE_MISUSE);
+    return std::make_unique<SqliteStatement>(db_, statement);
+}
+
+ClientStatement SqliteDatabase::PrepareClient(std::string_view sql, const AccessRule& rule) {
+    SqliteAuthorizer authorizer(db_, rule);
+    sqlite3_stmt* compiled = nullptr;
+    const char* tail = nullptr;
+    const int code = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), 0, &compiled, &tail);
+    if (code != SQLITE_OK) {
+        if (!authorizer.Refusal().empty()) throw ERequestRefused(authorizer.Refusal());
+        throw ERequestRefused(std::string("the statement does not compile: ") + sqlite3_errmsg(db_));
+    }
+    if (!compiled) throw ERequestRefused("the text holds no statement");
+    auto statement = std::make_unique<SqliteStatement>(db_, compiled);
+    if (HasFurtherStatement(tail, sql.data() + sql.size()))
+        throw ERequestRefused("only one statement is allowed");
+    if (rule.access != ClientAccess::WriteRows && !sqlite3_stmt_readonly(compiled))
+        throw ERequestRefused("the statement would change data; only reading is allowed here");
+    return {std::move(statement), authorizer.Kind()};
+}
+
+// What follows the first statement may only be blanks, comments and empty statements. SQLite's own
+// tokenizer decides, by compiling the rest: anything that compiles to a statement, or fails to
+// compile, is a second statement.
+bool SqliteDatabase::HasFurtherStatement(const char* tail, const char* end) {
+    while (tail && tail < end) {
+        sqlite3_stmt* next = nullptr;
+        const char* after = nullptr;
+        const int code = sqlite3_prepare_v3(db_, tail, static_cast<int>(end - tail), 0, &next, &after);
+        sqlite3_finalize(next);
+        if (code != SQLITE_OK || next) return true;
+        if (after == tail) break;
+        tail = after;
+    }
+    return false;
+}
+
+void SqliteDatabase::Begin() {
+    // IMMEDIATE takes the write lock at once, so a second writer waits here (busy timeout) instead
+    // of failing later when its read lock cannot be upgraded.
+    Execute("BEGIN IMMEDIATE", "opening a transaction");
+}
+
+void SqliteDatabase::Commit() {
+    Execute("COMMIT", "committing");
+}
+
+void SqliteDatabase::Rollback() {
+    Execute("ROLLBACK", "rolling back");
+}
+
+bool SqliteDatabase::InTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
+int64_t SqliteDatabase::ChangedRows() const {
+    return sqlite3_changes64(db_);
+}
+
+bool SqliteDatabase::HasTable(std::string_view table) {
+    return QueryValue(*this, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                      {std::string(table)})
+        .has_value();
+}
+
+void SqliteDatabase::CreateTable(const TableDef& table) {
+    if (!InTransaction())
+        throw EStorageError("tables are created inside the transaction of a migration step", SQLITE_MISUSE);
+    Execute(CreateTableSql(table), "creating a table");
+}
+
+int SqliteDatabase::SqlType() const {
+    return kSqlTypeDatabaseDotTable;
+}
+
+void SqliteDatabase::Execute(const std::string& sql, std::string_view doing) {
+    CheckSqlite(db_, sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), doing);
+}
+
+}  // namespace server

@@ -1,0 +1,39 @@
+#pragma once
+// A connection to one SQLite database file.
+
+#include "server/storage/Database.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace server {
+
+class SqliteDatabase final : public Database {
+  public:
+    /// Opens the file, creating it when missing, with the settings every server connection uses:
+    /// write-ahead log, foreign keys on, a busy timeout for concurrent writers, defensive mode.
+    explicit SqliteDatabase(const std::string& fileName);
+    ~SqliteDatabase() override;
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    std::unique_ptr<Statement> Prepare(std::string_view sql) override;
+    ClientStatement PrepareClient(std::string_view sql, const AccessRule& rule) override;
+    void Begin() override;
+    void Commit() override;
+    void Rollback() override;
+    bool InTransaction() const override;
+    int64_t ChangedRows() const override;
+    bool HasTable(std::string_view table) override;
+    void CreateTable(const TableDef& table) override;
+    int SqlType() const override;
+
+  private:
+    void Execute(const std::string& sql, std::string_view doing);
+    bool HasFurtherStatement(const char* tail, const char* end);
+
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace server

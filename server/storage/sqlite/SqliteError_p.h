@@ -1,0 +1,18 @@
+#pragma once
+// Engine errors of the SQLite backend as EStorageError.
+
+#include <sqlite3.h>
+
+#include <string_view>
+
+namespace server {
+
+/// Raises EStorageError with what was being done, the engine's message and its extended code.
+[[noreturn]] void RaiseSqliteError(sqlite3* db, int code, std::string_view doing);
+
+/// Raises as above unless `code` is SQLITE_OK.
+inline void CheckSqlite(sqlite3* db, int code, std::string_view doing) {
+    if (code != SQLITE_OK) RaiseSqliteError(db, code, doing);
+}
+
+}  // namespace server

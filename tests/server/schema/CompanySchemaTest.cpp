@@ -1,0 +1,74 @@
+#include "server/schema/CompanySchema.h"
+
+#include "server/storage/StorageErrors.h"
+#include "tests/server/support/ServerFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace servertest {
+namespace {
+
+using platform::Variant;
+
+class CompanySchemaTest : public ServerFixture {
+  protected:
+    void InsertClassification(const Variant& kind, const Variant& code, const char* column = "MR003",
+                              const Variant& value = Variant()) {
+        Write(*company_, std::string("INSERT INTO CMSMR (MR001, MR002, ") + column + ") VALUES (?, ?, ?)",
+              {kind, code, value});
+    }
+};
+
+TEST(CompanyTablesTest, TheJobsTableHasTheJobsFieldsInTheirOrder) {
+    std::vector<std::string> expected = {"MR001",       "MR002",    "MR003",     "MR004",
+                                         "MR005",       "COMPANY",  "CREATOR",   "USR_GROUP",
+                                         "CREATE_DATE", "MODIFIER", "MODI_DATE", "FLAG"};
+    for (const auto& [texts, numbers] : {std::pair{1, 51}, std::pair{7, 57}}) {
+        for (int i = 0; i < 6; ++i)
+            expected.push_back((texts + i < 10 ? "UDF0" : "UDF") + std::to_string(texts + i));
+        for (int i = 0; i < 6; ++i) expected.push_back("UDF" + std::to_string(numbers + i));
+    }
+    const server::TableDef* cmsmr = server::FindTable(server::CompanyTables(), "cmsmr");
+    ASSERT_NE(cmsmr, nullptr);
+    std::vector<std::string> names;
+    for (const server::ColumnDef& column : cmsmr->columns) names.push_back(column.name);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(cmsmr->primaryKey, (std::vector<std::string>{"MR001", "MR002"}));
+}
+
+TEST_P(CompanySchemaTest, TextSizesBoundTheCharacters) {
+    const std::tuple<const char*, Variant, bool> cases[] = {
+        {"MR003", Variant("0123456789"), true},
+        {"MR003", Variant("01234567890"), false},
+        {"MR003", Variant(u"渠道渠道渠道渠道渠道"), true},
+        {"MR004", Variant(std::string(50, 'x')), true},
+        {"MR004", Variant(std::string(51, 'x')), false},
+        {"MR005", Variant(std::string(256, 'x')), false},
+        {"UDF01", Variant(std::string(255, 'x')), true},
+        {"CREATE_DATE", Variant("20240101123059123"), true},
+        {"CREATE_DATE", Variant("202401011230591234"), false},
+    };
+    int code = 0;
+    for (const auto& [column, value, accepted] : cases) {
+        SCOPED_TRACE(column);
+        const std::string key = std::to_string(++code);
+        if (accepted)
+            EXPECT_NO_THROW(InsertClassification("1", key, column, value));
+        else
+            EXPECT_THROW(InsertClassification("1", key, column, value), server::EStorageError);
+    }
+}
+
+TEST_P(CompanySchemaTest, KindAndCodeAreTheKey) {
+    InsertClassification("1", "A01");
+    InsertClassification("2", "A01");
+    EXPECT_THROW(InsertClassification("1", "A01"), server::EStorageError);
+    EXPECT_THROW(InsertClassification("12", "A02"), server::EStorageError);  // the kind is one character
+    EXPECT_THROW(InsertClassification(Variant::Null(), "A03"), server::EStorageError);
+    EXPECT_THROW(InsertClassification("1", Variant::Null()), server::EStorageError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CompanySchemaTest, testing::ValuesIn(AllBackends()), BackendName);
+
+}  // namespace
+}  // namespace servertest

@@ -1,0 +1,32 @@
+#include "server/schema/StandardBackend.h"
+
+#include "server/storage/Database.h"
+#include "server/storage/ServerConfig.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace server {
+namespace {
+
+TEST(StandardBackendTest, TheConfiguredSqliteEngineKeepsItsFilesInTheDataFolder) {
+    const testsupport::TempDir dir;
+    const ServerConfig config{dir.path() + "/", "SQLITE", dir.file("Data/")};
+    OpenConfiguredBackend(config)->OpenSystem();
+    EXPECT_TRUE(std::filesystem::exists(dir.file("Data/_system.db")));
+}
+
+TEST(StandardBackendTest, OtherEnginesAreRefusedByName) {
+    const testsupport::TempDir dir;
+    try {
+        OpenConfiguredBackend({dir.path() + "/", "MSSQL", dir.file("Data/")});
+        FAIL() << "an unknown engine was opened";
+    } catch (const EServerConfigError& error) {
+        EXPECT_NE(error.Message().find("MSSQL"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace server

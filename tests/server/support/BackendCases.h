@@ -1,0 +1,34 @@
+#pragma once
+// The storage engines the server suites run on. Suites take a BackendCase as their test parameter
+// and instantiate with AllBackends(), so a new engine runs every existing case by being added here.
+
+#include "server/storage/Backend.h"
+#include "server/storage/Migration.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace servertest {
+
+struct BackendCase {
+    std::string name;
+    /// An engine keeping its databases in `dataFolder`, with the given schema plans.
+    std::function<std::unique_ptr<server::Backend>(
+        const std::string& dataFolder, server::SchemaPlan companyPlan, server::SchemaPlan systemPlan)>
+        open;
+};
+
+std::vector<BackendCase> AllBackends();
+
+/// Names the engine in test output.
+void PrintTo(const BackendCase& backend, std::ostream* out);
+
+/// The engine's name as the test name's suffix.
+std::string BackendName(const testing::TestParamInfo<BackendCase>& info);
+
+}  // namespace servertest
