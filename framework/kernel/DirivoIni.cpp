@@ -17,10 +17,7 @@ constexpr size_t kMaxUserName = 31;
 }  // namespace
 
 std::string ResolveConfigPath(std::string_view folder, std::string_view installPath) {
-    if (platform::HasNetworkPrefix(folder) || platform::HasDrivePrefix(folder) || folder.starts_with('/'))
-        return platform::ToNativeSeparators(folder);
-    if (folder.starts_with('\\')) folder.remove_prefix(1);
-    return platform::ToNativeSeparators(installPath) + platform::ToNativeSeparators(folder);
+    return platform::ResolveBelow(folder, installPath);
 }
 
 bool TDirivoIni::LoadCommon(Side side, std::string& errorCode) {

@@ -113,4 +113,11 @@ bool HasNetworkPrefix(std::string_view path) {
     return path.size() >= 2 && IsDelimiter(path[0]) && IsDelimiter(path[1]);
 }
 
+std::string ResolveBelow(std::string_view folder, std::string_view base) {
+    if (HasNetworkPrefix(folder) || HasDrivePrefix(folder) || folder.starts_with('/'))
+        return ToNativeSeparators(folder);
+    if (folder.starts_with('\\')) folder.remove_prefix(1);
+    return ToNativeSeparators(base) + ToNativeSeparators(folder);
+}
+
 }  // namespace platform

@@ -38,4 +38,9 @@ bool HasDrivePrefix(std::string_view path);
 /// Two leading delimiters, as in "\\server" or "//server".
 bool HasNetworkPrefix(std::string_view path);
 
+/// A folder of the installation's configuration made absolute, in native separators: folders with a
+/// drive or network prefix and absolute POSIX folders stand as written; a folder with one leading
+/// backslash, and any relative folder, lie below `base` (which ends in a delimiter).
+std::string ResolveBelow(std::string_view folder, std::string_view base);
+
 }  // namespace platform

@@ -11,19 +11,6 @@ namespace {
 constexpr std::string_view kRegistryKey = "Software\\QVR\\Dirivo";
 constexpr std::string_view kSection = "DBE Setting";
 
-// Folders in the configuration follow the installation's rule: absolute, drive and network folders
-// stand as written, a leading backslash and any other folder lie below the installation.
-std::string ResolveFolder(std::string_view folder, const std::string& serverPath) {
-    std::string resolved;
-    if (platform::HasNetworkPrefix(folder) || platform::HasDrivePrefix(folder) || folder.starts_with('/')) {
-        resolved = platform::ToNativeSeparators(folder);
-    } else {
-        if (folder.starts_with('\\')) folder.remove_prefix(1);
-        resolved = serverPath + platform::ToNativeSeparators(folder);
-    }
-    return platform::IncludeTrailingPathDelimiter(resolved);
-}
-
 }  // namespace
 
 ServerConfig LoadServerConfig() {
@@ -40,7 +27,8 @@ ServerConfig LoadServerConfig() {
     config.databaseType =
         platform::AnsiUpperCase(platform::Trim(ini.ReadString(kSection, "MainDBType", "SQLITE")));
     const std::string dataFolder = platform::Trim(ini.ReadString(kSection, "MainDBName", ""));
-    config.dataFolder = ResolveFolder(dataFolder.empty() ? "Data" : dataFolder, config.serverPath);
+    config.dataFolder = platform::IncludeTrailingPathDelimiter(
+        platform::ResolveBelow(dataFolder.empty() ? "Data" : dataFolder, config.serverPath));
     return config;
 }
 
