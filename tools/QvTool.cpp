@@ -1,6 +1,7 @@
 #include "tools/QvTool.h"
 
 #include "tools/ConfigDump.h"
+#include "tools/DemoInit.h"
 #include "tools/LanguageVerbs.h"
 #include "tools/PasswordVerbs.h"
 
@@ -14,7 +15,8 @@ constexpr const char* kUsage =
     "       qvtool sa decode HEX            the plain text of a stored password\n"
     "       qvtool lang-table --out FILE    generate a complete GB/BIG5 \"Language\" code table\n"
     "       qvtool convert gb2big5|big52gb IN OUT\n"
-    "                                       convert a text file with the installation's code table\n";
+    "                                       convert a text file with the installation's code table\n"
+    "       qvtool demo-init DIR [--force]  create a demo installation in DIR\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "qvtool: " << problem << "\n";
@@ -49,6 +51,11 @@ int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return Usage(err, "convert takes three arguments: gb2big5 or big52gb, then IN and OUT files");
         const auto direction = args[1] == "gb2big5" ? TextDirection::GBToBig5 : TextDirection::Big5ToGB;
         return ConvertTextFile(direction, args[2], args[3], err);
+    }
+    if (verb == "demo-init") {
+        const auto options = ParseDemoInitArguments(args);
+        if (!options) return Usage(err, "demo-init takes a folder and --force at most");
+        return InitDemo(*options, out, err);
     }
     return Usage(err, "unknown command '" + verb + "'");
 }

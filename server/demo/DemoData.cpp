@@ -1,0 +1,25 @@
+#include "server/demo/DemoData.h"
+
+#include "server/demo/DemoCompany.h"
+#include "server/demo/DemoMessages.h"
+#include "server/demo/DemoSystem.h"
+#include "server/storage/Backend.h"
+#include "server/storage/Database.h"
+#include "server/storage/TransactionGuard.h"
+
+namespace server {
+
+void SeedDemoData(Backend& backend) {
+    const auto system = backend.OpenSystem();
+    TransactionGuard systemWrite(*system);
+    SeedDemoSystem(*system);
+    SeedDemoMessages(*system);
+    systemWrite.Commit();
+
+    const auto company = backend.OpenCompany(kDemoDatabase);
+    TransactionGuard companyWrite(*company);
+    SeedDemoCompany(*company);
+    companyWrite.Commit();
+}
+
+}  // namespace server

@@ -1,0 +1,228 @@
+#include "server/module/DeltaApplier.h"
+
+#include "platform/db/DbTypes.h"
+#include "platform/db/ProviderProtocol.h"
+#include "server/module/ColumnValues.h"
+#include "server/module/DeltaLayout.h"
+#include "server/module/Packets.h"
+#include "server/storage/Database.h"
+#include "server/storage/SqlQuoting.h"
+#include "server/storage/Statement.h"
+#include "server/storage/StorageErrors.h"
+#include "server/storage/TableDef.h"
+#include "server/storage/TransactionGuard.h"
+#include "server/storage/Utf8Text.h"
+
+#include <cmath>
+
+namespace server {
+namespace {
+
+using platform::Variant;
+
+// FLAG counts the saves of a row modulo this.
+constexpr long long kFlagModulus = 1000;
+
+std::vector<Variant> KeyOf(const DeltaLayout& layout, const std::vector<Variant>& values) {
+    std::vector<Variant> key;
+    for (const size_t position : layout.KeyPositions()) key.push_back(values[position]);
+    return key;
+}
+
+std::string KeyText(const TableDef& table, const std::vector<Variant>& key) {
+    std::string text;
+    for (size_t i = 0; i < key.size(); ++i)
+        text += (i ? ", " : "") + table.primaryKey[i] + "=" + (key[i].IsEmptyOrNull() ? "" : Utf8Of(key[i]));
+    return text;
+}
+
+bool SameFlag(const Variant& stored, const Variant& read) {
+    if (stored.IsEmptyOrNull() || read.IsEmptyOrNull()) return stored.IsEmptyOrNull() == read.IsEmptyOrNull();
+    try {
+        return stored.AsFloat() == read.AsFloat();
+    } catch (const platform::Exception&) {
+        return false;
+    }
+}
+
+Variant NextFlag(const Variant& stored) {
+    const long long saves = stored.IsEmptyOrNull() ? 0 : std::llabs(std::llround(stored.AsFloat()));
+    return Variant(static_cast<double>((saves + 1) % kFlagModulus));
+}
+
+}  // namespace
+
+DeltaApplier::DeltaApplier(Database& company, const TableDef& table, Applicant applicant,
+                           std::map<std::string, int>& previousCodes)
+    : company_(company), table_(table), applicant_(std::move(applicant)), previousCodes_(previousCodes) {
+    for (const std::string& column : table_.primaryKey)
+        keyWhere_ += (keyWhere_.empty() ? " WHERE " : " AND ") + QuoteIdentifier(column) + " = ?";
+    selectByKey_ =
+        "SELECT " + QuotedList(ColumnNames(table_)) + " FROM " + QuoteIdentifier(table_.name) + keyWhere_;
+}
+
+DeltaApplier::~DeltaApplier() = default;
+
+Variant DeltaApplier::Apply(const Variant& delta, int maxErrors, int& errorCount) {
+    const DeltaLayout layout(delta, table_);
+    std::vector<Variant> errors;
+    bool committed = true;
+    TransactionGuard transaction(company_);
+    for (size_t i = 0; i < layout.Entries().size(); ++i) {
+        std::string context;
+        const std::optional<Refusal> refusal =
+            ApplyEntry(layout, DeltaArray(layout.Entries()[i], "an entry"), context);
+        if (!refusal) continue;
+        int& previous = previousCodes_[context];
+        errors.push_back(ErrorEntry(static_cast<int>(i), *refusal, context, previous));
+        previous = refusal->code;
+        if (maxErrors >= 0 && static_cast<int>(errors.size()) > maxErrors) {
+            committed = false;
+            break;
+        }
+    }
+    if (committed) transaction.Commit();
+    errorCount = static_cast<int>(errors.size());
+    return Variant::ArrayOf({Variant::ArrayOf(std::move(errors)), Variant(committed)});
+}
+
+std::optional<Refusal> DeltaApplier::ApplyEntry(const DeltaLayout& layout, const std::vector<Variant>& entry,
+                                                std::string& context) {
+    if (entry.size() <= platform::wire::kEntryNewValues)
+        throw ERequestRefused("invalid delta: an entry needs a kind, old and new values");
+    const int kind = entry[platform::wire::kEntryKind].AsInteger();
+    const bool inserting = kind == platform::ukInsert;
+    const Variant& row = entry[inserting ? platform::wire::kEntryNewValues : platform::wire::kEntryOldValues];
+    const std::vector<Variant> values = layout.Values(row);
+    context = KeyText(table_, KeyOf(layout, values));
+
+    if (entry.size() > platform::wire::kEntryNested && !entry[platform::wire::kEntryNested].IsEmptyOrNull())
+        return NestedNotSupported();
+    switch (kind) {
+        case platform::ukInsert:
+            return Insert(layout, values);
+        case platform::ukModify:
+            return Modify(layout, values, layout.Values(entry[platform::wire::kEntryNewValues]));
+        case platform::ukDelete:
+            return Delete(layout, values);
+        default:
+            throw ERequestRefused("invalid delta: unknown update kind " + std::to_string(kind));
+    }
+}
+
+std::optional<Refusal> DeltaApplier::Insert(const DeltaLayout& layout, const std::vector<Variant>& values) {
+    if (!applicant_.rights.CanAdd()) return NoRight("新增");
+    for (const ColumnDef& column : table_.columns) {
+        bool present = false;
+        for (size_t i = 0; i < layout.Width() && !present; ++i) present = &layout.Column(i) == &column;
+        if (column.notNull && !present) return RequiredMissing(column.name);
+    }
+    std::vector<Variant> stored(layout.Width());
+    std::string columns;
+    std::string marks;
+    for (size_t i = 0; i < layout.Width(); ++i) {
+        if (auto refusal = PrepareColumnValue(layout.Column(i), values[i], stored[i])) return refusal;
+        columns += (i ? ", " : "") + QuoteIdentifier(layout.Column(i).name);
+        marks += i ? ", ?" : "?";
+    }
+    if (const auto existing = FindRow(KeyOf(layout, stored)))
+        return KeyViolation(CurrentValues(layout, *existing));
+    return Write("INSERT INTO " + QuoteIdentifier(table_.name) + " (" + columns + ") VALUES (" + marks + ")",
+                 stored);
+}
+
+std::optional<Refusal> DeltaApplier::Modify(const DeltaLayout& layout, const std::vector<Variant>& oldValues,
+                                            const std::vector<Variant>& newValues) {
+    Row current;
+    if (auto refusal = MatchRow(layout, oldValues, false, current)) return refusal;
+
+    std::string assignments;
+    std::vector<Variant> parameters;
+    std::vector<Variant> newKey = KeyOf(layout, oldValues);
+    for (size_t i = 0; i < layout.Width(); ++i) {
+        if (newValues[i].IsEmpty() || i == layout.FlagPosition()) continue;
+        Variant stored;
+        if (auto refusal = PrepareColumnValue(layout.Column(i), newValues[i], stored)) return refusal;
+        for (size_t k = 0; k < layout.KeyPositions().size(); ++k)
+            if (layout.KeyPositions()[k] == i) newKey[k] = stored;
+        assignments += QuoteIdentifier(layout.Column(i).name) + " = ?, ";
+        parameters.push_back(std::move(stored));
+    }
+    if (KeyText(table_, newKey) != KeyText(table_, KeyOf(layout, oldValues)))
+        if (const auto existing = FindRow(newKey)) return KeyViolation(CurrentValues(layout, *existing));
+
+    const Variant& storedFlag = current[layout.TableIndex(layout.FlagPosition())];
+    parameters.push_back(NextFlag(storedFlag));
+    for (Variant& key : KeyOf(layout, oldValues)) parameters.push_back(std::move(key));
+    parameters.push_back(storedFlag);
+    return Write("UPDATE " + QuoteIdentifier(table_.name) + " SET " + assignments + "\"FLAG\" = ?" +
+                     keyWhere_ + " AND \"FLAG\" IS ?",
+                 parameters);
+}
+
+std::optional<Refusal> DeltaApplier::Delete(const DeltaLayout& layout,
+                                            const std::vector<Variant>& oldValues) {
+    Row current;
+    if (auto refusal = MatchRow(layout, oldValues, true, current)) return refusal;
+    std::vector<Variant> parameters = KeyOf(layout, oldValues);
+    parameters.push_back(current[layout.TableIndex(layout.FlagPosition())]);
+    return Write("DELETE FROM " + QuoteIdentifier(table_.name) + keyWhere_ + " AND \"FLAG\" IS ?",
+                 parameters);
+}
+
+std::optional<Row> DeltaApplier::FindRow(const std::vector<Variant>& key) {
+    Statement& select = Compiled(selectByKey_);
+    BindAll(select, key);
+    std::optional<Row> row;
+    if (select.Step()) row = ReadRow(select);
+    select.Reset();
+    return row;
+}
+
+Statement& DeltaApplier::Compiled(const std::string& sql) {
+    std::unique_ptr<Statement>& statement = statements_[sql];
+    if (!statement) statement = company_.Prepare(sql);
+    return *statement;
+}
+
+std::optional<Refusal> DeltaApplier::MatchRow(const DeltaLayout& layout,
+                                              const std::vector<Variant>& oldValues, bool deleting,
+                                              Row& current) {
+    std::optional<Row> found = FindRow(KeyOf(layout, oldValues));
+    if (!found) return RecordNotFound();
+    current = std::move(*found);
+    const RowOwner owner = OwnerOfRow(table_, current, applicant_.userId, applicant_.groupList);
+    if (deleting ? !applicant_.rights.CanDelete(owner) : !applicant_.rights.CanEdit(owner))
+        return NoRight(deleting ? "删除" : "修改");
+    if (!SameFlag(current[layout.TableIndex(layout.FlagPosition())], oldValues[layout.FlagPosition()]))
+        return RecordChanged(CurrentValues(layout, current));
+    return std::nullopt;
+}
+
+std::optional<Refusal> DeltaApplier::Write(const std::string& sql, const std::vector<Variant>& parameters) {
+    Statement& write = Compiled(sql);
+    try {
+        BindAll(write, parameters);
+        while (write.Step()) {
+        }
+        write.Reset();
+    } catch (const EStorageError& failure) {
+        write.Reset();
+        // Some failures end the whole transaction; then nothing of this call may look applied.
+        if (!company_.InTransaction()) throw;
+        return RefusedByDatabase(failure.Message());
+    }
+    // The key and FLAG were matched inside this write transaction, so only a row that vanished
+    // under another writer's hands can be missed here.
+    if (company_.ChangedRows() != 1) return RecordChanged({});
+    return std::nullopt;
+}
+
+Variant DeltaApplier::CurrentValues(const DeltaLayout& layout, const Row& row) const {
+    std::vector<Variant> values;
+    for (size_t i = 0; i < layout.Width(); ++i)
+        values.push_back(WireValue(layout.Column(i), row[layout.TableIndex(i)]));
+    return Variant::ArrayOf(std::move(values));
+}
+
+}  // namespace server

@@ -1,0 +1,80 @@
+#pragma once
+// Applying a client's delta to an ERP table (one with the audit columns) in one transaction. A
+// modified or deleted row is matched on its key and on the FLAG the client read, so a row another
+// user saved meanwhile is refused instead of overwritten; each save moves FLAG on by one (modulo
+// 1000) whatever the client sent. Only columns of the table are written, every value bound as a
+// parameter, and each entry is checked against the user's rights on the row as the server holds it.
+
+#include "platform/core/Variant.h"
+#include "server/module/ProgramRights.h"
+#include "server/module/Refusals.h"
+#include "server/storage/Query.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+class Database;
+class DeltaLayout;
+class Statement;
+struct TableDef;
+
+/// Who applies: the rights each entry is checked against.
+struct Applicant {
+    ProgramRights rights;
+    std::string userId;
+    /// The quoted group list of SvrData, which tells rows of the user's group.
+    std::string groupList;
+};
+
+class DeltaApplier {
+  public:
+    /// `previousCodes` keeps the last refusal code per row key between calls.
+    DeltaApplier(Database& company, const TableDef& table, Applicant applicant,
+                 std::map<std::string, int>& previousCodes);
+    ~DeltaApplier();
+    DeltaApplier(const DeltaApplier&) = delete;
+    DeltaApplier& operator=(const DeltaApplier&) = delete;
+
+    /// Applies the entries in order; a refused entry is reported and skipped. When more than
+    /// `maxErrors` entries are refused (-1: no limit) everything is rolled back. Sets `errorCount`
+    /// and answers [errors, committed]. Raises ERequestRefused, changing nothing, for a malformed
+    /// delta; a storage failure that ends the transaction raises too, after rolling back.
+    platform::Variant Apply(const platform::Variant& delta, int maxErrors, int& errorCount);
+
+  private:
+    std::optional<Refusal> ApplyEntry(const DeltaLayout& layout, const std::vector<platform::Variant>& entry,
+                                      std::string& context);
+    std::optional<Refusal> Insert(const DeltaLayout& layout, const std::vector<platform::Variant>& values);
+    std::optional<Refusal> Modify(const DeltaLayout& layout, const std::vector<platform::Variant>& oldValues,
+                                  const std::vector<platform::Variant>& newValues);
+    std::optional<Refusal> Delete(const DeltaLayout& layout, const std::vector<platform::Variant>& oldValues);
+
+    /// The stored row with that key, every column in table order.
+    std::optional<Row> FindRow(const std::vector<platform::Variant>& key);
+    /// The stored row matching the client's old values: refusals for a missing row, a change the
+    /// user has no right to, or another FLAG.
+    std::optional<Refusal> MatchRow(const DeltaLayout& layout,
+                                    const std::vector<platform::Variant>& oldValues, bool deleting,
+                                    Row& current);
+    /// The statement of that text, compiled once per apply: a delta repeats the same few.
+    Statement& Compiled(const std::string& sql);
+    /// Runs a write of one entry; an engine refusal becomes the entry's refusal while the
+    /// transaction lives on.
+    std::optional<Refusal> Write(const std::string& sql, const std::vector<platform::Variant>& parameters);
+    platform::Variant CurrentValues(const DeltaLayout& layout, const Row& row) const;
+
+    Database& company_;
+    const TableDef& table_;
+    Applicant applicant_;
+    std::map<std::string, int>& previousCodes_;
+    std::string keyWhere_;
+    std::string selectByKey_;
+    std::map<std::string, std::unique_ptr<Statement>> statements_;
+};
+
+}  // namespace server

@@ -1,0 +1,38 @@
+#include "server/module/MainProvider.h"
+
+#include "server/module/DeltaApplier.h"
+#include "server/module/Session.h"
+#include "server/storage/TableDef.h"
+
+namespace server {
+
+MainProvider::MainProvider(Session& session, const TableDef& table) : TableProvider(session, table) {}
+
+void MainProvider::DataRequest(const platform::Variant& data) {
+    session().RequireQueryRight();
+    TableProvider::DataRequest(data);
+    SetRowLimit(nextTopRow_ > 0 ? nextTopRow_ : 0);
+    nextTopRow_ = 0;
+}
+
+std::unique_ptr<RowCursor> MainProvider::OpenCursor() {
+    session().RequireQueryRight();
+    return TableProvider::OpenCursor();
+}
+
+int MainProvider::CountRows() {
+    session().RequireQueryRight();
+    const auto select = PrepareSelect(Request());
+    int rows = 0;
+    while ((RowLimit() <= 0 || rows < RowLimit()) && select->Step()) ++rows;
+    return rows;
+}
+
+platform::Variant MainProvider::ApplyUpdates(const platform::Variant& delta, int maxErrors, int& errorCount) {
+    session().RequireQueryRight();
+    Applicant applicant{session().Rights(), session().Who().userId, session().ServerValue("GROUP_LIST")};
+    return DeltaApplier(session().Company(), Table(), std::move(applicant), previousCodes_)
+        .Apply(delta, maxErrors, errorCount);
+}
+
+}  // namespace server

@@ -1,0 +1,22 @@
+#include "server/module/Provider.h"
+
+#include "platform/db/ProviderProtocol.h"
+#include "server/module/Packets.h"
+#include "server/storage/StorageErrors.h"
+#include "server/storage/TableDef.h"
+
+namespace server {
+
+platform::Variant Provider::GetRecords(int count, int options, int& rowsSent) {
+    // A provider without a read position starts at the first row, as after a reset.
+    if ((options & platform::wire::kReset) || !cursor_) cursor_ = OpenCursor();
+    const std::vector<Row> rows = cursor_->Take(count);
+    rowsSent = static_cast<int>(rows.size());
+    return EncodePacket(Layout(), (options & platform::wire::kWithMetaData) != 0, rows, cursor_->AtEnd());
+}
+
+void RefuseUpdates(const TableDef& table) {
+    throw ERequestRefused("the rows of " + table.name + " cannot be changed through this provider");
+}
+
+}  // namespace server

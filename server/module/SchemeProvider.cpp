@@ -1,0 +1,35 @@
+#include "server/module/SchemeProvider.h"
+
+#include "server/module/RowColumns.h"
+#include "server/module/Session.h"
+#include "server/schema/CompanySchema.h"
+#include "server/storage/TableDef.h"
+#include "server/storage/Utf8Text.h"
+
+namespace server {
+namespace {
+
+const TableDef& Docus() {
+    return *FindTable(CompanyTables(), "DOCUS");
+}
+
+}  // namespace
+
+SchemeProvider::SchemeProvider(Session& session) : TableProvider(session, Docus()) {}
+
+void SchemeProvider::Load(std::string_view user, std::string_view program) {
+    session().RequireUser(user);
+    SetScope([user = std::string(user), program = std::string(program),
+              creator = ColumnIndex(Docus(), "CREATOR"),
+              programme = ColumnIndex(Docus(), "PROGRAMME")](const Row& row) {
+        return Utf8Of(row[creator]) == user && Utf8Of(row[programme]) == program;
+    });
+    loaded_ = true;
+}
+
+std::unique_ptr<RowCursor> SchemeProvider::OpenCursor() {
+    if (!loaded_) Load(session().Who().userId, session().Who().programId);
+    return TableProvider::OpenCursor();
+}
+
+}  // namespace server

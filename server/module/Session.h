@@ -1,0 +1,74 @@
+#pragma once
+// One client's session with the remote data module: who connected (program, user, company) after a
+// successful Connect, the connections the module works on, and the rights the user holds. Every call
+// but Connect asks the session first, so nothing runs for a client that has not connected.
+
+#include "server/module/ProgramRights.h"
+#include "server/services/Login.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+class Backend;
+class Database;
+
+/// Who a connected client is.
+struct Identity {
+    std::string programId;
+    std::string userId;
+    std::string companyId;
+    /// As the system database spells it.
+    std::string companyDb;
+};
+
+class Session {
+  public:
+    explicit Session(std::shared_ptr<Backend> backend);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    /// Checks the login; when accepted opens the company's connections and reads the user's server
+    /// data and rights. Any other answer leaves the session unconnected, even one connected before.
+    LoginResult Connect(const ConnectRequest& request);
+    bool Connected() const { return connected_; }
+
+    /// The connected client; ERequestRefused when there is none.
+    const Identity& Who() const;
+    /// SvrData's name=value lines.
+    const std::string& ServerData() const;
+    /// One value of the server data ("M11_TABLE"), empty when absent.
+    std::string ServerValue(std::string_view name) const;
+    const ProgramRights& Rights() const;
+    /// ERequestRefused unless the user may read the program's rows.
+    void RequireQueryRight() const;
+
+    Database& System();
+    /// The company database for writes and service calls.
+    Database& Company();
+    /// The company database for providers' read positions: a connection of its own, so that a
+    /// rollback of an apply never aborts an open cursor.
+    Database& CompanyReader();
+
+    /// ERequestRefused unless the value names the connected company, user or company database.
+    void RequireCompany(std::string_view companyId) const;
+    void RequireUser(std::string_view userId) const;
+    void RequireCompanyDb(std::string_view companyDb) const;
+
+  private:
+    void RequireConnected() const;
+
+    std::shared_ptr<Backend> backend_;
+    bool connected_ = false;
+    Identity identity_;
+    std::string serverData_;
+    ProgramRights rights_;
+    std::unique_ptr<Database> system_;
+    std::unique_ptr<Database> company_;
+    std::unique_ptr<Database> reader_;
+};
+
+}  // namespace server

@@ -1,0 +1,128 @@
+// The shell's service calls through the module: each works on the connected company and user only.
+#include "server/module/ServiceCalls.h"
+
+#include "platform/automation/Dispatch.h"
+#include "platform/core/Exceptions.h"
+#include "server/module/ValidationCalls.h"
+#include "server/storage/Utf8Text.h"
+#include "tests/server/module/ModuleFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace servertest {
+namespace {
+
+using platform::OleCall;
+using platform::Variant;
+
+class ServiceCallsTest : public ModuleFixture {
+  protected:
+    ServiceCallsTest() : module_(Connected("U1")) { AddRow("1", "A01", "北京"); }
+
+    Variant Call(const char* name, std::vector<Variant> args) { return OleCall(module_, name, args); }
+
+    Variant module_;
+};
+
+TEST_P(ServiceCallsTest, MessagesComeInTheLanguageOfTheCodePage) {
+    Write(*system_,
+          "INSERT INTO MESSAGES (KIND, CODE, LANGUAGE, TEXT) VALUES ('E', '000008', 'GB', ?), "
+          "('E', '000008', 'BIG5', ?), ('E', '000008', 'EN', 'Saving failed!')",
+          {u"保存失败!", u"保存失敗!"});
+    EXPECT_EQ(Call("GetMessage", {"E", "000008"}).AsWideString(), u"保存失败!");
+    EXPECT_EQ(Call("GetMessage", {"E", "000008", 950}).AsWideString(), u"保存失敗!");
+    EXPECT_EQ(Call("GetMessage", {"E", "000008", "437"}).AsString(), "Saving failed!");
+    EXPECT_EQ(Call("GetMessage", {"E", "999999"}).AsString(), "");
+}
+
+TEST_P(ServiceCallsTest, SystemParametersOnlyOfTheConnectedCompany) {
+    Write(*system_, "INSERT INTO SYSTEM_PARAMETERS (COMPANY_ID, NAME, VALUE) VALUES ('QV01', 'SYS001', '1')");
+    const Variant parameters = Call("GetSysInfo", {"QV01"});
+    EXPECT_EQ(parameters.GetElement({0, 0}).AsString(), "SYS001");
+    EXPECT_EQ(parameters.GetElement({1, 0}).AsString(), "1");
+    EXPECT_THROW(Call("GetSysInfo", {"QV02"}), platform::EOleError);
+}
+
+TEST_P(ServiceCallsTest, SimpleSqlReadsTheConnectedDatabaseOnly) {
+    for (const char* name : {"SimpleSQL", "SimpleSql"}) {
+        const Variant rows =
+            Call(name, {Variant::ArrayOf({"SELECT MR002 FROM $$CMSMR", "MR002", kCompanyDb, "N"})});
+        EXPECT_EQ(rows[0][0].AsString(), "A01");
+    }
+    EXPECT_THROW(Call("SimpleSQL", {Variant::ArrayOf({"SELECT MR002 FROM CMSMR", "", "Other", "N"})}),
+                 platform::EOleError);
+    EXPECT_THROW(Call("SimpleSQL", {Variant::ArrayOf({"DELETE FROM CMSMR", "", kCompanyDb, "N"})}),
+                 platform::EOleError);
+}
+
+TEST_P(ServiceCallsTest, TransactionSqlWritesAttachmentsButNoErpTable) {
+    Write(*company_,
+          "INSERT INTO ATTACH (Parent, CompanyID, KeyValues, SeqNo) VALUES ('PTCI08', 'QV01', '1||A01', 1)");
+    const auto statements = [](std::vector<Variant> texts) {
+        return Variant::ArrayOf({Variant::ArrayOf(std::move(texts)), ""});
+    };
+    EXPECT_EQ(Call("TransactionSQL",
+                   {statements({" DELETE FROM ATTACH WHERE Parent = 'PTCI08' AND KeyValues = '1||A01'"})})
+                  .AsInteger(),
+              1);
+    // Rows of the ERP tables change only through the providers, where rights and FLAG are checked.
+    EXPECT_THROW(Call("TransactionSQL", {statements({"DELETE FROM ATTACH", "DELETE FROM CMSMR"})}),
+                 platform::EOleError);
+    EXPECT_THROW(Call("TransactionSQL", {statements({"UPDATE $$CMSMR SET MR003 = 'x'"})}),
+                 platform::EOleError);
+    EXPECT_EQ(Stored("1", "A01"), "北京/1");
+}
+
+TEST_P(ServiceCallsTest, UserSettingsOnlyOfTheConnectedUser) {
+    EXPECT_EQ(Call("SetUserDefine",
+                   {Variant::ArrayOf({"QV01", "U1", "PTCI08", "InputSettings002/IsKeepOnAdd", "True"})})
+                  .AsString(),
+              "");
+    EXPECT_EQ(
+        Call("GetUserDefine", {Variant::ArrayOf({"QV01", "U1", "PTCI08", "InputSettings002"})}).AsString(),
+        "<InputSettings002><IsKeepOnAdd>True</IsKeepOnAdd></InputSettings002>");
+    EXPECT_TRUE(Call("GetUserDefine", {Variant::ArrayOf({"QV01", "U1", "PTCI08", "Other"})}).IsEmpty());
+    EXPECT_THROW(Call("GetUserDefine", {Variant::ArrayOf({"QV01", "CLERK", "PTCI08", "InputSettings002"})}),
+                 platform::EOleError);
+    EXPECT_THROW(Call("SetUserDefine", {Variant::ArrayOf({"QV02", "U1", "PTCI08", "A/B", "x"})}),
+                 platform::EOleError);
+}
+
+TEST_P(ServiceCallsTest, ValidationAnswersThroughItsResultArgument) {
+    std::vector<Variant> check = {"CMSMR", "01", kCompanyDb, Variant::ArrayOf({"1", "A01"}), Variant()};
+    EXPECT_TRUE(OleCall(module_, "CheckValue", check).AsBoolean());
+    check[3] = Variant::ArrayOf({"1", "A99"});
+    EXPECT_FALSE(OleCall(module_, "CheckValue", check).AsBoolean());
+    check[2] = "Other";
+    EXPECT_THROW(OleCall(module_, "CheckValue", check), platform::EOleError);
+
+    Write(*company_, "INSERT INTO NUMFD (FD001, FD002, FD003, FD004) VALUES ('PTCI08', 'UDF51', 12, 2)");
+    std::vector<Variant> query = {"NUMFD", "01", kCompanyDb, Variant::ArrayOf({"PTCI08"}), Variant()};
+    EXPECT_TRUE(OleCall(module_, "QueryData", query).AsBoolean());
+    EXPECT_EQ(query[4][0][0].AsString(), "UDF51");
+
+    std::vector<Variant> serial = {
+        "CMSMR", "MR001,MR002", Variant::ArrayOf({"1", Variant()}), "", "PTCI08", kCompanyDb, Variant()};
+    Write(*company_, "INSERT INTO CMSMR (MR001, MR002) VALUES ('1', '000041')");
+    EXPECT_TRUE(OleCall(module_, "QueryMaxSeq", serial).AsBoolean());
+    EXPECT_EQ(serial[6].AsString(), "000042");
+}
+
+TEST_P(ServiceCallsTest, UserDefinedValuesComeFromAFixedTextOrAKeyedColumn) {
+    const auto ask = [this](const char* identifier, Variant sources, const char* database = kCompanyDb) {
+        return Call("QueryUDFData", {Variant::ArrayOf({identifier, "", database, "N", std::move(sources)})});
+    };
+    EXPECT_EQ(ask("=N", Variant())[0][0].AsString(), "N");
+    EXPECT_EQ(ask("CMSMR.MR003", Variant::ArrayOf({"1", "A01"}))[0][0].AsWideString(), u"北京");
+    EXPECT_EQ(ask("cmsmr.mr003", Variant::ArrayOf({"1"}))[0][0].AsWideString(), u"北京");
+    EXPECT_TRUE(ask("CMSMR.MR003", Variant::ArrayOf({"1", "A99"})).IsEmpty());
+    for (const char* refused : {"CMSMR", "CMSMR.NOSUCH", "QVRMA.MA001", "CMSMR.MR003\" FROM CMSMR --"})
+        EXPECT_THROW(ask(refused, Variant()), platform::EOleError) << refused;
+    EXPECT_THROW(ask("CMSMR.MR003", Variant::ArrayOf({"1", "A01", "x"})), platform::EOleError);
+    EXPECT_THROW(ask("=N", Variant(), "Other"), platform::EOleError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ServiceCallsTest, testing::ValuesIn(AllBackends()), BackendName);
+
+}  // namespace
+}  // namespace servertest

@@ -1,0 +1,151 @@
+#include "tools/DemoInit.h"
+
+#include "platform/core/Environment.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/FileIo.h"
+#include "platform/core/Paths.h"
+#include "server/demo/DemoData.h"
+#include "server/schema/StandardBackend.h"
+#include "server/storage/Backend.h"
+#include "tools/LanguageTable.h"
+#include "tools/QvTool.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The databases live in the server's data folder under this name (MainDBName).
+constexpr const char* kDataFolder = "Data";
+constexpr const char* kJobFolder = "C_PKG";
+
+struct Layout {
+    std::string root;  // all folders end in '/'
+    std::string client;
+    std::string server;
+    std::string data;
+    std::string jobs;
+};
+
+Layout LayoutOf(const std::string& folder) {
+    const std::string root =
+        platform::IncludeTrailingPathDelimiter(fs::absolute(folder).lexically_normal().string());
+    return {root, root + "client/", root + "server/", root + "server/" + kDataFolder + "/",
+            root + "client/" + kJobFolder + "/"};
+}
+
+std::string RegistryFile(const Layout& layout) {
+    return "[HKEY_LOCAL_MACHINE\\Software\\QVR\\Dirivo]\r\n"
+           "ClientPath=" +
+           layout.client +
+           "\r\n"
+           "ServerPath=" +
+           layout.server + "\r\n";
+}
+
+std::string ClientIni(const Layout& layout) {
+    return "[Client Components]\r\nLangType=CHS\r\n"
+           "[CodePage]\r\nUICodePage=936\r\nDBCodePage=936\r\n"
+           "[Server Information]\r\nComputerName=127.0.0.1\r\nServerPort=211\r\nSupportCallBack=0\r\n"
+           "[WorkDLLPath]\r\nJobs=" +
+           layout.jobs + "\r\n";
+}
+
+std::string ServerIni() {
+    return std::string(
+               "[CodePage]\r\nUICodePage=936\r\nDBCodePage=936\r\n"
+               "[DBE Setting]\r\nMainDBType=SQLITE\r\nMainDBName=") +
+           kDataFolder + "\r\n";
+}
+
+bool IsEmptyFolder(const std::string& folder) {
+    std::error_code error;
+    return fs::is_directory(folder, error) && fs::is_empty(folder, error);
+}
+
+// With --force the demo's databases start afresh; nothing else in the folder is touched.
+void RemoveDemoDatabases(const Layout& layout) {
+    for (const std::string& name : {std::string("_system.db"), std::string(server::kDemoDatabase) + ".db"})
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(layout.data + name + suffix);
+}
+
+bool WriteFile(const std::string& file, const std::string& bytes, std::ostream& err) {
+    if (platform::WriteFileAtomically(file, bytes)) return true;
+    err << "qvtool: cannot write " << file << ": " << std::strerror(errno) << "\n";
+    return false;
+}
+
+// The first existing source, copied to the client's MultiLanguage folder; empty when none exists.
+std::string CopyLanguageFiles(const std::vector<std::string>& sources, const Layout& layout) {
+    for (const std::string& source : sources) {
+        if (!fs::is_directory(source)) continue;
+        fs::copy(source, layout.client + "MultiLanguage",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        return source;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::optional<DemoInitOptions> ParseDemoInitArguments(const std::vector<std::string>& args) {
+    const std::string programFolder = platform::ExtractFilePath(platform::HostExecutablePath());
+    DemoInitOptions options{
+        "",
+        false,
+        {programFolder + "data/MultiLanguage", std::string(QVR_SOURCE_DIR) + "/data/MultiLanguage"}};
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--force") {
+            options.force = true;
+        } else if (options.folder.empty() && !args[i].empty() && !args[i].starts_with("--")) {
+            options.folder = args[i];
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.folder.empty()) return std::nullopt;
+    return options;
+}
+
+int InitDemo(const DemoInitOptions& options, std::ostream& out, std::ostream& err) {
+    if (fs::exists(options.folder) && !IsEmptyFolder(options.folder) && !options.force) {
+        err << "qvtool: " << options.folder << " exists and is not empty; use --force to write into it\n";
+        return kFailed;
+    }
+    const Layout layout = LayoutOf(options.folder);
+    try {
+        for (const std::string& folder : {layout.client, layout.jobs, layout.data})
+            if (!platform::ForceDirectories(folder)) {
+                err << "qvtool: cannot create " << folder << ": " << std::strerror(errno) << "\n";
+                return kFailed;
+            }
+        if (!WriteFile(layout.root + "registry.ini", RegistryFile(layout), err) ||
+            !WriteFile(layout.client + "DirivoC.ini", ClientIni(layout), err) ||
+            !WriteFile(layout.server + "DirivoS.ini", ServerIni(), err) ||
+            !WriteFile(layout.client + "Language", GenerateLanguageTable(), err))
+            return kFailed;
+        if (options.force) RemoveDemoDatabases(layout);
+        server::SeedDemoData(*server::OpenSqliteBackend(layout.data));
+        const std::string languages = CopyLanguageFiles(options.languageSources, layout);
+
+        out << "Demo installation created in " << layout.root << "\n"
+            << "  company " << server::kDemoCompany << " (database " << server::kDemoDatabase << "), users "
+            << server::kDemoAdministrator << ", " << server::kDemoViewer << ", " << server::kDemoClerk << "\n"
+            << "  language files: "
+            << (languages.empty() ? "none found, skipped" : "copied from " + languages) << "\n"
+            << "To use it:\n  export QVR_REGISTRY=" << layout.root << "registry.ini\n";
+        return kOk;
+    } catch (const platform::Exception& failure) {
+        err << "qvtool: " << failure.Message() << "\n";
+    } catch (const fs::filesystem_error& failure) {
+        err << "qvtool: " << failure.what() << "\n";
+    }
+    return kFailed;
+}
+
+}  // namespace tools

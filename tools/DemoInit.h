@@ -1,0 +1,31 @@
+#pragma once
+// "demo-init": a complete demo installation in a folder, ready for helm and qvtool: the registry
+// file naming the client and server folders, DirivoC.ini (in-process server at 127.0.0.1, the job
+// module folder), DirivoS.ini (SQLite databases in the server's Data folder), the "Language" code
+// table, the databases with the demo company, users and data, and the language files of the source
+// tree when there are any.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct DemoInitOptions {
+    std::string folder;
+    /// Write into a folder that is not empty, replacing the demo's own files.
+    bool force = false;
+    /// Folders that may hold the language files (CHS, CHT, ENG); the first that exists is copied.
+    std::vector<std::string> languageSources;
+};
+
+/// The options of "demo-init DIR [--force]" (`args` with the verb first), looking for language
+/// files beside the qvtool program, then in the source tree it was built from; nullopt when the
+/// arguments are not these.
+std::optional<DemoInitOptions> ParseDemoInitArguments(const std::vector<std::string>& args);
+
+/// Creates the installation; prints where it is and the QVR_REGISTRY setting that selects it.
+int InitDemo(const DemoInitOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace tools
