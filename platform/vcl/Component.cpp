@@ -133,6 +133,7 @@ void TComponent::Loaded() {
 void TComponent::Destroying() {
     if (state_.Contains(csDestroying)) return;
     state_.Include(csDestroying);
+    *alive_ = false;
     for (TComponent* component : components_) component->Destroying();
 }
 
@@ -155,7 +156,7 @@ void TComponent::DestroyComponents() {
             RemoveComponent(component);
         else
             Remove(component);
-        delete component;
+        Free(component);
     }
 }
 

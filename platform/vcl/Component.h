@@ -2,8 +2,9 @@
 // Components: named objects owned by other components, Delphi's TComponent.
 //
 // Ownership: a component created with an owner (`new TButton(form)`) belongs to it; the owner
-// deletes the components it owns, the last created first, when it is destroyed. A component without
-// an owner belongs to whoever created it. Owned components must therefore live on the heap.
+// frees the components it owns (Free, so BeforeDestruction runs), the last created first, when it is
+// destroyed. A component without an owner belongs to whoever created it. Owned components must
+// therefore live on the heap.
 //
 // References between components never dangle: a component that keeps a pointer to another calls
 // `other->FreeNotification(this)` and clears the pointer in its Notification override when it hears
@@ -15,6 +16,7 @@
 #include "platform/vcl/Set.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,10 @@ class TComponent : public TPersistent {
     void FreeNotification(TComponent* component);
     void RemoveFreeNotification(TComponent* component);
 
+    /// False once the component's destruction has begun. Whoever calls out to event handlers that may
+    /// free the component keeps a copy and looks at it before touching the component again.
+    std::shared_ptr<const bool> Alive() const { return alive_; }
+
     TComponentState ComponentState() const { return state_; }
     /// Marks this component and everything it owns as loading (csLoading), while a form is built.
     void BeginLoading();
@@ -104,6 +110,7 @@ class TComponent : public TPersistent {
     std::vector<TComponent*> components_;
     std::vector<TComponent*> freeNotifies_;
     TComponentState state_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace platform

@@ -9,6 +9,12 @@ const ClassInfo& TObject::StaticClass() {
     return info;
 }
 
+void Free(TObject* object) {
+    if (!object) return;
+    object->BeforeDestruction();
+    delete object;
+}
+
 bool TObject::ClassNameIs(std::string_view name) const {
     return SameText(ClassName(), name);
 }

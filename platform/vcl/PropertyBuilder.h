@@ -15,6 +15,7 @@
 // error, reported when the class is first used.
 
 #include "platform/vcl/ClassInfo.h"
+#include "platform/vcl/Object.h"
 #include "platform/vcl/Set.h"
 
 #include <functional>
@@ -124,11 +125,11 @@ class PropertyBuilder {
     explicit PropertyBuilder(ClassInfo& info) : info_(info) {
         if constexpr (!std::is_abstract_v<C> && std::is_base_of_v<TComponent, C> &&
                       std::is_constructible_v<C, TComponent*>)
-            info_.componentFactory_ = [](TComponent* owner) -> TComponent* { return new C(owner); };
+            info_.componentFactory_ = [](TComponent* owner) -> TComponent* { return Create<C>(owner); };
         if constexpr (!std::is_abstract_v<C> && std::is_base_of_v<TCollectionItem, C> &&
                       std::is_constructible_v<C, TCollection*>)
             info_.itemFactory_ = [](TCollection* collection) -> TCollectionItem* {
-                return new C(collection);
+                return Create<C>(collection);
             };
     }
 
