@@ -1,0 +1,44 @@
+#include "framework/data/DataSetQueries.h"
+
+#include "framework/kernel/LibStrs.h"
+#include "platform/core/AnsiString.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/vcl/Screen.h"
+
+#include <exception>
+#include <string>
+
+namespace framework {
+
+namespace {
+
+constexpr std::string_view kQueryLog = "knlBase-103";
+/// Condition texts (quoted values) are data texts, which are GB whatever the workstation's code page.
+constexpr unsigned kConditionCodePage = 936;
+
+}  // namespace
+
+void RunQuery(platform::TClientDataSet* dataSet, std::string_view condition, std::string_view order) {
+    if (!dataSet) return;
+    try {
+        dataSet->Close();
+        if (platform::SameText(condition, "All")) condition = {};
+        const platform::ScopedCursor hourglass;
+        const Variant request =
+            Variant::ArrayOf({VarCodePageToWide(Variant(std::string(condition)), kConditionCodePage),
+                              Variant(std::string(order))});
+        dataSet->DataRequest(request);
+        dataSet->Open();
+    } catch (const std::exception& error) {
+        WriteAlertLog(kQueryLog, error.what());
+    } catch (...) {
+        WriteAlertLog(kQueryLog, "Unknown error");
+    }
+}
+
+bool IsBrowsingWithRows(const platform::TDataSet* dataSet) {
+    return dataSet && dataSet->Active() && dataSet->State() == platform::dsBrowse &&
+           !(dataSet->Bof() && dataSet->Eof());
+}
+
+}  // namespace framework

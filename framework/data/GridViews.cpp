@@ -1,0 +1,107 @@
+#include "framework/data/GridViews.h"
+
+#include "framework/kernel/DirivoIni.h"
+#include "framework/kernel/LibStrs.h"
+#include "platform/core/AnsiString.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/NumberText.h"
+#include "platform/core/Paths.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/NumericFields.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <utility>
+
+namespace framework {
+
+namespace {
+
+constexpr std::string_view kExtension = ".ugs";
+
+std::string BaseFolder() {
+    const TDirivoIniC config;
+    std::string folder =
+        platform::IniFile(config.IniFileName).ReadString("Client Components", "GridViewDataPath", "");
+    if (folder.empty()) folder = "c_Data";
+    return platform::IncludeTrailingPathDelimiter(ResolveConfigPath(folder, config.InstallPath));
+}
+
+std::string UserFolder(const std::string& baseFolder, const std::string& userFolder) {
+    return platform::IncludeTrailingPathDelimiter(baseFolder + platform::ToNativeSeparators(userFolder));
+}
+
+std::string SectionOf(const platform::TDataSet& dataSet, int index) {
+    const std::string& name = dataSet.Name();
+    if (index >= 0 && platform::AnsiUpperCase(name).find("CDSBODY") != std::string::npos)
+        return name + "_" + platform::IntToStr(index);
+    return name;
+}
+
+/// One entry: "index;width", then for numeric fields ";" and the display format (which may hold ";").
+struct ColumnView {
+    int32_t index = 0;
+    int32_t width = 0;
+    std::string format;
+};
+
+bool ParseColumnView(std::string value, ColumnView& view) {
+    const std::string index = PopToken(value, ";");
+    const std::string width = PopToken(value, ";");
+    if (!platform::TryStrToInt(index, view.index) || !platform::TryStrToInt(width, view.width)) return false;
+    view.format = std::move(value);
+    return true;
+}
+
+void ApplyColumnView(platform::TField& field, const ColumnView& view) {
+    field.SetDisplayWidth(view.width);
+    if (auto* numeric = dynamic_cast<platform::TNumericField*>(&field);
+        numeric && !platform::TrimmedView(view.format).empty())
+        numeric->SetDisplayFormat(view.format);
+    field.SetIndex(view.index);
+}
+
+std::string ColumnViewText(const platform::TField& field, int index) {
+    std::string text = platform::IntToStr(index) + ";" + platform::IntToStr(field.DisplayWidth());
+    if (const auto* numeric = dynamic_cast<const platform::TNumericField*>(&field))
+        text += ";" + numeric->DisplayFormat();
+    return text;
+}
+
+}  // namespace
+
+void LoadGridView(const std::string& userFolder, const std::string& fileName, platform::TDataSet* dataSet,
+                  int index) {
+    if (!dataSet || dataSet->Name().empty()) return;
+    const std::string baseFolder = BaseFolder();
+    std::string file = UserFolder(baseFolder, userFolder) + fileName + std::string(kExtension);
+    if (!platform::FileExists(file)) file = baseFolder + fileName + std::string(kExtension);
+
+    const platform::IniFile ini(file);
+    const std::string section = SectionOf(*dataSet, index);
+    for (const std::string& key : ini.ReadSection(section)) {
+        const std::string value = ini.ReadString(section, key, "");
+        platform::TField* field = dataSet->FindField(key);
+        ColumnView view;
+        if (value.empty() || !field || !ParseColumnView(value, view)) continue;
+        ApplyColumnView(*field, view);
+    }
+}
+
+void SaveGridView(const std::string& userFolder, const std::string& fileName, platform::TDataSet* dataSet,
+                  int index) {
+    if (!dataSet || dataSet->Name().empty()) return;
+    const std::string folder = UserFolder(BaseFolder(), userFolder);
+    if (!platform::ForceDirectories(folder))
+        throw platform::EInOutError("Unable to create directory " + folder, errno);
+
+    platform::IniFile ini(folder + fileName + std::string(kExtension));
+    const std::string section = SectionOf(*dataSet, index);
+    ini.EraseSection(section);
+    for (int i = 0; i < dataSet->FieldCount(); ++i) {
+        const platform::TField& field = *dataSet->Fields(i);
+        ini.WriteString(section, field.FieldName(), ColumnViewText(field, i));
+    }
+}
+
+}  // namespace framework
