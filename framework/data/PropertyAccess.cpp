@@ -1,7 +1,7 @@
 #include "framework/data/PropertyAccess.h"
 
-#include "platform/core/Variant.h"
 #include "platform/core/AnsiString.h"
+#include "platform/core/Variant.h"
 #include "platform/vcl/Properties.h"
 
 namespace framework {

@@ -1,0 +1,147 @@
+// The code converter on forms built in code: which texts, fonts and styles each conversion kind
+// changes, the exception entries, value conversion and the converted message dialog.
+#include "framework/language/CodeConverter.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/vcl/ComboBox.h"
+#include "platform/vcl/DBGrid.h"
+#include "platform/vcl/Font.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Strings.h"
+#include "platform/vcl/wwDBComboBox.h"
+#include "tests/framework/language/LanguageFixture.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace framework::testing {
+namespace {
+
+using namespace platform::literals;
+
+std::string Big5(const char* utf8) {
+    return platform::WideToMultiByte(950, platform::Utf8ToWide(utf8)).value();
+}
+
+class CodeConverterTest : public LanguageTest {
+  protected:
+    void SetInterfaceCodePage(const std::string& codePage) {
+        installation_.writeFile("client/DirivoC.ini", "[CodePage]\nUICodePage=" + codePage + "\n");
+    }
+
+    /// A form owning its converter and a label "代码" in its designed font.
+    FormPtr MakeFormWithLabel() {
+        FormPtr form = MakeForm();
+        form->SetCaption("分类"_gb);
+        converter_ = new TCodeConverter(form.get());
+        label_ = new platform::TLabel(form.get());
+        label_->SetName("lblCode");
+        label_->SetCaption("代码"_gb);
+        return form;
+    }
+
+    TCodeConverter* converter_ = nullptr;
+    platform::TLabel* label_ = nullptr;
+};
+
+TEST_F(CodeConverterTest, AGbInterfaceOnAGbSystemChangesNothing) {
+    FormPtr form = MakeFormWithLabel();
+    const std::string fontName = label_->Font()->Name();
+    EXPECT_EQ(converter_->UIConvert(), 0);
+    converter_->ConvertForm(form.get(), false, true);
+    EXPECT_EQ(label_->Caption(), "代码"_gb);
+    EXPECT_EQ(label_->Font()->Name(), fontName);
+    EXPECT_EQ(converter_->DesignToScreen(platform::Variant("代码"_gb)).AsString(), "代码"_gb);
+}
+
+TEST_F(CodeConverterTest, ABig5InterfaceGetsBig5TextsFontsAndOwnerDrawnLists) {
+    SetInterfaceCodePage("950");
+    FormPtr form = MakeFormWithLabel();
+    auto* combo = new platform::TComboBox(form.get());
+    combo->Items()->Add("甲"_gb);
+    combo->Items()->Add("后来"_gb);
+    combo->SetItemIndex(1);
+    auto* gridCombo = new platform::TwwDBComboBox(form.get());
+    auto* menu = new platform::TMainMenu(form.get());
+    ASSERT_EQ(converter_->UIConvert(), 2);
+
+    converter_->ConvertForm(form.get(), false, false);
+    EXPECT_EQ(label_->Caption(), Big5("代碼"));
+    EXPECT_EQ(label_->Font()->Name(), "SimSun");
+    EXPECT_EQ(label_->Font()->Charset(), platform::CHINESEBIG5_CHARSET);
+    EXPECT_EQ(form->Caption(), "分类"_gb);  // only a BIG5 system converts the form's caption
+    EXPECT_EQ(combo->Style(), platform::csOwnerDrawFixed);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Items()->Strings(1), Big5("後來"));
+    EXPECT_EQ(gridCombo->Style(), platform::csOwnerDrawVariable);
+    EXPECT_TRUE(menu->OwnerDraw());
+}
+
+TEST_F(CodeConverterTest, AGbInterfaceOnABig5SystemKeepsTextsWithGbFonts) {
+    testsupport::ScopedEnv big5System("QVR_ACP", "950");
+    SetInterfaceCodePage("936");
+    FormPtr form = MakeFormWithLabel();
+    auto* menu = new platform::TPopupMenu(form.get());
+    ASSERT_EQ(converter_->UIConvert(), 4);
+
+    converter_->ConvertForm(form.get(), false, false);
+    EXPECT_EQ(label_->Caption(), "代码"_gb);
+    EXPECT_EQ(label_->Font()->Charset(), platform::GB2312_CHARSET);
+    EXPECT_TRUE(menu->OwnerDraw());
+    EXPECT_EQ(form->Caption(), Big5("分類"));
+}
+
+TEST_F(CodeConverterTest, AnExceptionEntrySparesTheNamedConversions) {
+    SetInterfaceCodePage("950");
+    FormPtr form = MakeFormWithLabel();
+    auto* grid = new platform::TDBGrid(form.get());
+    grid->SetName("gdMain");
+    grid->SetHint("提示"_gb);
+    const std::string fontName = grid->Font()->Name();
+    const platform::Variant exceptions = platform::Variant::ArrayOf(
+        {platform::Variant::ArrayOf({platform::Variant("GDMAIN"), platform::Variant("Font")}),
+         platform::Variant("lblCode"), platform::Variant("")});
+
+    converter_->ConvertFormExcept(form.get(), exceptions, false);
+    EXPECT_EQ(grid->Font()->Name(), fontName);
+    EXPECT_FALSE(grid->ParentFont());
+    EXPECT_EQ(grid->Hint(), Big5("提示"));
+    EXPECT_EQ(grid->TitleFont()->Charset(), platform::CHINESEBIG5_CHARSET);
+    EXPECT_EQ(label_->Caption(), "代码"_gb);
+}
+
+TEST_F(CodeConverterTest, ValuesConvertElementByElement) {
+    SetInterfaceCodePage("950");
+    FormPtr form = MakeFormWithLabel();
+    platform::Variant table = platform::Variant::ArrayCreate({{0, 1}, {1, 2}});
+    table.PutElement({0, 1}, platform::Variant("头"_gb));
+    table.PutElement({1, 2}, platform::Variant("来"_gb));
+    const platform::Variant converted = converter_->ConvertValue(2, table);
+    EXPECT_EQ(converted.GetElement({0, 1}).AsString(), Big5("頭"));
+    EXPECT_EQ(converted.GetElement({1, 2}).AsString(), Big5("來"));
+    EXPECT_EQ(table.GetElement({0, 1}).AsString(), "头"_gb);
+    EXPECT_TRUE(converter_->ConvertValue(2, platform::Variant::Null()).IsNull());
+    EXPECT_EQ(converter_->ScreenToDesign(platform::Variant(Big5("頭"))).AsString(), "头"_gb);
+}
+
+TEST_F(CodeConverterTest, MessagesShowInTheOwningFormsCaptionAndFont) {
+    FormPtr form = MakeFormWithLabel();
+    form->SetWindowState(platform::wsMinimized);
+    EXPECT_EQ(converter_->ShowConvertedMessage("", platform::mtError, {platform::mbOK}), 0);
+    EXPECT_TRUE(ui().Dialogs().empty());
+
+    ui().AnswerNextDialog(platform::mrNo);
+    EXPECT_EQ(converter_->ShowConvertedMessage("保存?"_gb, platform::mtConfirmation,
+                                               {platform::mbYes, platform::mbNo}),
+              platform::mrNo);
+    ASSERT_EQ(ui().Dialogs().size(), 1u);
+    const platform::MessageDialog& dialog = ui().Dialogs()[0].dialog;
+    EXPECT_EQ(dialog.text, "保存?"_gb + "      ");
+    EXPECT_EQ(dialog.caption, "分类"_gb);
+    EXPECT_EQ(dialog.Font().Charset(), platform::GB2312_CHARSET);
+    EXPECT_EQ(form->WindowState(), platform::wsNormal);
+}
+
+}  // namespace
+}  // namespace framework::testing
