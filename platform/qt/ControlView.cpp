@@ -1,0 +1,71 @@
+#include "platform/qt/ControlView.h"
+
+#include "platform/qt/QtLook.h"
+#include "platform/vcl/Control.h"
+#include "platform/vcl/Font.h"
+
+#include <QHash>
+
+namespace platform {
+namespace {
+
+QHash<const QWidget*, ControlView*>& ViewsByWidget() {
+    static QHash<const QWidget*, ControlView*> views;
+    return views;
+}
+
+}  // namespace
+
+ControlView::ControlView(TControl& control, QWidget* widget)
+    : control_(&control), alive_(control.Alive()), widget_(widget) {
+    ViewsByWidget().insert(widget_, this);
+}
+
+ControlView::~ControlView() {
+    children_.clear();
+    ViewsByWidget().remove(widget_);
+    // The widget may be delivering the event that made the model drop this control.
+    widget_->hide();
+    widget_->deleteLater();
+}
+
+ControlView* ControlView::Find(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget())
+        if (ControlView* view = ViewsByWidget().value(widget)) return view;
+    return nullptr;
+}
+
+void ControlView::Sync() {
+    const TControl& control = *control_;
+    const QRect bounds = Bounds();
+    if (widget_->geometry() != bounds) widget_->setGeometry(bounds);
+    if (widget_->isEnabled() != control.Enabled()) widget_->setEnabled(control.Enabled());
+    const QFont font = ToQFont(*control.Font());
+    if (widget_->font() != font) widget_->setFont(font);
+    QPalette palette = widget_->palette();
+    const QColor text = ToQColor(control.Font()->Color());
+    const QColor back = ToQColor(control.Color());
+    if (text.isValid()) {
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::ButtonText, text);
+    }
+    if (back.isValid()) {
+        palette.setColor(QPalette::Window, back);
+        palette.setColor(QPalette::Button, back);
+    }
+    if (widget_->palette() != palette) widget_->setPalette(palette);
+    SyncContent();
+    if (widget_->isVisibleTo(widget_->parentWidget()) != control.Visible())
+        widget_->setVisible(control.Visible());
+}
+
+QRect ControlView::Bounds() const {
+    return QRect(control_->Left(), control_->Top(), control_->Width(), control_->Height());
+}
+
+QString ControlView::Text(std::string_view ansi) const {
+    return DecodeText(ansi, control_->Font());
+}
+
+}  // namespace platform

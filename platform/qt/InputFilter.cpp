@@ -1,0 +1,115 @@
+#include "platform/qt/InputFilter.h"
+
+#include "platform/qt/ControlView.h"
+#include "platform/qt/GuardedCall.h"
+#include "platform/qt/KeyMapping.h"
+#include "platform/qt/QtLook.h"
+#include "platform/vcl/Control.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Screen.h"
+#include "platform/vcl/UserInput.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace platform {
+namespace {
+
+// The font the focused control types with, whose code page the typed text is written in.
+const TFont* TypingFont() {
+    const TCustomForm* form = Screen().ActiveForm();
+    if (!form) return nullptr;
+    return form->ActiveControl() ? form->ActiveControl()->Font() : form->Font();
+}
+
+void Type(const QString& text) {
+    if (!text.isEmpty() && Screen().ActiveForm()) TypeText(EncodeText(text, TypingFont()));
+}
+
+TMouseButton ButtonOf(Qt::MouseButton button) {
+    if (button == Qt::RightButton) return mbRight;
+    if (button == Qt::MiddleButton) return mbMiddle;
+    return mbLeft;
+}
+
+// Whether a widget sits in the window of a shown form (pop-ups and message boxes are windows of their own).
+bool OnForm(const QObject* watched) {
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    return widget && widget->window()->property(kFormWindowProperty).toBool();
+}
+
+}  // namespace
+
+InputFilter::InputFilter(std::function<void()> changed) : changed_(std::move(changed)) {}
+
+bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+            return Key(watched, event);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return Mouse(watched, event);
+        default:
+            return false;
+    }
+}
+
+bool InputFilter::Key(QObject* watched, QEvent* event) {
+    if (!OnForm(watched)) return false;
+    // Accepting the override turns a would-be Qt shortcut into a key press for the model.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return false;
+    }
+    if (event->type() == QEvent::InputMethod) {
+        const QString text = static_cast<QInputMethodEvent*>(event)->commitString();
+        GuardedCall([&text] { Type(text); });
+    } else if (event->type() == QEvent::KeyPress && Screen().ActiveForm()) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const uint16_t vk = VirtualKeyOf(key);
+        const TShiftState shift = ShiftStateOf(key.modifiers());
+        GuardedCall([&] {
+            if (vk)
+                PressKey(vk, shift);
+            else if (!shift.Contains(ssCtrl) && !shift.Contains(ssAlt))
+                Type(key.text());
+        });
+    }
+    // The model saw the key; the widget must not act on it too.
+    changed_();
+    return true;
+}
+
+bool InputFilter::Mouse(QObject* watched, QEvent* event) {
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    ControlView* view = widget ? ControlView::Find(widget) : nullptr;
+    if (!view || !view->ControlAlive()) return false;
+    TControl& control = view->Control();
+    const auto& mouse = static_cast<const QMouseEvent&>(*event);
+    if (!view->ModelTakesMouse(widget)) {
+        // The widget handles the mouse itself, but a press still moves the model's focus there.
+        auto* windowed = dynamic_cast<TWinControl*>(&control);
+        if (event->type() == QEvent::MouseButtonPress && windowed && windowed->CanFocus() &&
+            !windowed->Focused())
+            GuardedCall([windowed] { windowed->SetFocus(); });
+        changed_();
+        return false;
+    }
+    const QPoint at = widget->mapTo(view->Widget(), mouse.position().toPoint());
+    const TPoint point{at.x(), at.y()};
+    GuardedCall([&] {
+        if (event->type() == QEvent::MouseButtonRelease)
+            ClickControlAt(control, point, ButtonOf(mouse.button()));
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            DoubleClickControlAt(control, point);
+    });
+    changed_();
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,174 @@
+#include "platform/qt/QtBackend.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/core/Exceptions.h"
+#include "platform/qt/GuardedCall.h"
+#include "platform/qt/MenuBarView.h"
+#include "platform/qt/MessageBoxView.h"
+#include "platform/qt/QtBackend_p.h"
+#include "platform/qt/QtLook.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Menus.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QScreen>
+#include <QUrl>
+
+namespace platform {
+namespace {
+
+// Posted messages wait at most this long when the model announces nothing.
+constexpr int kPumpMilliseconds = 50;
+
+Qt::CursorShape ShapeOf(TCursor cursor) {
+    switch (cursor) {
+        case crHourGlass:
+        case crSQLWait:
+            return Qt::WaitCursor;
+        case crAppStart:
+            return Qt::BusyCursor;
+        case crIBeam:
+            return Qt::IBeamCursor;
+        case crCross:
+            return Qt::CrossCursor;
+        case crHandPoint:
+            return Qt::PointingHandCursor;
+        case crNo:
+        case crNoDrop:
+            return Qt::ForbiddenCursor;
+        case crHelp:
+            return Qt::WhatsThisCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
+
+QString SystemText(const std::string& ansi) {
+    return QString::fromStdU16String(AnsiToWide(ansi));
+}
+
+}  // namespace
+
+std::unique_ptr<UiBackend> InstallQtBackend() {
+    if (!QApplication::instance()) throw EInvalidOperation("The Qt view needs a QApplication");
+    return Application().SetBackend(std::make_unique<QtBackend>());
+}
+
+QtBackend::QtBackend() : input_([this] { ScheduleSync(); }) {
+    QApplication::instance()->installEventFilter(&input_);
+    pump_.setInterval(kPumpMilliseconds);
+    QObject::connect(&pump_, &QTimer::timeout, &context_, [this] { Pump(); });
+    pump_.start();
+}
+
+QtBackend::~QtBackend() {
+    QApplication::instance()->removeEventFilter(&input_);
+    forms_.clear();
+}
+
+FormView* QtBackend::ViewOf(const TCustomForm& form) const {
+    const auto found = forms_.find(&form);
+    return found == forms_.end() ? nullptr : found->second.get();
+}
+
+void QtBackend::SyncAll() {
+    syncPending_ = false;
+    for (auto& [form, view] : forms_) view->Sync();
+}
+
+void QtBackend::ScheduleSync() {
+    if (syncPending_) return;
+    syncPending_ = true;
+    QTimer::singleShot(0, &context_, [this] { SyncAll(); });
+}
+
+void QtBackend::Pump() {
+    pumping_ = true;
+    GuardedCall([] { Application().ProcessMessages(); });
+    pumping_ = false;
+    SyncAll();
+}
+
+void QtBackend::FormShown(TCustomForm& form, bool modal) {
+    forms_[&form] = std::make_unique<FormView>(form, modal);
+}
+
+void QtBackend::FormHidden(TCustomForm& form) {
+    forms_.erase(&form);
+}
+
+void QtBackend::WaitForInput(TCustomForm& form) {
+    SyncAll();
+    // One round of the nested loop: returns once the user (or a timer) did something.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void QtBackend::ProcessEvents() {
+    SyncAll();
+    // Called from the pump itself, the Qt loop is already running.
+    if (!pumping_) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtBackend::Popup(TPopupMenu& menu, TPoint position) {
+    QMenu shown;
+    const TCustomForm* form = dynamic_cast<const TCustomForm*>(menu.Owner());
+    FillMenu(shown, *menu.Items(), form ? form->Font() : nullptr);
+    shown.exec(QPoint(position.X, position.Y));
+    ScheduleSync();
+}
+
+TModalResult QtBackend::ShowMessageDialog(const MessageDialog& dialog) {
+    SyncAll();
+    return ShowMessageBox(dialog);
+}
+
+void QtBackend::SetCursor(TCursor cursor) {
+    if (cursor == crDefault) {
+        while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    } else if (QGuiApplication::overrideCursor()) {
+        QGuiApplication::changeOverrideCursor(ShapeOf(cursor));
+    } else {
+        QGuiApplication::setOverrideCursor(ShapeOf(cursor));
+    }
+}
+
+void QtBackend::Beep() {
+    QApplication::beep();
+}
+
+bool QtBackend::ShellOpen(const std::string& target, const std::string& verb) {
+    // Every verb (open, edit, explore, print) opens the target with its associated program here.
+    return QDesktopServices::openUrl(QUrl::fromUserInput(SystemText(target)));
+}
+
+bool QtBackend::OpenFileProperties(const std::string& path) {
+    const QFileInfo file(SystemText(path));
+    if (!file.exists()) return false;
+    return ShowFileProperties(file);
+}
+
+std::string QtBackend::ClipboardText() {
+    return EncodeText(QGuiApplication::clipboard()->text(), nullptr);
+}
+
+void QtBackend::SetClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(DecodeText(text, nullptr));
+}
+
+TSize QtBackend::TextExtent(const TFont& font, std::string_view text) {
+    const QFontMetrics metrics(ToQFont(font));
+    return {metrics.horizontalAdvance(DecodeText(text, &font)), metrics.height()};
+}
+
+TSize QtBackend::ScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? TSize{screen->size().width(), screen->size().height()} : TSize{1024, 768};
+}
+
+}  // namespace platform

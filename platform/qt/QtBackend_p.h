@@ -1,0 +1,57 @@
+#pragma once
+// The Qt backend's class, for the view's own code and tests.
+
+#include "platform/qt/FormView.h"
+#include "platform/qt/InputFilter.h"
+#include "platform/vcl/UiBackend.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+
+namespace platform {
+
+class QtBackend : public UiBackend {
+  public:
+    QtBackend();
+    ~QtBackend() override;
+
+    /// The window of a shown form; nullptr when it shows none.
+    FormView* ViewOf(const TCustomForm& form) const;
+    /// Brings every shown form's window up to date now.
+    void SyncAll();
+
+    void FormShown(TCustomForm& form, bool modal) override;
+    void FormHidden(TCustomForm& form) override;
+    void WaitForInput(TCustomForm& form) override;
+    void ProcessEvents() override;
+    void Invalidate(TControl& control) override { ScheduleSync(); }
+    void Update(TControl& control) override { ScheduleSync(); }
+    void Popup(TPopupMenu& menu, TPoint position) override;
+    TModalResult ShowMessageDialog(const MessageDialog& dialog) override;
+    void SetCursor(TCursor cursor) override;
+    void Beep() override;
+    bool ShellOpen(const std::string& target, const std::string& verb) override;
+    bool OpenFileProperties(const std::string& path) override;
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& text) override;
+    TSize TextExtent(const TFont& font, std::string_view text) override;
+    TSize ScreenSize() override;
+
+  private:
+    void ScheduleSync();
+    /// Delivers the posted messages from the Qt event loop.
+    void Pump();
+
+    std::map<const TCustomForm*, std::unique_ptr<FormView>> forms_;
+    /// Owns the timers, so none fires after the backend is gone.
+    QObject context_;
+    QTimer pump_;
+    InputFilter input_;
+    bool syncPending_ = false;
+    bool pumping_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// Controls that show no input of their own: containers (panels, tab sheets, scroll boxes and any other
+// windowed control, which hold the views of their children), labels, and graphic controls the view has
+// no family for (an empty area, so the layout stays right).
+
+#include "platform/qt/ControlView.h"
+
+namespace platform {
+
+class TControl;
+
+class ContainerView : public ControlView {
+  public:
+    ContainerView(TControl& control, QWidget* parent);
+
+  protected:
+    void SyncContent() override;
+};
+
+class LabelView : public ControlView {
+  public:
+    LabelView(TControl& control, QWidget* parent);
+
+  protected:
+    void SyncContent() override;
+};
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+// The Qt backend: modal loops, message boxes, posted messages and the cursor, with the model's
+// semantics.
+
+#include "QtViewFixture.h"
+#include "platform/core/DesignText.h"
+#include "platform/qt/ControlView.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Button.h"
+#include "platform/vcl/Font.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/MessageDialogs.h"
+#include "platform/vcl/Screen.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace platform;
+using namespace platform::literals;
+
+namespace {
+
+using QtBackendTest = QtViewTest;
+
+// Runs `act` on the modal widget once it shows.
+void WhenModalShows(std::function<void(QWidget&)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(*modal);
+        }
+    });
+    timer->start();
+}
+
+TEST_F(QtBackendTest, MessageBoxShowsTheDialogAndAnswersTheButtonPressed) {
+    MessageDialog dialog("保存修改吗?"_gb, mtConfirmation, {mbYes, mbNo, mbCancel});
+    dialog.caption = "确认"_gb;
+    dialog.defaultButton = mbNo;
+    QString caption;
+    QString text;
+    bool noIsDefault = false;
+    WhenModalShows([&](QWidget& modal) {
+        auto& box = dynamic_cast<QMessageBox&>(modal);
+        caption = box.windowTitle();
+        text = box.text();
+        noIsDefault = box.defaultButton() == static_cast<QAbstractButton*>(box.button(QMessageBox::No));
+        box.button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(ShowMessageDialog(dialog), mrCancel);
+    EXPECT_EQ(caption, QString::fromUtf8("确认"));
+    EXPECT_EQ(text, QString::fromUtf8("保存修改吗?"));
+    EXPECT_TRUE(noIsDefault);
+}
+
+TEST_F(QtBackendTest, ModalFormRunsANestedLoopUntilItsModalResultIsSet) {
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 300, 200);
+    auto* ok = new TButton(&form);
+    ok->SetParent(&form);
+    ok->SetBounds(10, 10, 75, 25);
+    ok->SetModalResult(mrOk);
+    bool windowShown = false;
+    WhenModalShows([&](QWidget& modal) {
+        windowShown = modal.isVisible();
+        QWidget* button = ui().ViewOf(form)->ViewOf(ok)->Widget();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(button, &event);
+        }
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(ui().ViewOf(form), nullptr);
+}
+
+TEST_F(QtBackendTest, ClosingTheModalWindowAsksTheModel) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    int queries = 0;
+    form.OnCloseQuery = [&queries](TObject*, bool& canClose) { canClose = ++queries > 1; };
+    WhenModalShows([](QWidget& modal) {
+        modal.close();
+        QTimer::singleShot(20, &modal, [&modal] { modal.close(); });
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(queries, 2);
+}
+
+TEST_F(QtBackendTest, PostedMessagesAreDeliveredFromTheQtLoop) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    form.Show();
+    ASSERT_TRUE(Application().PostMessage(form.Handle(), WM_CLOSE, 0, 0));
+    // Nothing else happens: the backend's own loop must deliver the message (bounded, in case it never does).
+    const QDeadlineTimer giveUp(5000);
+    while (form.Visible() && !giveUp.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_FALSE(form.Visible());
+}
+
+TEST_F(QtBackendTest, HourglassOverridesTheCursorUntilRestored) {
+    {
+        ScopedCursor hourglass;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(QtBackendTest, TextExtentMeasuresTheDecodedText) {
+    TFont font;
+    const TSize one = ui().TextExtent(font, "中"_gb);
+    const TSize two = ui().TextExtent(font, "中文"_gb);
+    EXPECT_GT(one.cx, 0);
+    EXPECT_GT(two.cx, one.cx);
+    EXPECT_GT(one.cy, 0);
+}
+
+}  // namespace
