@@ -1,0 +1,127 @@
+#include "framework/data/ControlHelpers.h"
+
+#include "framework/data/PropertyAccess.h"
+#include "platform/core/AnsiString.h"
+#include "platform/db/DataSet.h"
+#include "platform/vcl/DBCheckBox.h"
+#include "platform/vcl/DBGrid.h"
+#include "platform/vcl/DBRadioGroup.h"
+#include "platform/vcl/ListBox.h"
+#include "platform/vcl/PageControl.h"
+#include "platform/vcl/Strings.h"
+#include "platform/vcl/wwDBComboBox.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace framework {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kMaxPages = 16;
+/// The height of a horizontal scroll bar, counted into the columns' width.
+constexpr int32_t kHorzScrollBarHeight = 17;
+
+std::vector<std::string> Split(std::string_view text, std::string_view separator) {
+    std::vector<std::string> parts;
+    if (separator.empty()) {
+        parts.emplace_back(text);
+        return parts;
+    }
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
+        parts.emplace_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    parts.emplace_back(text.substr(start));
+    return parts;
+}
+
+/// Runs `apply` on each component of `form` bound to one of `names`.
+void ForBoundComponents(const TComponent& form, const std::vector<std::string>& names,
+                        const std::function<void(TComponent&)>& apply) {
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        TComponent* component = form.Components(i);
+        if (!HasProperty(component, "DataField")) continue;
+        const std::string field = GetStringProperty(component, "DataField");
+        if (field.empty()) continue;
+        if (std::any_of(names.begin(), names.end(),
+                        [&](const std::string& name) { return SameText(name, field); }))
+            apply(*component);
+    }
+}
+
+bool IsChoiceControl(const TComponent& component) {
+    return dynamic_cast<const TwwDBCustomComboBox*>(&component) ||
+           dynamic_cast<const TDBRadioGroup*>(&component) || dynamic_cast<const TDBCheckBox*>(&component);
+}
+
+}  // namespace
+
+void ColourControlsByField(const TComponent& form, std::string_view fields, std::string_view separator,
+                           TColor colour) {
+    std::vector<std::string> names = Split(fields, separator);
+    for (std::string& name : names) name = Trim(name);
+    ForBoundComponents(form, names, [&](TComponent& component) {
+        SetOrdinalProperty(&component, "Color", IsChoiceControl(component) ? kChoiceControlColour : colour);
+    });
+}
+
+void EnableControlsByField(const TComponent& form, std::string_view list, std::string_view separator,
+                           bool enabled) {
+    std::vector<std::string> names = Split(list, separator);
+    for (std::string& name : names) name = name.substr(0, name.find(' '));
+    ForBoundComponents(form, names, [&](TComponent& component) {
+        SetOrdinalProperty(&component, "Enabled", enabled ? 1 : 0);
+    });
+}
+
+void StretchGridColumns(TCustomDBGrid& grid) {
+    const TDataSet* dataSet = grid.DataSet();
+    if (!dataSet || !dataSet->Active() || dataSet->FieldCount() == 0) return;
+    grid.SetEnabled(false);
+    int32_t width = kHorzScrollBarHeight + 2;
+    for (int32_t col = 0; col < grid.ColCount(); ++col) width += grid.ColWidths(col) + 1;
+    TDBGridColumns& columns = *grid.Columns();
+    int visible = 0;
+    for (int i = 0; i < columns.Count(); ++i) visible += columns.Items(i)->Visible() ? 1 : 0;
+    if (width < grid.ClientWidth() && visible > 0) {
+        const int32_t share = (grid.ClientWidth() - width) / visible;
+        for (int i = 0; i < columns.Count(); ++i)
+            if (TColumn* column = columns.Items(i); column->Visible())
+                column->SetWidth(column->Width() + share);
+    } else if (width >= grid.ClientWidth() && grid.Parent()) {
+        grid.Parent()->SetClientWidth(width);
+    }
+    grid.SetEnabled(true);
+}
+
+void CopySelectedItems(const TCustomListBox& source, TCustomListBox& target) {
+    TStrings& items = *target.Items();
+    for (int i = 0; i < source.Items()->Count(); ++i) {
+        const std::string item = source.Items()->Strings(i);
+        if (source.Selected(i) && items.IndexOf(item) < 0) items.Add(item);
+    }
+}
+
+void FirstControlsOfPages(const TPageControl& pages, TStrings& names, TWinControl*& last) {
+    last = nullptr;
+    for (int i = 0; i < std::min(pages.PageCount(), kMaxPages); ++i) {
+        const TTabSheet* page = pages.Pages(i);
+        if (SameText(page->Name(), "TbsBrowse") || SameText(page->Name(), "TbsUDF")) continue;
+        TWinControl* first = nullptr;
+        for (int c = 0; c < page->ControlCount(); ++c) {
+            auto* control = dynamic_cast<TWinControl*>(page->Controls(c));
+            if (!control || !control->Visible() || !control->Enabled()) continue;
+            if (!first || control->TabOrder() < first->TabOrder()) first = control;
+        }
+        if (!first) continue;
+        names.Add(first->Name());
+        last = first;
+    }
+}
+
+}  // namespace framework
