@@ -5,23 +5,15 @@
 #include "framework/language/CodeTables.h"
 #include "platform/core/CodePage.h"
 #include "tests/support/TestInstallation.h"
+#include "tests/tools/QvRun.h"
 #include "tools/QvTool.h"
 
+using testsupport::Qv;
+using testsupport::QvResult;
 using testsupport::readFile;
 using testsupport::TestInstallation;
 
 namespace {
-
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result Qv(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = tools::RunQvTool(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::string Gb(const char* utf8) {
     return platform::WideToMultiByte(936, platform::Utf8ToWide(utf8)).value();
@@ -56,7 +48,7 @@ TEST_F(LanguageVerbsTest, BadArgumentsExitWithUsage) {
                                                                   {"convert", "gb2big5", "in"},
                                                                   {"convert", "gb2utf8", "in", "out"},
                                                                   {"convert", "big52gb", "", "out"}}) {
-        const Result r = Qv(args);
+        const QvResult r = Qv(args);
         EXPECT_EQ(r.status, tools::kBadArguments) << testing::PrintToString(args);
         EXPECT_NE(r.err.find("usage:"), std::string::npos);
     }
@@ -64,7 +56,7 @@ TEST_F(LanguageVerbsTest, BadArgumentsExitWithUsage) {
 
 TEST_F(LanguageVerbsTest, GeneratedTableIsCompleteAndDrivesTheConverter) {
     const std::string table = install_.clientPath() + "Language";
-    const Result r = Qv({"lang-table", "--out", table});
+    const QvResult r = Qv({"lang-table", "--out", table});
     ASSERT_EQ(r.status, tools::kOk) << r.err;
     const std::string text = readFile(table).value_or("");
     EXPECT_EQ(CountLinesStartingWith(text, "BIG5"), static_cast<size_t>(framework::kBig5TableSize));
@@ -85,7 +77,7 @@ TEST_F(LanguageVerbsTest, ConvertUsesTheInstallationsTable) {
     install_.writeFile("client/Language", lines);
     install_.writeFile("in.txt", "a\xD6\xD0\x80\r\n");
     const std::string out = install_.dir().file("out.txt");
-    const Result r = Qv({"convert", "gb2big5", install_.dir().file("in.txt"), out});
+    const QvResult r = Qv({"convert", "gb2big5", install_.dir().file("in.txt"), out});
     ASSERT_EQ(r.status, tools::kOk) << r.err;
     EXPECT_EQ(readFile(out), "a\xA4\x40\xA3\xE1\r\n");
 }
@@ -93,7 +85,7 @@ TEST_F(LanguageVerbsTest, ConvertUsesTheInstallationsTable) {
 TEST_F(LanguageVerbsTest, ConvertWithoutTableSaysSoAndUsesTheCodePages) {
     install_.writeFile("in.txt", Big5("中文"));
     const std::string out = install_.dir().file("out.txt");
-    const Result r = Qv({"convert", "big52gb", install_.dir().file("in.txt"), out});
+    const QvResult r = Qv({"convert", "big52gb", install_.dir().file("in.txt"), out});
     ASSERT_EQ(r.status, tools::kOk) << r.err;
     EXPECT_EQ(r.err, "qvtool: Can't find file Language !!\n");
     EXPECT_EQ(readFile(out), Gb("中文"));
@@ -107,7 +99,7 @@ TEST_F(LanguageVerbsTest, ConvertFailuresExitWithOne) {
     EXPECT_EQ(Qv({"convert", "gb2big5", in, install_.dir().file("no/such/folder/out")}).status,
               tools::kFailed);
     install_.writeFile("client/Language", "GB_0=$zzzz\r\n");
-    const Result bad = Qv({"convert", "gb2big5", in, install_.dir().file("out.txt")});
+    const QvResult bad = Qv({"convert", "gb2big5", in, install_.dir().file("out.txt")});
     EXPECT_EQ(bad.status, tools::kFailed);
     EXPECT_NE(bad.err.find("zzzz"), std::string::npos) << bad.err;
     EXPECT_FALSE(readFile(install_.dir().file("out.txt")));

@@ -4,22 +4,14 @@
 
 #include "framework/kernel/RIVUZEruzirudiU.h"
 #include "tests/support/TestInstallation.h"
+#include "tests/tools/QvRun.h"
 #include "tools/QvTool.h"
 
+using testsupport::Qv;
+using testsupport::QvResult;
 using testsupport::TestInstallation;
 
 namespace {
-
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result Qv(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = tools::RunQvTool(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 bool HasLine(const std::string& text, const std::string& line) {
     return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
@@ -28,10 +20,15 @@ bool HasLine(const std::string& text, const std::string& line) {
 }  // namespace
 
 TEST(QvTool, BadArgumentsExitWithUsage) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"bogus"}, {"config"}, {"config", "both"}, {"sa", "encode"}, {"sa", "rot", "x"}, {"sa", "decode", "zz"},
-             {"sa", "decode", "a0f"}}) {
-        const Result r = Qv(args);
+    for (const auto& args : std::vector<std::vector<std::string>>{{},
+                                                                  {"bogus"},
+                                                                  {"config"},
+                                                                  {"config", "both"},
+                                                                  {"sa", "encode"},
+                                                                  {"sa", "rot", "x"},
+                                                                  {"sa", "decode", "zz"},
+                                                                  {"sa", "decode", "a0f"}}) {
+        const QvResult r = Qv(args);
         EXPECT_EQ(r.status, tools::kBadArguments) << testing::PrintToString(args);
         EXPECT_FALSE(r.err.empty());
         EXPECT_TRUE(r.out.empty());
@@ -49,7 +46,7 @@ TEST(QvTool, ConfigClientPrintsEveryField) {
     install.writeFile("client/DirivoC.ini",
                       "[Server Information]\r\nComputerName=srv1;srv2;\r\nServerPort=212\r\n"
                       "[WorkDLLPath]\r\nJobs=\\Pkg\r\n");
-    const Result r = Qv({"config", "client"});
+    const QvResult r = Qv({"config", "client"});
     ASSERT_EQ(r.status, tools::kOk) << r.err;
     EXPECT_TRUE(HasLine(r.out, "InstallPath=" + install.clientPath()));
     EXPECT_TRUE(HasLine(r.out, "Servers[0,0]=srv1"));
@@ -64,7 +61,7 @@ TEST(QvTool, ConfigServerHidesPasswords) {
     TestInstallation install;
     install.writeFile("server/DirivoS.ini", "[DBE Setting]\r\nXXXXXX=" + framework::EncodeSQLSa("topsecret") +
                                                 "\r\nEctPassword=plainsecret\r\n");
-    const Result r = Qv({"config", "server"});
+    const QvResult r = Qv({"config", "server"});
     ASSERT_EQ(r.status, tools::kOk) << r.err;
     EXPECT_EQ(r.out.find("topsecret"), std::string::npos);
     EXPECT_EQ(r.out.find("plainsecret"), std::string::npos);

@@ -6,6 +6,7 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
+#include "tests/framework/controls/LookupForm.h"
 #include "tests/platform/vcl/Headless.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,7 @@ using namespace framework;
 
 namespace {
 
-// A form that records the lookup requests it receives.
-class TLookupForm : public TForm {
-  public:
-    using TForm::TForm;
-    void WndProc(TMessage& message) override {
-        if (message.Msg == kLookupMessage) lookups.push_back(FindControl(message.LParam));
-        TForm::WndProc(message);
-    }
-    std::vector<TWinControl*> lookups;
-};
+using framework::testing::TLookupForm;
 
 class GlyphButtonsTest : public HeadlessTest {
   protected:

@@ -10,6 +10,7 @@
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Properties.h"
+#include "tests/framework/controls/LookupForm.h"
 #include "tests/platform/vcl/Headless.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,7 @@ using namespace framework;
 
 namespace {
 
-class TLookupForm : public TForm {
-  public:
-    using TForm::TForm;
-    void WndProc(TMessage& message) override {
-        if (message.Msg == kLookupMessage) lookups.push_back(FindControl(message.LParam));
-        TForm::WndProc(message);
-    }
-    std::vector<TWinControl*> lookups;
-};
+using framework::testing::TLookupForm;
 
 class LabelledEditsTest : public HeadlessTest {
   protected:
