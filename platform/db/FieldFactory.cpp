@@ -5,6 +5,7 @@
 #include "platform/db/FieldDefs.h"
 #include "platform/db/NumericFields.h"
 #include "platform/db/OtherFields.h"
+#include "platform/db/StoredValue.h"
 #include "platform/db/StringFields.h"
 
 #include <memory>
@@ -13,6 +14,11 @@ namespace platform {
 namespace {
 
 std::unique_ptr<TField> NewField(const TFieldDef& def) {
+    if (IsBinaryType(def.dataType)) {
+        auto field = std::make_unique<TBlobField>(nullptr);
+        field->SetBlobType(def.dataType);
+        return field;
+    }
     switch (def.dataType) {
         case ftString:
         case ftFixedChar: {
@@ -58,18 +64,6 @@ std::unique_ptr<TField> NewField(const TFieldDef& def) {
         case ftFmtMemo:
         case ftOraClob: {
             auto field = std::make_unique<TMemoField>(nullptr);
-            field->SetBlobType(def.dataType);
-            return field;
-        }
-        case ftBlob:
-        case ftGraphic:
-        case ftTypedBinary:
-        case ftBytes:
-        case ftVarBytes:
-        case ftOraBlob:
-        case ftParadoxOle:
-        case ftDBaseOle: {
-            auto field = std::make_unique<TBlobField>(nullptr);
             field->SetBlobType(def.dataType);
             return field;
         }
