@@ -23,7 +23,7 @@ class MainProviderTest : public ModuleFixture {
   protected:
     void AddRows(int count) {
         for (int i = 0; i < count; ++i) {
-            char code[8];
+            char code[16];
             std::snprintf(code, sizeof code, "A%03d", i);
             AddRow(i % 2 ? "2" : "1", code, "名称" + std::to_string(i));
         }
