@@ -24,8 +24,11 @@ ControlView::ControlView(TControl& control, QWidget* widget)
 ControlView::~ControlView() {
     children_.clear();
     ViewsByWidget().remove(widget_);
-    // The widget may be delivering the event that made the model drop this control.
+    // The widget may be delivering the event that made the model drop this control. Until it goes, no
+    // signal of it or its parts may reach this view.
     widget_->hide();
+    widget_->blockSignals(true);
+    for (QObject* part : widget_->findChildren<QObject*>()) part->blockSignals(true);
     widget_->deleteLater();
 }
 
@@ -58,6 +61,10 @@ void ControlView::Sync() {
     SyncContent();
     if (widget_->isVisibleTo(widget_->parentWidget()) != control.Visible())
         widget_->setVisible(control.Visible());
+}
+
+QPoint ControlView::ModelPoint(const QWidget* target, QPoint at) const {
+    return target->mapTo(widget_, at);
 }
 
 QRect ControlView::Bounds() const {

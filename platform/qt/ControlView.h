@@ -34,6 +34,11 @@ class ControlView {
     /// Whether the model takes the mouse on this widget (as clicks at a point); families whose widget
     /// handles the mouse itself (tab bars, drop-down lists) answer false.
     virtual bool ModelTakesMouse(const QWidget* target) const { return true; }
+    /// Where a point of `target` (this widget or a child of it) lies in the control's client area.
+    virtual QPoint ModelPoint(const QWidget* target, QPoint at) const;
+    /// After the model took a click at a point of `target`: what only the widget can work out (the
+    /// character under the mouse) goes to the model here.
+    virtual void Clicked(const QWidget* target, QPoint at) {}
 
     std::vector<std::unique_ptr<ControlView>>& Children() { return children_; }
     /// The view showing a widget or one of its child widgets; nullptr for widgets of no view.

@@ -1,5 +1,7 @@
 #include "platform/qt/EditViews.h"
 
+#include "platform/qt/GuardedCall.h"
+#include "platform/qt/QtLook.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Memo.h"
 
@@ -7,7 +9,27 @@
 #include <QPlainTextEdit>
 
 namespace platform {
+namespace {
+
+// Puts the caret before character `position` of the shown text: the model counts bytes of its own
+// text, whose line breaks may be CR LF where the widget shows LF.
+void PlaceCaret(TCustomEdit& edit, QString shown, int position) {
+    shown.truncate(position);
+    if (edit.Text().find("\r\n") != std::string::npos)
+        shown.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    const auto bytes = static_cast<int32_t>(EncodeText(shown, edit.Font()).size());
+    if (edit.SelStart() != bytes || edit.SelLength() != 0) GuardedCall([&] { edit.SetSelStart(bytes); });
+}
+
+}  // namespace
+
 EditView::EditView(TControl& control, QWidget* parent) : ControlView(control, new QLineEdit(parent)) {}
+
+void EditView::Clicked(const QWidget*, QPoint at) {
+    auto& edit = static_cast<QLineEdit&>(*Widget());
+    auto& model = static_cast<TCustomEdit&>(Control());
+    if (model.Focused()) PlaceCaret(model, edit.text(), edit.cursorPositionAt(at));
+}
 
 void EditView::SyncContent() {
     auto& edit = static_cast<QLineEdit&>(*Widget());
@@ -26,6 +48,13 @@ void EditView::SyncContent() {
 }
 
 MemoView::MemoView(TControl& control, QWidget* parent) : ControlView(control, new QPlainTextEdit(parent)) {}
+
+void MemoView::Clicked(const QWidget* target, QPoint at) {
+    const auto& memo = static_cast<const QPlainTextEdit&>(*Widget());
+    auto& model = static_cast<TCustomEdit&>(Control());
+    const QPoint inText = memo.viewport()->mapFrom(target, at);
+    if (model.Focused()) PlaceCaret(model, memo.toPlainText(), memo.cursorForPosition(inText).position());
+}
 
 void MemoView::SyncContent() {
     auto& memo = static_cast<QPlainTextEdit&>(*Widget());

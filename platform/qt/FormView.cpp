@@ -12,8 +12,11 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QMoveEvent>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 
 namespace platform {
 namespace {
@@ -34,6 +37,41 @@ class FormClientView : public ContainerView {
     const QMenuBar& menuBar_;
 };
 
+bool FixedSize(TFormBorderStyle style) {
+    return style != bsSizeable && style != bsSizeToolWin;
+}
+
+Qt::WindowFlags FlagsOf(TFormBorderStyle style) {
+    constexpr Qt::WindowFlags titled =
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    switch (style) {
+        case bsNone:
+            return Qt::Window | Qt::FramelessWindowHint;
+        case bsSingle:
+            return Qt::Window | titled | Qt::WindowMinMaxButtonsHint;
+        case bsDialog:
+            return Qt::Dialog | titled;
+        case bsToolWindow:
+            return Qt::Tool | titled;
+        case bsSizeToolWin:
+            return Qt::Tool;
+        default:
+            return Qt::Window;
+    }
+}
+
+TWindowState WindowStateOf(Qt::WindowStates states) {
+    if (states & Qt::WindowMinimized) return wsMinimized;
+    if (states & Qt::WindowMaximized) return wsMaximized;
+    return wsNormal;
+}
+
+Qt::WindowStates ToQt(TWindowState state) {
+    if (state == wsMinimized) return Qt::WindowMinimized;
+    if (state == wsMaximized) return Qt::WindowMaximized;
+    return Qt::WindowNoState;
+}
+
 }  // namespace
 
 class FormView::FormWindow : public QWidget {
@@ -50,9 +88,29 @@ class FormView::FormWindow : public QWidget {
         if (!event->spontaneous()) return;
         const auto* bar = findChild<QMenuBar*>();
         const int menuHeight = bar && bar->isVisibleTo(this) ? bar->sizeHint().height() : 0;
-        if (form_.ClientWidth() != width()) form_.SetClientWidth(width());
-        if (form_.ClientHeight() != height() - menuHeight) form_.SetClientHeight(height() - menuHeight);
+        // OnResize handlers run here.
+        GuardedCall([&] {
+            if (form_.ClientWidth() != width()) form_.SetClientWidth(width());
+            if (form_.ClientHeight() != height() - menuHeight) form_.SetClientHeight(height() - menuHeight);
+        });
     }
+    void moveEvent(QMoveEvent* event) override {
+        if (!event->spontaneous() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) return;
+        GuardedCall([this] {
+            if (form_.Left() != x() || form_.Top() != y())
+                form_.SetBounds(x(), y(), form_.Width(), form_.Height());
+        });
+        if (moved) moved(pos());
+    }
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && event->spontaneous())
+            form_.SetWindowState(WindowStateOf(windowState()));
+    }
+
+  public:
+    /// The user moved the window; the form is where the window is now.
+    std::function<void(QPoint)> moved;
 
   private:
     TCustomForm& form_;
@@ -63,12 +121,17 @@ FormView::FormView(TCustomForm& form, bool modal)
     window_->setObjectName(QString::fromStdString(form.Name()));
     window_->setProperty(kFormWindowProperty, true);
     if (modal) window_->setWindowModality(Qt::ApplicationModal);
+    static_cast<FormWindow*>(window_)->moved = [this](QPoint place) { modelPlace_ = place; };
+    // At the default positions the window system places the window.
+    const bool systemPlaces = form.Position() == poDefault || form.Position() == poDefaultPosOnly;
+    modelPlace_ = systemPlaces ? QPoint(form.Left(), form.Top()) : QPoint(INT_MIN, INT_MIN);
     client_ = std::make_unique<FormClientView>(form, window_, *menuBar_);
     Sync();
     window_->show();
 }
 
 FormView::~FormView() {
+    static_cast<FormWindow*>(window_)->moved = nullptr;
     client_.reset();
     window_->hide();
     // The window may be delivering the event that closed the form.
@@ -92,12 +155,44 @@ void FormView::Sync() {
     menuBar_->setGeometry(0, 0, form_.ClientWidth(), menuBar_->sizeHint().height());
     client_->Sync();
     SyncChildren(*client_);
+    // A painting handler may have freed the form.
+    if (!client_->ControlAlive()) return;
     window_->setWindowTitle(DecodeText(form_.Caption(), form_.Font()));
+    SyncFrame();
+    SyncFocus();
+}
+
+void FormView::SyncFrame() {
+    if (frameStyle_ != form_.BorderStyle()) {
+        frameStyle_ = form_.BorderStyle();
+        const bool shown = window_->isVisible();
+        window_->setWindowFlags(FlagsOf(form_.BorderStyle()));
+        if (shown) window_->show();
+    }
+    const Qt::WindowStates states = window_->windowState();
+    const Qt::WindowStates wanted = ToQt(form_.WindowState());
+    if ((states & (Qt::WindowMinimized | Qt::WindowMaximized)) != wanted)
+        window_->setWindowState((states & ~(Qt::WindowMinimized | Qt::WindowMaximized)) | wanted);
+    // A maximised or minimised window has the window system's size and place; the form follows it.
+    if (wanted != Qt::WindowNoState) {
+        window_->setMinimumSize(0, 0);
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        return;
+    }
     const int menuHeight = form_.Menu() ? menuBar_->sizeHint().height() : 0;
     const QSize size(form_.ClientWidth(), form_.ClientHeight() + menuHeight);
+    if (FixedSize(form_.BorderStyle())) {
+        if (window_->minimumSize() != size || window_->maximumSize() != size) window_->setFixedSize(size);
+    } else {
+        window_->setMinimumSize(0, 0);
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     if (window_->size() != size) window_->resize(size);
-    if (window_->pos() != QPoint(form_.Left(), form_.Top())) window_->move(form_.Left(), form_.Top());
-    SyncFocus();
+    const QPoint place(form_.Left(), form_.Top());
+    if (place != modelPlace_) {
+        modelPlace_ = place;
+        window_->move(place);
+    }
 }
 
 void FormView::SyncChildren(ControlView& view) {
@@ -106,7 +201,7 @@ void FormView::SyncChildren(ControlView& view) {
     std::vector<std::unique_ptr<ControlView>> old = std::move(view.Children());
     std::vector<std::unique_ptr<ControlView>>& children = view.Children();
     children.clear();
-    for (int i = 0; i < windowed->ControlCount(); ++i) {
+    for (int i = 0; view.ControlAlive() && i < windowed->ControlCount(); ++i) {
         TControl* control = windowed->Controls(i);
         auto found = std::find_if(old.begin(), old.end(), [control](const auto& child) {
             return child && &child->Control() == control && child->ControlAlive();
@@ -116,7 +211,8 @@ void FormView::SyncChildren(ControlView& view) {
         child.Sync();
         // Z-order: the last child is on top.
         child.Widget()->raise();
-        SyncChildren(child);
+        // A control that paints itself may have been freed by its own painting handler.
+        if (child.ControlAlive()) SyncChildren(child);
     }
 }
 

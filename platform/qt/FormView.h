@@ -2,9 +2,12 @@
 // The window of one shown form: a menu bar over a client area that holds the views of the form's
 // controls. Sync walks the model from the form down, so it reaches only live controls: it makes views
 // for controls that appeared, drops the views of controls that went, and brings every view up to date.
-// The window's close button asks the model to close the form; resizing it resizes the form.
+// The window's close button asks the model to close the form; resizing, moving, maximising or
+// minimising it does the same to the form. The border style chooses the window's frame (a dialog
+// frame, a fixed or a sizeable one); the model places the form on showing (Position), except for the
+// default positions, where the window system does.
 
-#include <QPointer>
+#include <QPoint>
 #include <QWidget>
 
 #include <memory>
@@ -34,9 +37,16 @@ class FormView {
 
     void SyncChildren(ControlView& view);
     void SyncFocus();
+    /// Frame, window state, size and place.
+    void SyncFrame();
 
     TCustomForm& form_;
     QWidget* window_;
+    /// The border style whose window flags the window has.
+    int frameStyle_ = -1;
+    /// Where the model had the form when the window last went there or told it where it is: the window
+    /// moves only when the program moves the form.
+    QPoint modelPlace_;
     QMenuBar* menuBar_;
     std::unique_ptr<ControlView> client_;
 };

@@ -3,7 +3,11 @@
 #include "platform/core/Exceptions.h"
 #include "platform/vcl/MessageDialogs.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <exception>
+#include <string>
 
 namespace platform {
 
@@ -14,6 +18,18 @@ void GuardedCall(const std::function<void()>& call) {
     } catch (const std::exception& error) {
         MessageDlg(error.what(), mtError, {mbOK});
     }
+}
+
+bool GuardedSyncCall(const std::function<void()>& call) {
+    try {
+        call();
+        return true;
+    } catch (const EAbort&) {
+    } catch (const std::exception& error) {
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [message = std::string(error.what())] { MessageDlg(message, mtError, {mbOK}); });
+    }
+    return false;
 }
 
 }  // namespace platform

@@ -8,5 +8,8 @@
 namespace platform {
 
 void GuardedCall(const std::function<void()>& call);
+/// For model calls made while the views sync (a control painting itself): the error message shows
+/// once the sync is over, so no dialog's event loop runs in the middle of it. False when it failed.
+bool GuardedSyncCall(const std::function<void()>& call);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace platform {
 namespace {
@@ -100,14 +101,21 @@ bool InputFilter::Mouse(QObject* watched, QEvent* event) {
         changed_();
         return false;
     }
-    const QPoint at = widget->mapTo(view->Widget(), mouse.position().toPoint());
+    const QPoint local = mouse.position().toPoint();
+    const QPoint at = view->ModelPoint(widget, local);
     const TPoint point{at.x(), at.y()};
+    const auto alive = control.Alive();
+    const QPointer<const QWidget> target(widget);
+    bool clicked = false;
     GuardedCall([&] {
         if (event->type() == QEvent::MouseButtonRelease)
-            ClickControlAt(control, point, ButtonOf(mouse.button()));
+            clicked =
+                ClickControlAt(control, point, ButtonOf(mouse.button())) && mouse.button() == Qt::LeftButton;
         else if (event->type() == QEvent::MouseButtonDblClick)
             DoubleClickControlAt(control, point);
     });
+    // The click may have freed the control, and its view with it.
+    if (clicked && *alive && target && ControlView::Find(target) == view) view->Clicked(target, local);
     changed_();
     return true;
 }

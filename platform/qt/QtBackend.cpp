@@ -20,11 +20,13 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <vector>
+
 namespace platform {
 namespace {
 
-// Posted messages wait at most this long when the model announces nothing.
-constexpr int kPumpMilliseconds = 50;
+// Changes the model does not announce (menu items, hints) show at the latest after this long.
+constexpr int kSweepMilliseconds = 200;
 
 Qt::CursorShape ShapeOf(TCursor cursor) {
     switch (cursor) {
@@ -62,9 +64,10 @@ std::unique_ptr<UiBackend> InstallQtBackend() {
 
 QtBackend::QtBackend() : input_([this] { ScheduleSync(); }) {
     QApplication::instance()->installEventFilter(&input_);
-    pump_.setInterval(kPumpMilliseconds);
-    QObject::connect(&pump_, &QTimer::timeout, &context_, [this] { Pump(); });
-    pump_.start();
+    sweep_.setInterval(kSweepMilliseconds);
+    // Also delivers messages posted while another backend was installed.
+    QObject::connect(&sweep_, &QTimer::timeout, &context_, [this] { Pump(); });
+    sweep_.start();
 }
 
 QtBackend::~QtBackend() {
@@ -79,7 +82,13 @@ FormView* QtBackend::ViewOf(const TCustomForm& form) const {
 
 void QtBackend::SyncAll() {
     syncPending_ = false;
-    for (auto& [form, view] : forms_) view->Sync();
+    // Controls that paint themselves run the program's handlers here, which may show or hide forms.
+    std::vector<const TCustomForm*> shown;
+    for (const auto& [form, view] : forms_) shown.push_back(form);
+    ++syncing_;
+    for (const TCustomForm* form : shown)
+        if (const auto found = forms_.find(form); found != forms_.end()) found->second->Sync();
+    if (--syncing_ == 0) retired_.clear();
 }
 
 void QtBackend::ScheduleSync() {
@@ -88,11 +97,22 @@ void QtBackend::ScheduleSync() {
     QTimer::singleShot(0, &context_, [this] { SyncAll(); });
 }
 
+void QtBackend::SchedulePump() {
+    if (pumpPending_) return;
+    pumpPending_ = true;
+    QTimer::singleShot(0, &context_, [this] { Pump(); });
+}
+
 void QtBackend::Pump() {
-    pumping_ = true;
+    pumpPending_ = false;
+    ++pumping_;
+    // Processing the messages ends with ProcessEvents, which syncs the views.
     GuardedCall([] { Application().ProcessMessages(); });
-    pumping_ = false;
-    SyncAll();
+    --pumping_;
+}
+
+void QtBackend::MessagePosted() {
+    SchedulePump();
 }
 
 void QtBackend::FormShown(TCustomForm& form, bool modal) {
@@ -100,7 +120,13 @@ void QtBackend::FormShown(TCustomForm& form, bool modal) {
 }
 
 void QtBackend::FormHidden(TCustomForm& form) {
-    forms_.erase(&form);
+    const auto found = forms_.find(&form);
+    if (found == forms_.end()) return;
+    // A window hidden while the views sync goes once the sync is over: its view may be on the stack.
+    found->second->Window()->hide();
+    retired_.push_back(std::move(found->second));
+    forms_.erase(found);
+    if (syncing_ == 0) retired_.clear();
 }
 
 void QtBackend::WaitForInput(TCustomForm& form) {
@@ -112,7 +138,7 @@ void QtBackend::WaitForInput(TCustomForm& form) {
 void QtBackend::ProcessEvents() {
     SyncAll();
     // Called from the pump itself, the Qt loop is already running.
-    if (!pumping_) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (pumping_ == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void QtBackend::Popup(TPopupMenu& menu, TPoint position) {

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,7 @@ class QtBackend : public UiBackend {
     void FormHidden(TCustomForm& form) override;
     void WaitForInput(TCustomForm& form) override;
     void ProcessEvents() override;
+    void MessagePosted() override;
     void Invalidate(TControl& control) override { ScheduleSync(); }
     void Update(TControl& control) override { ScheduleSync(); }
     void Popup(TPopupMenu& menu, TPoint position) override;
@@ -44,14 +46,22 @@ class QtBackend : public UiBackend {
     void ScheduleSync();
     /// Delivers the posted messages from the Qt event loop.
     void Pump();
+    void SchedulePump();
 
     std::map<const TCustomForm*, std::unique_ptr<FormView>> forms_;
+    /// Views of forms hidden during a sync, freed when it is over.
+    std::vector<std::unique_ptr<FormView>> retired_;
+    /// Syncs running: a handler's dialog may run one inside another.
+    int syncing_ = 0;
     /// Owns the timers, so none fires after the backend is gone.
     QObject context_;
-    QTimer pump_;
+    /// Catches the changes the model does not announce.
+    QTimer sweep_;
     InputFilter input_;
     bool syncPending_ = false;
-    bool pumping_ = false;
+    bool pumpPending_ = false;
+    /// Pumps running: one may run inside another's modal loop.
+    int pumping_ = 0;
 };
 
 }  // namespace platform

@@ -1,11 +1,14 @@
 #include "platform/qt/StaticViews.h"
 
+#include "platform/qt/QtLook.h"
+#include "platform/vcl/Gauge.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Panel.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QProgressBar>
 
 namespace platform {
 
@@ -39,6 +42,29 @@ void LabelView::SyncContent() {
     if (label.text() != text) label.setText(text);
     label.setWordWrap(model.WordWrap());
     label.setAutoFillBackground(!model.Transparent());
+}
+
+GaugeView::GaugeView(TControl& control, QWidget* parent) : ControlView(control, new QProgressBar(parent)) {
+    auto& bar = static_cast<QProgressBar&>(*Widget());
+    bar.setAlignment(Qt::AlignCenter);
+    bar.setFormat(QStringLiteral("%p%"));
+}
+
+void GaugeView::SyncContent() {
+    auto& bar = static_cast<QProgressBar&>(*Widget());
+    const auto& model = static_cast<const TGauge&>(Control());
+    if (bar.minimum() != model.MinValue() || bar.maximum() != model.MaxValue())
+        bar.setRange(model.MinValue(), model.MaxValue());
+    if (bar.value() != model.Progress()) bar.setValue(model.Progress());
+    bar.setTextVisible(model.ShowText());
+    // Pies and needles show as bars; a text gauge shows its percentage only.
+    bar.setOrientation(model.Kind() == gkVerticalBar ? Qt::Vertical : Qt::Horizontal);
+    QPalette palette = bar.palette();
+    const QColor back = ToQColor(model.BackColor());
+    const QColor fore = ToQColor(model.Kind() == gkText ? model.BackColor() : model.ForeColor());
+    if (back.isValid()) palette.setColor(QPalette::Base, back);
+    if (fore.isValid()) palette.setColor(QPalette::Highlight, fore);
+    if (bar.palette() != palette) bar.setPalette(palette);
 }
 
 }  // namespace platform

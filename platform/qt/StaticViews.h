@@ -1,7 +1,7 @@
 #pragma once
 // Controls that show no input of their own: containers (panels, tab sheets, scroll boxes and any other
-// windowed control, which hold the views of their children), labels, and graphic controls the view has
-// no family for (an empty area, so the layout stays right).
+// windowed control, which hold the views of their children), labels, gauges, and graphic controls the
+// view has no family for (an empty area, so the layout stays right).
 
 #include "platform/qt/ControlView.h"
 
@@ -20,6 +20,15 @@ class ContainerView : public ControlView {
 class LabelView : public ControlView {
   public:
     LabelView(TControl& control, QWidget* parent);
+
+  protected:
+    void SyncContent() override;
+};
+
+/// A progress bar: range, progress, the percentage as text, direction and colours of the gauge.
+class GaugeView : public ControlView {
+  public:
+    GaugeView(TControl& control, QWidget* parent);
 
   protected:
     void SyncContent() override;

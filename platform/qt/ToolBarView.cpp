@@ -1,5 +1,7 @@
 #include "platform/qt/ToolBarView.h"
 
+#include "platform/qt/QtImages.h"
+#include "platform/vcl/ImageList.h"
 #include "platform/vcl/ToolBar.h"
 
 #include <QFrame>
@@ -38,6 +40,20 @@ void ToolButtonView::SyncContent() {
     const QString caption = Text(model.Caption().empty() ? model.Hint() : model.Caption());
     if (button->text() != caption) button->setText(caption);
     button->setToolTip(Text(model.Hint()));
+    // A button with an image shows the image alone, as a tool bar without captions does.
+    const auto* bar = dynamic_cast<const TToolBar*>(model.Parent());
+    const TCustomImageList* images = bar ? bar->Images() : nullptr;
+    const QString image = QStringLiteral("%1:%2:%3")
+                              .arg(reinterpret_cast<quintptr>(images))
+                              .arg(images ? images->Count() : 0)
+                              .arg(model.ImageIndex());
+    if (button->property("image").toString() != image) {
+        button->setProperty("image", image);
+        const QIcon icon = ImageListIcon(images, model.ImageIndex());
+        button->setIcon(icon);
+        if (images) button->setIconSize(QSize(images->Width(), images->Height()));
+        button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    }
     button->setCheckable(model.Style() == tbsCheck);
     if (button->isChecked() != model.Down()) button->setChecked(model.Down());
     button->setDown(model.Down());

@@ -1,6 +1,7 @@
 #pragma once
 // Tool bars and their buttons. The buttons sit where the model placed them; a click is the model's
-// (check buttons toggle Down there), the widget shows the caption, Down and enabling.
+// (check buttons toggle Down there), the widget shows the image of the bar's image list (else the
+// caption), Down and enabling.
 
 #include "platform/qt/ControlView.h"
 

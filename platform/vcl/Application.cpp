@@ -71,6 +71,7 @@ TWinControl* TApplication::FindWindow(HWND handle) const {
 bool TApplication::PostMessage(HWND handle, uint32_t msg, WPARAM wParam, LPARAM lParam) {
     if (!FindWindow(handle)) return false;
     queue_.push_back({handle, {msg, wParam, lParam, 0}});
+    Backend().MessagePosted();
     return true;
 }
 

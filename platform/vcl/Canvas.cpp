@@ -51,6 +51,11 @@ void TCanvas::Draw(int32_t x, int32_t y, const TGraphic& graphic) {
     CanvasOperation& operation = Record(CanvasOperationKind::Draw);
     operation.rect = Bounds(x, y, graphic.Width(), graphic.Height());
     operation.graphic = &graphic;
+    if (const auto* bitmap = dynamic_cast<const TBitmap*>(&graphic)) {
+        auto copy = std::make_shared<TBitmap>();
+        copy->Assign(*bitmap);
+        operation.image = std::move(copy);
+    }
 }
 
 TSize TCanvas::TextExtent(std::string_view text) const {
@@ -78,6 +83,9 @@ CanvasOperation& TCanvas::Record(CanvasOperationKind kind) {
                                                     font_->Color(),
                                                     font_->Name(),
                                                     font_->Style(),
+                                                    font_->Height(),
+                                                    font_->Charset(),
+                                                    nullptr,
                                                     nullptr});
 }
 

@@ -16,6 +16,7 @@
 
 namespace platform {
 
+class TBitmap;
 class TGraphic;
 
 enum class CanvasOperationKind { FillRect, Rectangle, Line, Polyline, TextOut, TextRect, Draw };
@@ -35,8 +36,12 @@ struct CanvasOperation {
     TColor fontColor;
     std::string fontName;
     TFontStyles fontStyle;
+    int32_t fontHeight;
+    TFontCharset fontCharset;
     /// Draw: which image was drawn (identity only, never read through).
     const TGraphic* graphic = nullptr;
+    /// Draw: a copy of a bitmap's pixels, so a view can replay the picture after the graphic is gone.
+    std::shared_ptr<const TBitmap> image;
 };
 
 class TCanvas : public TPersistent {

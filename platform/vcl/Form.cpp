@@ -123,6 +123,8 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle borderStyle) {
     if (borderStyle == borderStyle_) return;
     borderStyle_ = borderStyle;
     Realign();
+    // The frame changes even where the client area keeps its size.
+    Invalidate();
 }
 
 void TCustomForm::SetMenu(TMainMenu* menu) {

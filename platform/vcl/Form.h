@@ -69,7 +69,11 @@ class TCustomForm : public TScrollingWinControl {
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle formStyle) { formStyle_ = formStyle; }
     TWindowState WindowState() const { return windowState_; }
-    void SetWindowState(TWindowState windowState) { windowState_ = windowState; }
+    /// Invalidates the form, so that a screen shows the new state.
+    void SetWindowState(TWindowState windowState) {
+        windowState_ = windowState;
+        Invalidate();
+    }
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool keyPreview) { keyPreview_ = keyPreview; }
     /// The form's main menu, whose shortcuts work while the form is active; cleared when it is freed.

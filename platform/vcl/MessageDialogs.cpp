@@ -112,6 +112,7 @@ MessageDialog::MessageDialog(const MessageDialog& other)
       buttons(other.buttons),
       defaultButton(other.defaultButton),
       helpContext(other.helpContext),
+      buttonCaptions(other.buttonCaptions),
       font_(std::make_unique<TFont>()) {
     font_->Assign(*other.font_);
 }
@@ -124,6 +125,7 @@ MessageDialog& MessageDialog::operator=(const MessageDialog& other) {
     buttons = other.buttons;
     defaultButton = other.defaultButton;
     helpContext = other.helpContext;
+    buttonCaptions = other.buttonCaptions;
     font_->Assign(*other.font_);
     return *this;
 }

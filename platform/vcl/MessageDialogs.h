@@ -7,6 +7,7 @@
 #include "platform/vcl/Set.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,8 @@ class MessageDialog {
     TMsgDlgButtons buttons;
     TMsgDlgBtn defaultButton;
     int32_t helpContext = 0;
+    /// Captions of buttons that do not show their standard one (ANSI, in the font's code page).
+    std::map<TMsgDlgBtn, std::string> buttonCaptions;
 
     TFont& Font() const { return *font_; }
     /// Whether pressing `result` is possible: one of the buttons gives it.

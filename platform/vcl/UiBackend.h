@@ -33,6 +33,8 @@ class UiBackend {
     virtual void WaitForInput(TCustomForm& form) = 0;
     /// Handles what is pending (painting) without waiting.
     virtual void ProcessEvents() = 0;
+    /// A message was posted; a backend with an event loop of its own delivers it from there.
+    virtual void MessagePosted() {}
     /// The control's look changed; it needs painting.
     virtual void Invalidate(TControl& control) = 0;
     /// Paints the control now if it needs it.

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 
 using namespace platform;
@@ -50,20 +52,6 @@ class FormViewTest : public QtViewTest {
         QStringList texts;
         for (QLabel* label : WidgetOf(*form, *form->Status)->findChildren<QLabel*>()) texts << label->text();
         return texts;
-    }
-    static void Click(QWidget& widget, QPoint at) {
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(&widget, &event);
-        }
-        Settle();
-    }
-    static void Key(QWidget& widget, int key, const QString& text = {},
-                    Qt::KeyboardModifiers modifiers = {}) {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
-        QApplication::sendEvent(&widget, &event);
-        Settle();
     }
 
     TTestForm* form;
@@ -191,6 +179,53 @@ TEST_F(FormViewTest, MenuActionsClickTheirItems) {
     Settle();
     EXPECT_NE(std::find(form->log.begin(), form->log.end(), "click MenuItem1"), form->log.end());
     EXPECT_NE(std::find(form->log.begin(), form->log.end(), "click miEdit"), form->log.end());
+}
+
+TEST_F(FormViewTest, TheBorderStyleChoosesTheFrame) {
+    struct Case {
+        TFormBorderStyle style;
+        Qt::WindowType type;
+        bool fixedSize;
+    };
+    for (const Case& c : {Case{bsDialog, Qt::Dialog, true}, Case{bsSingle, Qt::Window, true},
+                          Case{bsSizeable, Qt::Window, false}, Case{bsToolWindow, Qt::Tool, true},
+                          Case{bsSizeToolWin, Qt::Tool, false}}) {
+        SCOPED_TRACE(c.style);
+        form->SetBorderStyle(c.style);
+        Settle();
+        QWidget& window = *ui().ViewOf(*form)->Window();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.windowType(), c.type);
+        EXPECT_EQ(window.minimumSize() == window.maximumSize(), c.fixedSize);
+        EXPECT_EQ(window.size().width(), form->ClientWidth());
+    }
+}
+
+TEST_F(FormViewTest, TheWindowFollowsTheWindowStateAndTheFormsPlace) {
+    form->SetWindowState(wsMaximized);
+    Settle();
+    QWidget& window = *ui().ViewOf(*form)->Window();
+    EXPECT_TRUE(window.isMaximized());
+    form->SetWindowState(wsNormal);
+    Settle();
+    EXPECT_FALSE(window.isMaximized());
+
+    form->SetBounds(40, 30, form->Width(), form->Height());
+    Settle();
+    EXPECT_EQ(window.pos(), QPoint(40, 30));
+}
+
+TEST_F(FormViewTest, AScreenCentredFormShowsInTheMiddleOfTheScreen) {
+    TForm dialog(nullptr);
+    dialog.SetBounds(0, 0, 300, 200);
+    dialog.SetBorderStyle(bsDialog);
+    dialog.SetPosition(poScreenCenter);
+    dialog.Show();
+    Settle();
+    const QWidget& window = *ui().ViewOf(dialog)->Window();
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    EXPECT_EQ(window.pos(),
+              QPoint((screen.width() - dialog.Width()) / 2, (screen.height() - dialog.Height()) / 2));
 }
 
 TEST_F(FormViewTest, SavesAScreenshot) {

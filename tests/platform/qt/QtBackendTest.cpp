@@ -2,10 +2,12 @@
 // semantics.
 
 #include "QtViewFixture.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/DesignText.h"
 #include "platform/qt/ControlView.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Button.h"
+#include "platform/vcl/Charsets.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/MessageDialogs.h"
@@ -18,6 +20,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+
+#include <map>
+#include <string>
 
 using namespace platform;
 using namespace platform::literals;
@@ -40,6 +45,19 @@ void WhenModalShows(std::function<void(QWidget&)> act) {
     timer->start();
 }
 
+// The button of a message box that shows `caption`.
+QAbstractButton* Captioned(QMessageBox& box, const QString& caption) {
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == caption) return button;
+    return nullptr;
+}
+
+QStringList Captions(QMessageBox& box) {
+    QStringList captions;
+    for (QAbstractButton* button : box.buttons()) captions << button->text();
+    return captions;
+}
+
 TEST_F(QtBackendTest, MessageBoxShowsTheDialogAndAnswersTheButtonPressed) {
     MessageDialog dialog("保存修改吗?"_gb, mtConfirmation, {mbYes, mbNo, mbCancel});
     dialog.caption = "确认"_gb;
@@ -51,13 +69,45 @@ TEST_F(QtBackendTest, MessageBoxShowsTheDialogAndAnswersTheButtonPressed) {
         auto& box = dynamic_cast<QMessageBox&>(modal);
         caption = box.windowTitle();
         text = box.text();
-        noIsDefault = box.defaultButton() == static_cast<QAbstractButton*>(box.button(QMessageBox::No));
-        box.button(QMessageBox::Cancel)->click();
+        noIsDefault = box.defaultButton() == Captioned(box, "&No");
+        Captioned(box, "Cancel")->click();
     });
     EXPECT_EQ(ShowMessageDialog(dialog), mrCancel);
     EXPECT_EQ(caption, QString::fromUtf8("确认"));
     EXPECT_EQ(text, QString::fromUtf8("保存修改吗?"));
     EXPECT_TRUE(noIsDefault);
+}
+
+TEST_F(QtBackendTest, MessageBoxButtonsSpeakTheLanguageOfTheDialogsFont) {
+    struct Case {
+        TFontCharset charset;
+        std::map<TMsgDlgBtn, std::string> given;
+        QStringList captions;
+    };
+    const Case cases[] = {
+        {DEFAULT_CHARSET, {}, {"&Yes", "&No", "Cancel"}},
+        {GB2312_CHARSET, {}, {"是(&Y)", "否(&N)", "取消"}},
+        {CHINESEBIG5_CHARSET, {}, {"是(&Y)", "否(&N)", "取消"}},
+        // Captions the dialog gives win, in the font's code page.
+        {CHINESEBIG5_CHARSET, {{mbCancel, *WideToMultiByte(950, u"放棄")}}, {"是(&Y)", "否(&N)", "放棄"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.captions.join(',').toStdString());
+        MessageDialog dialog("?", mtConfirmation, {mbYes, mbNo, mbCancel});
+        dialog.Font().SetCharset(c.charset);
+        dialog.buttonCaptions = c.given;
+        QStringList shown;
+        WhenModalShows([&](QWidget& modal) {
+            auto& box = dynamic_cast<QMessageBox&>(modal);
+            shown = Captions(box);
+            box.buttons().front()->click();
+        });
+        ShowMessageDialog(dialog);
+        shown.sort();
+        QStringList wanted = c.captions;
+        wanted.sort();
+        EXPECT_EQ(shown, wanted);
+    }
 }
 
 TEST_F(QtBackendTest, ModalFormRunsANestedLoopUntilItsModalResultIsSet) {

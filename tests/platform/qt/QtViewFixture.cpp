@@ -6,7 +6,10 @@
 #include "platform/vcl/Form.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QWheelEvent>
 
 namespace {
 
@@ -57,4 +60,27 @@ std::string QtViewTest::SaveScreenshot(const platform::TCustomForm& form, const 
     const std::string path = std::string(QVR_ARTEFACT_DIR) + "/" + name + ".png";
     ui().ViewOf(form)->Window()->grab().save(QString::fromStdString(path));
     return path;
+}
+
+void QtViewTest::Click(QWidget& widget, QPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+    Settle();
+}
+
+void QtViewTest::Key(QWidget& widget, int key, const QString& text, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&widget, &event);
+    Settle();
+}
+
+void QtViewTest::Wheel(QWidget& widget, int notches) {
+    const QPointF at = widget.rect().center();
+    QWheelEvent event(at, widget.mapToGlobal(at), QPoint(),
+                      QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &event);
+    Settle();
 }

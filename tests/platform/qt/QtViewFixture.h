@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+#include <QString>
+
 #include <memory>
 
 class QWidget;
@@ -28,6 +31,12 @@ class QtViewTest : public ::testing::Test {
     QWidget* WidgetOf(const platform::TCustomForm& form, const platform::TControl& control);
     /// Saves the window of a shown form as a PNG beside the test binary; returns the path.
     std::string SaveScreenshot(const platform::TCustomForm& form, const std::string& name);
+    /// The user's left click at a point of a widget, then Settle.
+    static void Click(QWidget& widget, QPoint at);
+    /// The user's key press on a widget, then Settle.
+    static void Key(QWidget& widget, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {});
+    /// Turns the mouse wheel over a widget by whole notches (positive away from the user), then Settle.
+    static void Wheel(QWidget& widget, int notches);
 
   private:
     std::unique_ptr<platform::UiBackend> previous_;

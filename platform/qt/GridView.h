@@ -1,0 +1,46 @@
+#pragma once
+// Grids (string, draw and data grids, and the grids built on them): the model paints every cell in
+// view on its canvas, and the view replays that picture. Clicks and keys go to the model like any
+// control's (title clicks, cell selection, the empty area below the records); the wheel and the scroll
+// bars move the model: a data grid's current record (so a dataset that fetches on demand fetches its
+// next packet at the end of its rows), the top row of other grids, and the left column of both.
+
+#include "platform/qt/ControlView.h"
+
+#include <QSize>
+
+namespace platform {
+
+class TControl;
+
+class GridView : public ControlView {
+  public:
+    GridView(TControl& control, QWidget* parent);
+    ~GridView() override;
+    /// The cells take the mouse; the scroll bars keep it.
+    bool ModelTakesMouse(const QWidget* target) const override;
+
+  protected:
+    void SyncContent() override;
+
+  private:
+    class Surface;
+
+    /// Lets the model paint again when its picture is out of date.
+    void RepaintModel();
+    void SyncScrollBars();
+    /// The user's scroll-bar action, already applied to the bar's slider position.
+    void VerticalAction(int action);
+    void HorizontalAction(int action);
+    /// Wheel notches, positive away from the user.
+    void Wheel(int notches);
+
+    Surface& surface_;
+    QSize paintedSize_;
+    bool paintedFocused_ = false;
+    bool painted_ = false;
+    /// The last paint raised.
+    bool paintFailed_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,182 @@
+// The Qt view of list views, tree views, gauges, image buttons and the caret of edits: what they show
+// follows the model, and the user's clicks and picks reach it.
+
+#include "QtViewFixture.h"
+#include "platform/core/DesignText.h"
+#include "platform/vcl/Strings.h"
+#include "tests/platform/qt/GalleryForm.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace platform;
+using namespace platform::literals;
+using gallery::TGalleryForm;
+
+namespace {
+
+class GalleryViewTest : public QtViewTest {
+  protected:
+    GalleryViewTest() : form(new TGalleryForm(nullptr)) {
+        form->Show();
+        Settle();
+    }
+    ~GalleryViewTest() override { delete form; }
+
+    template <class Widget>
+    Widget& Shown(const TControl& control) {
+        return *static_cast<Widget*>(WidgetOf(*form, control));
+    }
+
+    TGalleryForm* form;
+};
+
+TEST_F(GalleryViewTest, AListViewShowsItemsColumnsAndTheModelsSelection) {
+    auto& list = Shown<QTreeWidget>(*form->lvKinds);
+    ASSERT_EQ(list.columnCount(), 2);
+    EXPECT_EQ(list.headerItem()->text(1), QString::fromUtf8("名称"));
+    ASSERT_EQ(list.topLevelItemCount(), 3);
+    EXPECT_EQ(list.topLevelItem(1)->text(1), QString::fromUtf8("类型"));
+
+    TListItem* added = form->lvKinds->Items()->Add();
+    added->SetCaption("4");
+    added->SubItems()->Add("国家"_gb);
+    form->lvKinds->SetItemIndex(3);
+    form->lvKinds->Invalidate();
+    Settle();
+    ASSERT_EQ(list.topLevelItemCount(), 4);
+    EXPECT_EQ(list.topLevelItem(3)->text(1), QString::fromUtf8("国家"));
+    EXPECT_TRUE(list.topLevelItem(3)->isSelected());
+    EXPECT_EQ(list.selectedItems().size(), 1);
+}
+
+TEST_F(GalleryViewTest, AClickOnAListRowSelectsItsItem) {
+    auto& list = Shown<QTreeWidget>(*form->lvKinds);
+    // The widget's rows are not the model's 17 pixels: the view finds the item under the mouse.
+    Click(*list.viewport(), list.visualItemRect(list.topLevelItem(2)).center());
+    EXPECT_EQ(form->lvKinds->ItemIndex(), 2);
+    EXPECT_EQ(form->log, std::vector<std::string>{"select 3"});
+    EXPECT_TRUE(list.topLevelItem(2)->isSelected());
+
+    Click(*list.viewport(), QPoint(5, list.viewport()->height() - 2));
+    EXPECT_EQ(form->lvKinds->ItemIndex(), -1) << "a click below the items selects none";
+}
+
+TEST_F(GalleryViewTest, ATreeViewFollowsTheModelAndHandsItThePick) {
+    auto& tree = Shown<QTreeWidget>(*form->tvKinds);
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    QTreeWidgetItem& all = *tree.topLevelItem(0);
+    ASSERT_EQ(all.childCount(), 2);
+    EXPECT_TRUE(all.isExpanded());
+
+    TTreeNode* customers = form->tvKinds->Items()->Item(1);
+    form->tvKinds->SetSelected(customers);
+    form->tvKinds->Invalidate();
+    Settle();
+    EXPECT_EQ(tree.currentItem(), all.child(0));
+
+    // The user's pick goes through the model, whose OnChanging may refuse it.
+    bool allow = false;
+    form->tvKinds->OnChanging = [&allow](TObject*, TTreeNode*, bool& allowChange) { allowChange = allow; };
+    tree.setCurrentItem(all.child(1));
+    Settle();
+    EXPECT_EQ(form->tvKinds->Selected(), customers);
+    EXPECT_EQ(tree.currentItem(), all.child(0));
+    allow = true;
+    tree.setCurrentItem(all.child(1));
+    Settle();
+    EXPECT_EQ(form->tvKinds->Selected(), form->tvKinds->Items()->Item(2));
+
+    all.setExpanded(false);
+    Settle();
+    EXPECT_FALSE(form->tvKinds->Items()->Item(0)->Expanded());
+}
+
+TEST_F(GalleryViewTest, AGaugeShowsItsProgress) {
+    struct Case {
+        int32_t minValue, maxValue, progress;
+        TGaugeKind kind;
+        bool showText;
+        Qt::Orientation orientation;
+    };
+    auto& bar = Shown<QProgressBar>(*form->ggProgress);
+    for (const Case& c : {Case{0, 100, 40, gkHorizontalBar, true, Qt::Horizontal},
+                          Case{10, 20, 15, gkVerticalBar, false, Qt::Vertical},
+                          Case{0, 50, 50, gkText, true, Qt::Horizontal}}) {
+        SCOPED_TRACE(c.progress);
+        form->ggProgress->SetMinValue(0);
+        form->ggProgress->SetMaxValue(c.maxValue);
+        form->ggProgress->SetMinValue(c.minValue);
+        form->ggProgress->SetProgress(c.progress);
+        form->ggProgress->SetKind(c.kind);
+        form->ggProgress->SetShowText(c.showText);
+        Settle();
+        EXPECT_EQ(bar.minimum(), c.minValue);
+        EXPECT_EQ(bar.maximum(), c.maxValue);
+        EXPECT_EQ(bar.value(), c.progress);
+        EXPECT_EQ(bar.orientation(), c.orientation);
+        EXPECT_EQ(bar.isTextVisible(), c.showText);
+    }
+}
+
+TEST_F(GalleryViewTest, ImageButtonsShowTheirGlyphsAndImages) {
+    auto& ok = Shown<QPushButton>(*form->btnOK);
+    EXPECT_FALSE(ok.icon().isNull());
+    EXPECT_EQ(ok.text(), "OK");
+    EXPECT_TRUE(ok.isDefault());
+    Click(ok, ok.rect().center());
+    EXPECT_EQ(form->log, std::vector<std::string>{"click btnOK"});
+
+    auto& locate = Shown<QToolButton>(*form->sbLocate);
+    EXPECT_FALSE(locate.icon().isNull());
+    EXPECT_FALSE(locate.isChecked());
+    Click(locate, locate.rect().center());
+    EXPECT_TRUE(form->sbLocate->Down()) << "a button of a group goes down";
+    EXPECT_TRUE(locate.isChecked());
+
+    for (const TToolButton* tool : {form->btnAdd, form->btnFind}) {
+        auto& button = Shown<QToolButton>(*tool);
+        EXPECT_FALSE(button.icon().isNull());
+        EXPECT_EQ(button.toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+    form->btnFind->SetImageIndex(-1);
+    form->btnFind->Invalidate();
+    Settle();
+    EXPECT_TRUE(Shown<QToolButton>(*form->btnFind).icon().isNull());
+    EXPECT_EQ(Shown<QToolButton>(*form->btnFind).text(), QString::fromUtf8("查找"));
+}
+
+TEST_F(GalleryViewTest, AClickInAnEditPutsTheCaretUnderTheMouse) {
+    form->edCode->SetText("中文AB"_gb);
+    Settle();
+    auto& edit = Shown<QLineEdit>(*form->edCode);
+    // Wherever the widget puts the boundary after the second character, the model's caret goes
+    // there: after four bytes of GB text.
+    QPoint between;
+    for (int x = 0; x < edit.width() && between.isNull(); ++x)
+        if (edit.cursorPositionAt(QPoint(x, edit.height() / 2)) == 2) between = QPoint(x, edit.height() / 2);
+    ASSERT_FALSE(between.isNull());
+    Click(edit, between);
+    EXPECT_EQ(form->ActiveControl(), form->edCode);
+    EXPECT_EQ(form->edCode->SelStart(), 4);
+    EXPECT_EQ(form->edCode->SelLength(), 0);
+    EXPECT_EQ(edit.cursorPosition(), 2);
+
+    Click(edit, QPoint(edit.width() - 2, edit.height() / 2));
+    EXPECT_EQ(form->edCode->SelStart(), 6);
+}
+
+TEST_F(GalleryViewTest, SavesAScreenshot) {
+    form->cdsMain->MoveBy(2);
+    form->lvKinds->SetItemIndex(1);
+    form->edCode->SetText("A00003");
+    Settle();
+    const std::string path = SaveScreenshot(*form, "GalleryViewTest");
+    EXPECT_FALSE(QPixmap(QString::fromStdString(path)).isNull()) << path;
+}
+
+}  // namespace
