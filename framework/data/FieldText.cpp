@@ -26,16 +26,14 @@ bool TakesEditText(platform::TFieldType type) {
     return type == platform::ftSmallint || type == platform::ftInteger || type == platform::ftFloat;
 }
 
-/// The text without a double-byte character whose lead byte is the field's last byte: the field
-/// cuts longer texts at its size and would keep half a character.
+}  // namespace
+
 std::string WithoutSplitCharacter(const std::string& text, int size) {
     const auto bytes = static_cast<size_t>(size);
     if (size <= 0 || text.size() <= bytes) return text;
     if (platform::ByteTypeAt(text, bytes - 1) != platform::ByteKind::Lead) return text;
     return text.substr(0, bytes - 1);
 }
-
-}  // namespace
 
 bool SetFieldText(platform::TField* field, const std::string& text, bool useEditText) {
     if (!field) return false;

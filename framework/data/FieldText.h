@@ -17,4 +17,8 @@ namespace framework {
 /// raises (a text that is no number, a dataset not in edit state). False when `field` is null.
 bool SetFieldText(platform::TField* field, const std::string& text, bool useEditText);
 
+/// The text without a double-byte character whose lead byte is byte `size` (a string field cuts
+/// longer texts at its size and would keep half a character); unchanged when it fits.
+std::string WithoutSplitCharacter(const std::string& text, int size);
+
 }  // namespace framework

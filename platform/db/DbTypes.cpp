@@ -18,6 +18,22 @@ constexpr std::array<std::string_view, ftGuid + 1> kFieldTypeNames = {
 
 }  // namespace
 
+bool IsNumericFieldType(TFieldType type) {
+    switch (type) {
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftAutoInc:
+        case ftLargeint:
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string FieldTypeName(TFieldType type) {
     const auto index = static_cast<size_t>(type);
     return std::string(index < kFieldTypeNames.size() ? kFieldTypeNames[index] : "Unknown");

@@ -100,6 +100,9 @@ using TLocateOptions = TSet<TLocateOption>;
 enum TIndexOption { ixPrimary, ixUnique, ixDescending, ixCaseInsensitive, ixExpression, ixNonMaintained };
 using TIndexOptions = TSet<TIndexOption>;
 
+/// Integer, floating, currency and BCD types: the ones whose values are numbers.
+bool IsNumericFieldType(TFieldType type);
+
 /// The Delphi name of a field type ("String", "Integer", ...), as error messages print it.
 std::string FieldTypeName(TFieldType type);
 

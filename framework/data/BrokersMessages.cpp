@@ -1,0 +1,207 @@
+// Coded messages: the catalogue text from the shell, converted and formatted, in the dialog the
+// message kind calls for.
+#include "framework/data/Brokers.h"
+
+#include "framework/data/Brokers_p.h"
+#include "framework/kernel/LibStrs.h"
+#include "framework/language/CodeTables.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/core/AnsiString.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/DesignText.h"
+#include "platform/core/Exceptions.h"
+#include "platform/vcl/Charsets.h"
+#include "platform/vcl/Font.h"
+
+#include <cctype>
+#include <string>
+
+namespace framework {
+
+using platform::Variant;
+using namespace platform::literals;
+using namespace brokers;
+
+namespace {
+
+struct DialogKind {
+    platform::TMsgDlgType type;
+    platform::TMsgDlgButtons buttons;
+};
+
+DialogKind DialogOf(std::string_view kind) {
+    using namespace platform;
+    if (kind == "T") return {mtError, {mbYes, mbNo, mbCancel, mbYesToAll}};
+    if (kind == "C" || kind == "W") return {mtWarning, {mbOK, mbCancel}};
+    if (kind == "D") return {mtWarning, {mbYes, mbNo, mbCancel}};
+    if (kind == "E") return {mtError, {mbOK}};
+    if (kind == "I") return {mtInformation, {mbOK}};
+    if (kind == "Q") return {mtConfirmation, {mbOK, mbCancel}};
+    return {mtCustom, {mbOK}};
+}
+
+/// The buttons in the order of TMsgDlgBtn: the standard name, which ButtonCaption knows, and the
+/// standard English caption.
+struct ButtonNames {
+    std::string_view name;
+    const char* english;
+};
+constexpr ButtonNames kButtonNames[] = {
+    {"Yes", "&Yes"},
+    {"No", "&No"},
+    {"OK", "OK"},
+    {"Cancel", "Cancel"},
+    {"Abort", "&Abort"},
+    {"Retry", "&Retry"},
+    {"Ignore", "&Ignore"},
+    {"All", "&All"},
+    {"NoToAll", "N&o to All"},
+    {"YesToAll", "Yes to &All"},
+    {"Help", "&Help"},
+};
+
+struct Directive {
+    bool leftAlign = false;
+    size_t width = 0;
+    int precision = -1;
+};
+
+std::string Padded(std::string text, const Directive& directive) {
+    if (text.size() >= directive.width) return text;
+    const std::string fill(directive.width - text.size(), ' ');
+    return directive.leftAlign ? text + fill : fill + text;
+}
+
+std::string FormatInteger(const Variant& value, const Directive& directive) {
+    int64_t number = 0;
+    try {
+        number = value.AsInt64();
+    } catch (const platform::Exception&) {
+        return value.ToStr();  // not a number: the text as it is
+    }
+    std::string digits = std::to_string(number);
+    const bool negative = number < 0;
+    if (negative) digits.erase(0, 1);
+    if (directive.precision > 0 && digits.size() < static_cast<size_t>(directive.precision))
+        digits.insert(0, static_cast<size_t>(directive.precision) - digits.size(), '0');
+    return negative ? "-" + digits : digits;
+}
+
+std::string FormatText(const Variant& value, const Directive& directive) {
+    std::string text = value.ToStr();
+    if (directive.precision < 0 || text.size() <= static_cast<size_t>(directive.precision)) return text;
+    // Cut at the precision without splitting a double-byte character.
+    size_t end = 0;
+    while (end < text.size()) {
+        const size_t next = end + platform::CharLengthAt(text, end);
+        if (next > static_cast<size_t>(directive.precision)) break;
+        end = next;
+    }
+    return text.substr(0, end);
+}
+
+/// The text with its %s and %d directives (with optional "-", width and precision) filled from
+/// `args` in order and "%%" as "%". A directive without an argument gets an unassigned value ("" or
+/// "0"); a %d argument that is no number shows as text; other directives stay as written.
+std::string FormatMessage(std::string_view format, const std::vector<Variant>& args) {
+    std::string out;
+    size_t next = 0;
+    size_t i = 0;
+    while (i < format.size()) {
+        const char c = format[i];
+        if (c != '%') {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            out += '%';
+            i += 2;
+            continue;
+        }
+        Directive directive;
+        size_t j = i + 1;
+        if (j < format.size() && format[j] == '-') {
+            directive.leftAlign = true;
+            ++j;
+        }
+        while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
+            directive.width = directive.width * 10 + static_cast<size_t>(format[j++] - '0');
+        if (j < format.size() && format[j] == '.') {
+            directive.precision = 0;
+            ++j;
+            while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
+                directive.precision = directive.precision * 10 + (format[j++] - '0');
+        }
+        const char type =
+            j < format.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(format[j]))) : 0;
+        if (type != 's' && type != 'd') {
+            out += c;
+            ++i;
+            continue;
+        }
+        const Variant argument = next < args.size() ? args[next] : Variant();
+        ++next;
+        out += Padded(type == 's' ? FormatText(argument, directive) : FormatInteger(argument, directive),
+                      directive);
+        i = j + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string TBrokers::ConvertForInterface(const std::string& text) const {
+    switch (InterfaceConvert()) {
+        case 1:
+            return Big5ToGBText(text);
+        case 2:
+            return GBToBig5Text(text);
+        default:
+            return text;
+    }
+}
+
+std::string TBrokers::GetMessageText(std::string_view kind, std::string_view code) {
+    if (!Manager.IsDispatch()) return {};
+    return TextFromShell(platform::OleCall(Manager, "GetMessage", {ShellText(kind), ShellText(code)}));
+}
+
+int16_t TBrokers::ShowMsg(std::string_view kind, std::string_view code, const std::vector<Variant>& args,
+                          bool abortOnCancel, platform::TMsgDlgBtn defaultButton) {
+    const bool askToContinue = kind == "T";
+    std::string text = ConvertForInterface(GetMessageText(askToContinue ? "E" : kind, code));
+    // Blanks that keep the last characters of BIG5 and converted texts clear of the dialog's edge.
+    if (InterfaceCodePage() == "950" || SystemCodePage() == "950") text += "    ";
+    text = FormatMessage(text + " ", args);
+    if (askToContinue) text += "\r\n" + ConvertForInterface("是否继续?"_gb);
+
+    const uint8_t convert = InterfaceConvert();
+    const DialogKind dialogKind = DialogOf(kind);
+    platform::MessageDialog dialog(text, dialogKind.type, dialogKind.buttons);
+    if (convert != 0 || platform::AnsiCodePage() != platform::kCodePageGb) dialog.text += "      ";
+    dialog.caption = host_ ? host_->BrokerCaption() : std::string();
+    const bool chineseButtons = InterfaceCodePage() != "437";
+    for (size_t i = 0; i < std::size(kButtonNames); ++i) {
+        const auto button = static_cast<platform::TMsgDlgBtn>(i);
+        if (!dialog.buttons.Contains(button)) continue;
+        // English captions are given too: the view would write Chinese ones for a Chinese font.
+        if (chineseButtons) {
+            const std::string caption = ButtonCaption(kButtonNames[i].name);
+            dialog.buttonCaptions[button] = convert == 2 ? GBToBig5Text(caption) : caption;
+        } else {
+            dialog.buttonCaptions[button] = kButtonNames[i].english;
+        }
+        if (button == defaultButton) dialog.defaultButton = button;
+    }
+    platform::TFont& font = dialog.Font();
+    font.SetName("SimSun");
+    font.SetCharset(convert == 2 || convert == 3 ? platform::CHINESEBIG5_CHARSET : platform::GB2312_CHARSET);
+
+    const platform::TModalResult answer = platform::ShowMessageDialog(dialog);
+    if (kind == "W" && answer != platform::mrOk && abortOnCancel) platform::Abort();
+    if (host_) host_->AfterShowMsg();
+    return static_cast<int16_t>(answer);
+}
+
+}  // namespace framework

@@ -1,0 +1,69 @@
+#pragma once
+// What a data module needs of the form that owns it. The data modules live below the forms, so they
+// reach their form only through this interface; the maintenance forms implement it, tests use a stub.
+// Every operation has a neutral answer, so a data module also works without a form (no rights check,
+// no colours, no selection, messages through the plain message dialog).
+
+#include "platform/vcl/MessageDialogs.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+class TDataSet;
+}
+
+namespace framework {
+
+/// The editing state of a maintenance form: 0 Browse, 1 Edit, 2 Insert.
+enum TEditState : uint8_t { esBrowse = 0, esEdit = 1, esInsert = 2 };
+
+class TDataModuleHost {
+  public:
+    virtual ~TDataModuleHost() = default;
+
+    /// The form's editing state; a data module without a form takes its main dataset's state.
+    virtual TEditState CurrentEditState() const = 0;
+    /// The record check before a row of `dataSet` is posted (required fields); false stops the post.
+    virtual bool CheckRecordBeforePost(platform::TDataSet& dataSet) { return true; }
+    /// After every scroll of the main dataset: per-row rights and the record counter.
+    virtual void MainRecordChanged(platform::TDataSet& dataSet) {}
+    /// A new row of the main dataset takes the default texts of the user's form layout.
+    virtual void ApplyLayoutDefaults() {}
+
+    // ---- texts: the form's code converter and message dialog
+    virtual std::string DesignToScreen(const std::string& text) const { return text; }
+    virtual std::string ScreenToDesign(const std::string& text) const { return text; }
+    /// "936", "950" or another interface code page such as "437".
+    virtual std::string UICodePage() const { return "936"; }
+    virtual platform::TModalResult ShowHostMessage(const std::string& text, platform::TMsgDlgType type,
+                                                   platform::TMsgDlgButtons buttons) {
+        return platform::MessageDlg(text, type, buttons);
+    }
+
+    // ---- colour rules of rows
+    virtual bool ColorManagementActive() const { return false; }
+    /// Re-reads the colour rows after a save: only the new row's after an insert, else the last query.
+    virtual void RefreshColorRows(bool afterInsert) {}
+    /// The colour components go back to the controls' own looks.
+    virtual void ResetRowColors() {}
+    /// The colour components take their colours from the current row of the colour dataset.
+    virtual void ApplyRowColors(platform::TDataSet& colorDataSet) {}
+    /// The form was started with a condition text of its own (then rows are not coloured per scroll).
+    virtual bool HasStartParameterText() const { return false; }
+
+    // ---- grid
+    /// Whether a click on a column title may sort the main dataset.
+    virtual bool AllowsSortByColumn() const { return true; }
+    /// Whether the grid marks the row `dataSet` currently reads as selected.
+    virtual bool IsRowSelected(const platform::TDataSet& dataSet) const { return false; }
+    /// The selection column appeared or changed its visibility: grids lay out their columns again.
+    virtual void SelectionColumnChanged() {}
+
+    // ---- progress of long work (fetching every packet, exports)
+    virtual void BeginProgress(const std::string& text, int maximum) {}
+    virtual void UpdateProgress(int position, int maximum) {}
+    virtual void EndProgress() {}
+};
+
+}  // namespace framework

@@ -1,0 +1,112 @@
+#pragma once
+// The data module of a single-table maintenance window, the direct base of a job's data module. It
+// completes the main dataset: defaults of a new row (kept values, values handed over by the shell, the
+// user's form-layout defaults, user-defined field defaults computed by the server), saving with the
+// colour refresh that follows, the report of rows the server refused, the grid's selection column,
+// sorting by a grid column, the base-data rights check before a change, and the helpers of the
+// spreadsheet exports.
+
+#include "framework/data/BaseCD.h"
+#include "platform/db/DbTypes.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class EReconcileError;
+class TStringList;
+}  // namespace platform
+
+namespace framework {
+
+class TdmSingle : public TdmBase {
+    QVR_CLASS(TdmSingle, TdmBase)
+
+  public:
+    /// The selection column of the grid.
+    static constexpr const char* kSelectionField = "MultiSelected";
+
+    explicit TdmSingle(platform::TComponent* owner);
+    ~TdmSingle() override;
+
+    // ---- fields
+    /// "FIELD=value" of the fields whose values carry over to the next added row.
+    platform::TStringList& KeptValues() const { return *keptValues_; }
+    /// Values the shell hands over for a new or changed row: a two-dimensional array, field names in
+    /// row 0, values in row 1.
+    platform::Variant ShellDefaults;
+    /// The index field names the main dataset had after the last query; sorting by column returns to
+    /// it when cleared.
+    std::string DefaultOrder;
+    /// The column the user sorted by; nullptr at first.
+    platform::TField* SortField() const { return sortField_; }
+    /// The MultiSelected column, once the main dataset was opened.
+    platform::TField* SelectionField() const { return selectionField_; }
+    bool SelectionShown() const { return showSelection_; }
+
+    // ---- virtual operations, in slot order after the base's
+    virtual void SetAutoSerial(bool enabled) { autoSerial_ = enabled; }
+    virtual void ApplyShellDefaults();
+    virtual std::string AutoSerialField() { return {}; }
+    /// Writes the query result to an XLS file without Excel; true when done or nothing to do.
+    virtual bool ExportToXlsFile(platform::TDataSet* dataSet, platform::TComponent* form, bool flag);
+    /// Called by the form before a new row is saved.
+    virtual void BeforeInsertApply() {}
+    /// Writes the query result through Excel, numbers as numbers; true when done or nothing to do.
+    virtual bool ExportToExcel(platform::TDataSet* dataSet, platform::TComponent* form, bool typed);
+    virtual bool ExportDisplayTexts(platform::TDataSet* dataSet, platform::TComponent* form) { return true; }
+    /// Fetches every remaining packet, then stands on the first row. Progress goes to the form.
+    virtual void FetchAll(platform::TClientDataSet* dataSet);
+    /// The decimal count registered for the field (0 to 10), else `defaultDigits`.
+    virtual int FindQuantityDigits(const std::string& fieldName, int defaultDigits);
+    /// The text a field exports: its display text, or for a field the grid shows through a combo box
+    /// of the form, the description of the matching combo item.
+    virtual void ExportText(platform::TDataSet* dataSet, platform::TComponent* form, std::string& text,
+                            const std::string& displayText, const std::string& fieldName);
+    /// Formats the targets registered for the company currency (SYS003).
+    virtual void ApplyCompanyCurrency();
+
+    // ---- overrides
+    void InitNewRecord() override;
+    void SetKeyFields(const std::string& keyFields) override;
+    bool CanEdit() override;
+    bool ApplyDataSet(platform::TClientDataSet* dataSet) override;
+
+    // ---- operations
+    /// A click on a column title: ascending by a new column, then descending, then ascending again;
+    /// an empty name returns to the default order.
+    void SortByColumn(const std::string& fieldName);
+    /// True when the dataset is ordered by field names or by an index that is not descending.
+    bool IsAscendingOrder(platform::TDataSet* dataSet) const;
+    void ShowSelection(bool show);
+    /// Blanks every kept value (before an add that starts afresh).
+    void ResetKeptValues();
+    /// Colours of the current row from the colour rules; never raises.
+    void RefreshRowColour();
+
+    // ---- published handlers
+    virtual void cdsMainReconcileError(platform::TClientDataSet* dataSet, platform::EReconcileError* error,
+                                       platform::TUpdateKind updateKind, platform::TReconcileAction& action);
+    void cdsMainBeforeOpen(platform::TDataSet* dataSet) override;
+    void cdsMainAfterScroll(platform::TDataSet* dataSet) override;
+
+  protected:
+    void Notification(platform::TComponent* component, platform::TOperation operation) override;
+
+  private:
+    void WriteKeptValues();
+    void StoreKeptValues();
+    void ApplyUserDefinedDefaults();
+    void CreateSelectionField();
+    /// Steps one row forward and back so that grids show a changed row count.
+    void NudgeMainDataSet();
+
+    std::unique_ptr<platform::TStringList> keptValues_;
+    platform::TField* sortField_ = nullptr;
+    platform::TField* selectionField_ = nullptr;
+    bool showSelection_ = false;
+    bool autoSerial_ = false;
+};
+
+}  // namespace framework
