@@ -4,6 +4,7 @@
 #include "platform/db/ProviderProtocol.h"
 #include "server/module/BaseDataRights.h"
 #include "server/module/ColorProvider.h"
+#include "server/module/LookupCalls.h"
 #include "server/module/MainProvider.h"
 #include "server/module/ModuleCalls.h"
 #include "server/module/SchemeCalls.h"
@@ -29,6 +30,7 @@ RemoteDataModule::RemoteDataModule(std::shared_ptr<Backend> backend)
     RegisterSchemeCalls();
     RegisterServiceCalls(*this, session_);
     RegisterValidationCalls(*this, session_);
+    RegisterLookupCalls(*this, session_);
 }
 
 RemoteDataModule::~RemoteDataModule() = default;
