@@ -1,0 +1,264 @@
+#pragma once
+// The maintenance window over the main dataset (cdsMain) of its data module: main menu, tool bar and
+// status bar; the three editing states Browse, Edit and Insert with the commands that move between
+// them (add, edit, delete, cancel, exit; saving belongs to the single-table form); navigation; the
+// enabling of every command by state, the user's rights, the shell's permission flags and the
+// server's per-component overrides; rights that follow the creator of each record; the record
+// counter; the required-field check before a record is posted; grid views; the manage-fields
+// switch; the per-user input settings; and hooks for the colour rules.
+//
+// The form is the data module's host (TDataModuleHost): the data module asks it for the editing
+// state, the record check before a post and the per-row rights after each scroll.
+
+#include "framework/data/DataModuleHost.h"
+#include "framework/forms/RadicalCF.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class TClientDataSet;
+class TDataSet;
+class TImageList;
+class TMainMenu;
+class TMenuItem;
+class TStatusBar;
+class TToolBar;
+class TToolButton;
+class TwwClientDataSet;
+class TwwCustomDBGrid;
+}  // namespace platform
+
+namespace framework {
+
+class TdmBase;
+
+/// A required-field list in its normal form: parts "dataset:field,field" joined by ";", each part
+/// trimmed, parts without a dataset or fields dropped, the fields of a dataset named again (ignoring
+/// case) moved to its last part, every field list without blanks and repeated names.
+std::string NormalizeRequiredFields(std::string_view list);
+
+class TfrmBase : public TfrmRadical, public TDataModuleHost {
+    QVR_CLASS(TfrmBase, TfrmRadical)
+
+  public:
+    explicit TfrmBase(platform::TComponent* owner);
+    ~TfrmBase() override;
+
+    // ---- components
+    platform::TMainMenu* MainMenu;
+    platform::TImageList* ImageList1;
+    platform::TToolBar* ToolBar1;
+    platform::TToolButton* btnAdd;
+    platform::TToolButton* btnQuery;
+    platform::TToolButton* btnEdit;
+    platform::TToolButton* btnDelete;
+    platform::TToolButton* btnPrint;
+    platform::TToolButton* ToolButton1;
+    platform::TToolButton* btnFirst;
+    platform::TToolButton* btnPrior;
+    platform::TToolButton* btnNext;
+    platform::TToolButton* btnLast;
+    platform::TToolButton* btnReFresh;
+    platform::TToolButton* ToolButton6;
+    platform::TStatusBar* Status;
+    /// "资料(&D)"
+    platform::TMenuItem* MenuItem1;
+    platform::TMenuItem* miAdd;
+    platform::TMenuItem* miQuery;
+    platform::TMenuItem* miEdit;
+    platform::TMenuItem* miDelete;
+    platform::TMenuItem* miViewItem;
+    platform::TMenuItem* miFirst;
+    platform::TMenuItem* miPrior;
+    platform::TMenuItem* miNext;
+    platform::TMenuItem* miLast;
+    platform::TMenuItem* NG;
+    /// "功能(&F)"
+    platform::TMenuItem* MenuItem11;
+    platform::TMenuItem* miToolBar;
+    platform::TMenuItem* miManager;
+    /// Quick locate; stays disabled while no quick-locate dialog is available (QuickLocateAvailable).
+    platform::TMenuItem* mnSearch;
+    /// "退出(&X)"
+    platform::TMenuItem* MenuItem16;
+    platform::TMenuItem* miExit;
+
+    // ---- fields
+    TEditState EditState = esBrowse;
+    /// Close after a successful save (run modes 7 and 8).
+    bool CloseAfterSave = false;
+    /// "dataset:field,field;dataset:field" checked before a record is posted.
+    std::string RequiredFields;
+    /// Field lists governed by rights 32/34 and 33/35, and the lists SYS024 switches off.
+    std::string FieldGroupA;
+    std::string FieldGroupB;
+    std::string OptionalGroup1;
+    std::string OptionalGroup2;
+    /// "dataset:field" of the document number for View document and F11; empty: no documents.
+    std::string DocumentSpec;
+    /// View document looks numbers up in the item master (else in the document register).
+    bool DocumentFromItems = true;
+    bool SaveFailed = false;
+    /// Per-user input settings: editing starts on the first page; adding goes on after a save.
+    bool FocusPageOne = true;
+    bool KeepOnAdd = true;
+    /// The condition and order of the last query of the main dataset.
+    std::string CurrentWhere;
+    std::string CurrentOrder;
+    bool PreviewMode = false;
+
+    // ---- right flags
+    bool CanAdd = false;
+    bool CanQuery = false;
+    bool CanEdit = false;
+    bool CanDelete = false;
+    bool CanPrint = false;
+    /// Field groups A and B visible (32, 33) or read-only (34, 35).
+    bool GroupAVisible = false;
+    bool GroupBVisible = false;
+    bool GroupAReadOnly = false;
+    bool GroupBReadOnly = false;
+    /// Further rights for descendant jobs: 40, 41 and 45 follow the record's creator (49, 50, 52 for
+    /// the group's records, 56, 57, 59 for others'); 43 and 44 do not.
+    bool CanExtra40 = false;
+    bool CanExtra41 = false;
+    bool CanExtra43 = false;
+    bool CanExtra44 = false;
+    bool CanExtra45 = false;
+
+    /// The data module as the base form needs it; nullptr without one.
+    TdmBase* BaseModule() const;
+    /// Its main dataset; nullptr without a data module.
+    platform::TwwClientDataSet* MainDataSet() const;
+
+    // ---- virtual operations, in slot order after the root's
+    /// Empties the main dataset (condition "1=2") and appends a row in Insert.
+    /* 1 */ virtual bool DoAdd(bool resetCarried);
+    /// Edits the current row when the data module allows it.
+    /* 2 */ virtual bool DoEdit();
+    /// Deletes and applies the current row, after the user confirmed when `confirm`.
+    /* 3 */ virtual bool DoDelete(bool confirm);
+    /* 4 */ virtual bool DoQuery() { return true; }
+    /* 5 */ virtual bool DoPrint() { return true; }
+    /* 6 */ virtual bool DoSave() = 0;
+    /// Discards the row being edited or added, asking first when `confirm` and it was changed.
+    /* 7 */ virtual bool DoCancel(bool confirm);
+    /// The exit command (DoExit would hide the control's exit notification): closes the form.
+    /* 8 */ virtual bool DoExitForm();
+    /* 9 */ virtual bool ViewDocument();
+    /// Right flags from Rights (those following the record's creator only without right 31).
+    /* 10 */ virtual void ApplyRights();
+    /* 11 */ virtual void RequeryFromQBE();
+    /* 12 */ virtual bool KeepEditAfterFailedSave() { return false; }
+    /// Message 000003 and the focus on the first empty required field of `dataSet`; false then.
+    /* 13 */ virtual bool CheckRequiredFields(platform::TDataSet* dataSet);
+    /// The state text in panel 0 (1 Browse, 2 Edit, 3 Insert), then UpdateActions.
+    /* 14 */ virtual void ShowState(int kind);
+    /// After a scroll of the main dataset: rights by the record's creator and the record counter.
+    /* 15 */ virtual void RecordChanged(platform::TDataSet* dataSet);
+    /* 16 */ virtual void SaveGridViews();
+    /* 17 */ virtual void LoadGridViews();
+    /* 18 */ virtual void HighlightFields() {}
+    /* 19 */ virtual void PrepareWhere(const std::string& where, std::string& out) { out = where; }
+    /* 20 */ virtual bool ApplyColorQuery(const std::string& where, const std::string& order);
+    /* 21 */ virtual bool ApplyColorQueryForKey();
+    /* 22 */ virtual void AfterColorQuery() {}
+
+    /// Re-runs the query of `dataSet`; for the main dataset it also becomes the current query and
+    /// the colour rows follow it. "All" means no condition.
+    virtual void SetQuery(platform::TClientDataSet* dataSet, const std::string& where, const std::string& order);
+
+    void SetEditState(TEditState state);
+    /// Enters Edit or Insert around `startRow` (Edit or Append); back to Browse when it raises.
+    void EnterEditState(TEditState state, const std::function<void()>& startRow);
+    /// Adds "dataset:fields" parts to RequiredFields (see NormalizeRequiredFields).
+    void MergeRequiredFields(const std::string& list);
+    /// A per-user input setting of the program (`group`, element `name`); `defaultValue` when it is
+    /// not set or cannot be read.
+    bool GetInputSetting(const std::string& group, const std::string& name, bool defaultValue);
+
+    void UpdateActions() override;
+    void GetHelpId(const std::string& base, std::string& id) override;
+    void F2Lookup(uint16_t& key, platform::TWinControl* control) override;
+    void F3Lookup(uint16_t& key, platform::TWinControl* control) override;
+    void F4Lookup(uint16_t& key, platform::TWinControl* control) override;
+    void F11Lookup(uint16_t& key, platform::TWinControl* control) override;
+    void AfterShow() override;
+    void AfterInitialize() override;
+    void InitVariables() override;
+    void LoadUserRights() override;
+
+    /// For date edits of jobs: a text holding only separators empties the bound date field.
+    void DateFieldDBComboDlgExit(platform::TObject* sender);
+
+    // ---- what the data module needs of its form
+    TEditState CurrentEditState() const override { return EditState; }
+    bool CheckRecordBeforePost(platform::TDataSet& dataSet) override { return CheckRequiredFields(&dataSet); }
+    void MainRecordChanged(platform::TDataSet& dataSet) override { RecordChanged(&dataSet); }
+    std::string DesignToScreen(const std::string& text) const override { return TfrmRadical::DesignToScreen(text); }
+    std::string ScreenToDesign(const std::string& text) const override;
+    std::string UICodePage() const override { return TfrmRadical::UICodePage(); }
+    platform::TModalResult ShowHostMessage(const std::string& text, platform::TMsgDlgType type,
+                                           platform::TMsgDlgButtons buttons) override {
+        return ShowMessageDialog(text, type, buttons);
+    }
+
+  protected:
+    void FormCreate(platform::TObject* sender) override;
+    void FormKeyDown(platform::TObject* sender, uint16_t& key, platform::TShiftState shift) override;
+    /// Bound to OnCloseQuery: the save question in Edit and Insert.
+    virtual void FormCloseQuery(platform::TObject* sender, bool& canClose);
+
+    /// Quick locate on a grid: available once a search dialog exists, which runs it.
+    virtual bool QuickLocateAvailable() const { return false; }
+    virtual void RunQuickLocate(platform::TwwCustomDBGrid& grid) {}
+    /// The query dialog's current condition and order for RequeryFromQBE; empty without a dialog.
+    virtual std::string QueryDialogWhere() const { return {}; }
+    virtual std::string QueryDialogOrder() const { return {}; }
+
+    /// Whether the main dataset is open and in edit or insert state.
+    bool MainEditing() const;
+    /// Cancels the row being edited and every change not applied, back in Browse.
+    void DiscardChanges();
+
+    // ---- menu and tool-bar handlers
+    void miAddClick(platform::TObject* sender);
+    void miQueryClick(platform::TObject* sender);
+    void miEditClick(platform::TObject* sender);
+    void miDeleteClick(platform::TObject* sender);
+    void miFirstClick(platform::TObject* sender);
+    void miPriorClick(platform::TObject* sender);
+    void miNextClick(platform::TObject* sender);
+    void miLastClick(platform::TObject* sender);
+    void miExitClick(platform::TObject* sender);
+    void miToolBarClick(platform::TObject* sender);
+    void miManagerClick(platform::TObject* sender);
+    void miViewItemClick(platform::TObject* sender);
+    void NGClick(platform::TObject* sender);
+    void MenuItem11Click(platform::TObject* sender);
+    void mnSearchClick(platform::TObject* sender);
+
+  private:
+    void BuildToolBar();
+    void BuildMenu();
+    void BuildStatusBar();
+    void BindHandlers();
+    /// The rights on the current record by its creator and group (with right 31).
+    void ApplyRecordRights(platform::TDataSet& dataSet);
+    void ShowRecordCounter(platform::TDataSet& dataSet);
+    /// EX_POWER: named components enabled ("Y") or disabled.
+    void ApplyExtraPowers();
+    void ApplyFieldGroup(const std::string& list, bool readOnly);
+    void ApplyOptionalGroups();
+    /// Brings the control bound to `field` of `dataSet` into view (its pages) and focuses it.
+    void FocusFieldControl(platform::TDataSet& dataSet, platform::TField& field);
+    /// F11: the character picker into the control's field when DocumentSpec allows it.
+    void PickDocument(platform::TWinControl* control);
+    /// The grid the active control is or lies in; nullptr when none.
+    platform::TwwCustomDBGrid* ActiveGrid() const;
+};
+
+}  // namespace framework

@@ -1,0 +1,287 @@
+// The commands of the maintenance window: add, edit, delete, cancel and exit, navigation, queries of
+// the main dataset and of its colour rows, grid views and the menu switches.
+#include "framework/data/BaseCD.h"
+#include "framework/data/CascadeDelete.h"
+#include "framework/data/DataSetQueries.h"
+#include "framework/data/EventSuspension.h"
+#include "framework/data/GridViews.h"
+#include "framework/forms/BaseCF.h"
+#include "framework/kernel/LibStrs.h"
+#include "framework/language/CodeConverter.h"
+#include "platform/core/AnsiString.h"
+#include "platform/db/Field.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/ToolBar.h"
+#include "platform/vcl/wwDBGrid.h"
+
+#include <functional>
+
+namespace framework {
+namespace {
+
+using platform::TDataSet;
+
+bool IsNumeric(const platform::TField& field) {
+    switch (field.DataType()) {
+        case platform::ftSmallint:
+        case platform::ftInteger:
+        case platform::ftWord:
+        case platform::ftFloat:
+        case platform::ftLargeint:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string QuotedStr(const std::string& text) {
+    return "'" + ReplaceAll(text, "'", "''") + "'";
+}
+
+}  // namespace
+
+// ---- editing states
+
+void TfrmBase::EnterEditState(TEditState state, const std::function<void()>& startRow) {
+    SetEditState(state);
+    try {
+        startRow();
+    } catch (...) {
+        // A row that could not be started leaves nothing to edit.
+        SetEditState(esBrowse);
+        throw;
+    }
+    SetEditState(state);
+}
+
+bool TfrmBase::DoAdd(bool) {
+    TdmBase* module = BaseModule();
+    if (!module) return false;
+    module->RefreshToday();
+    SetQuery(module->cdsMain, "1=2", module->KeyFields());
+    EnterEditState(esInsert, [module] { module->cdsMain->Append(); });
+    return true;
+}
+
+bool TfrmBase::DoEdit() {
+    TdmBase* module = BaseModule();
+    if (!module || !IsBrowsingWithRows(module->cdsMain) || !module->CanEdit()) return false;
+    module->RefreshToday();
+    EnterEditState(esEdit, [module] { module->cdsMain->Edit(); });
+    return true;
+}
+
+bool TfrmBase::DoDelete(bool confirm) {
+    TdmBase* module = BaseModule();
+    if (!module || !IsBrowsingWithRows(module->cdsMain) || !module->CanEdit()) return false;
+    platform::TwwClientDataSet* dataSet = module->cdsMain;
+    if (confirm && Broker->ShowMsg("C", "000001") != platform::mrOk) {
+        SetEditState(esBrowse);
+        return false;
+    }
+    bool deleted = false;
+    try {
+        DeleteCascade(dataSet, true, true);
+        deleted = dataSet->ApplyUpdates(0) == 0;
+    } catch (const std::exception& error) {
+        WriteAlertLog("BaseCF-484", error.what(), "D");
+    }
+    if (!deleted) {
+        // A delete the server did not take must not linger in the change log, where the next save
+        // would apply it unasked: the row comes back.
+        if (dataSet->Active() && dataSet->UpdatesPending()) dataSet->CancelUpdates();
+        Broker->ShowMsg("E", "000007");
+    }
+    SetEditState(esBrowse);
+    RecordChanged(dataSet);
+    return deleted;
+}
+
+bool TfrmBase::DoCancel(bool confirm) {
+    const platform::TClientDataSet* dataSet = MainDataSet();
+    bool result = true;
+    if (confirm && dataSet && dataSet->Active() && (dataSet->UpdatesPending() || dataSet->Modified()))
+        result = Broker->ShowMsg("C", EditState == esInsert ? "000004" : "000002") == platform::mrOk;
+    if (result) {
+        DiscardChanges();
+        if (CloseAfterSave) {
+            ReturnValue = platform::Variant();
+            if (auto* main = MainDataSet()) main->Close();
+        }
+    } else if (EditState == esEdit && SaveFailed && !KeepEditAfterFailedSave()) {
+        DiscardChanges();
+    }
+    return result;
+}
+
+void TfrmBase::DiscardChanges() {
+    if (platform::TClientDataSet* dataSet = MainDataSet()) {
+        if (MainEditing()) dataSet->Cancel();
+        if (dataSet->Active() && dataSet->UpdatesPending()) dataSet->CancelUpdates();
+    }
+    SetEditState(esBrowse);
+}
+
+bool TfrmBase::DoExitForm() {
+    Close();
+    return true;
+}
+
+// ---- queries
+
+void TfrmBase::SetQuery(platform::TClientDataSet* dataSet, const std::string& where, const std::string& order) {
+    if (!dataSet) return;
+    if (dataSet == MainDataSet()) {
+        CurrentWhere = where;
+        CurrentOrder = order;
+        ApplyColorQuery(where, order);
+    }
+    RunQuery(dataSet, QvConverter->ScreenToData(platform::Variant(where)).ToStr(), order);
+}
+
+void TfrmBase::RequeryFromQBE() {
+    SetQuery(MainDataSet(), QueryDialogWhere(), QueryDialogOrder());
+}
+
+bool TfrmBase::ApplyColorQuery(const std::string& where, const std::string& order) {
+    TdmBase* module = BaseModule();
+    if (!module) return false;
+    try {
+        RunQuery(module->cdsMainColor, QvConverter->ScreenToData(platform::Variant(where)).ToStr(), order);
+        AfterColorQuery();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TfrmBase::ApplyColorQueryForKey() {
+    TdmBase* module = BaseModule();
+    if (!module) return false;
+    try {
+        const std::string table = Broker->ServerValue("M11_TABLE");
+        std::string condition;
+        std::string keys = module->KeyFields();
+        while (!keys.empty()) {
+            const std::string name = platform::Trim(PopToken(keys, ","));
+            if (name.empty()) continue;
+            const platform::TField* field = module->cdsMain->FieldByName(name);
+            const std::string value = IsNumeric(*field) ? field->AsString() : QuotedStr(field->AsString());
+            condition += (condition.empty() ? "" : " and ") + (table.empty() ? name : table + "." + name) + "=" + value;
+        }
+        CurrentWhere = condition;
+        RunQuery(module->cdsMainColor, condition, "");
+        AfterColorQuery();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// ---- grid views
+
+void TfrmBase::SaveGridViews() {
+    TdmBase* module = BaseModule();
+    if (!module) return;
+    std::string code;
+    GetProgramCode(code);
+    for (int i = 0; i < module->ComponentCount(); ++i)
+        if (auto* dataSet = dynamic_cast<TDataSet*>(module->Components(i)))
+            SaveGridView(Broker->UserID, code + "C", dataSet, -1);
+}
+
+void TfrmBase::LoadGridViews() {
+    TdmBase* module = BaseModule();
+    if (!module) return;
+    std::string code;
+    GetProgramCode(code);
+    for (int i = 0; i < module->ComponentCount(); ++i)
+        if (auto* dataSet = dynamic_cast<TDataSet*>(module->Components(i)))
+            LoadGridView(Broker->UserID, code + "C", dataSet, -1);
+}
+
+// ---- menu and tool-bar handlers
+
+void TfrmBase::miAddClick(platform::TObject*) {
+    DoAdd(true);
+}
+
+void TfrmBase::miQueryClick(platform::TObject*) {
+    DoQuery();
+}
+
+void TfrmBase::miEditClick(platform::TObject*) {
+    DoEdit();
+}
+
+void TfrmBase::miDeleteClick(platform::TObject*) {
+    DoDelete(true);
+}
+
+void TfrmBase::miFirstClick(platform::TObject*) {
+    if (auto* dataSet = MainDataSet()) dataSet->First();
+}
+
+void TfrmBase::miPriorClick(platform::TObject*) {
+    if (auto* dataSet = MainDataSet(); dataSet && !dataSet->Bof()) dataSet->Prior();
+}
+
+void TfrmBase::miNextClick(platform::TObject*) {
+    auto* dataSet = MainDataSet();
+    if (!dataSet) return;
+    dataSet->Next();
+    // At the end of the fetched rows a second step fetches the next packet.
+    if (dataSet->Eof()) dataSet->Next();
+}
+
+void TfrmBase::miLastClick(platform::TObject*) {
+    auto* dataSet = MainDataSet();
+    if (!dataSet) return;
+    if (dataSet->Eof())
+        dataSet->GetNextPacket();
+    else
+        dataSet->Last();
+}
+
+void TfrmBase::miExitClick(platform::TObject*) {
+    Close();
+}
+
+void TfrmBase::miToolBarClick(platform::TObject*) {
+    miToolBar->SetChecked(!miToolBar->Checked());
+    ToolBar1->SetVisible(miToolBar->Checked());
+}
+
+void TfrmBase::miManagerClick(platform::TObject*) {
+    miManager->SetChecked(!miManager->Checked());
+    if (TdmBase* module = BaseModule()) module->ShowMainAuditFields(miManager->Checked());
+}
+
+void TfrmBase::miViewItemClick(platform::TObject*) {
+    ViewDocument();
+}
+
+void TfrmBase::NGClick(platform::TObject*) {
+    SaveGridViews();
+}
+
+void TfrmBase::MenuItem11Click(platform::TObject*) {
+    mnSearch->SetEnabled(QuickLocateAvailable() && ActiveGrid());
+}
+
+void TfrmBase::mnSearchClick(platform::TObject*) {
+    platform::TwwCustomDBGrid* grid = ActiveGrid();
+    if (!grid || !QuickLocateAvailable()) return;
+    // The dialog moves through the rows itself; fetching on scroll would fight it.
+    const EventSuspension scrolling =
+        MainDataSet() ? SuspendNamedEvents(MainDataSet(), {"BeforeScroll"}) : EventSuspension();
+    RunQuickLocate(*grid);
+}
+
+platform::TwwCustomDBGrid* TfrmBase::ActiveGrid() const {
+    for (platform::TWinControl* control = ActiveControl(); control; control = control->Parent())
+        if (auto* grid = dynamic_cast<platform::TwwCustomDBGrid*>(control)) return grid;
+    return nullptr;
+}
+
+}  // namespace framework

@@ -1,0 +1,280 @@
+#pragma once
+// The window of a single-table maintenance job: the record is edited on detail pages (the job puts
+// its controls on tbsHead1), the query result is browsed in the grid gdHead on the last page, and the
+// user-defined fields have a page between them. It saves (keeping on adding, or closing after a save
+// in the run modes that hand over values), keeps the pages to the user's rights while editing, walks
+// Enter through the fields and the pages to the save, sorts the grid by a title click, carries the
+// selection column, lays out and highlights key and required fields, and carries out the run modes
+// the shell sets.
+//
+// Commands of features this build does not have yet (query dialog and saved schemes, print formats,
+// batch processing, export, calculator, options, colour filter, XML import) keep their menu entries
+// and buttons, disabled; the run modes that need them report that they are not available.
+
+#include "framework/forms/BaseCF.h"
+#include "platform/vcl/Colors.h"
+#include "platform/vcl/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace platform {
+class TBrush;
+class TField;
+class TFont;
+class TPageControl;
+class TPanel;
+class TPopupMenu;
+class TStringList;
+class TTabSheet;
+}  // namespace platform
+
+namespace framework {
+
+class TdmSingle;
+class TFDBGrid;
+class TQvBtnDBEdit;
+class TQvDBComboBox;
+/// A user-defined field definition (the user-defined field list, not part of this build yet).
+class TUDFField;
+
+/// Controls bound to a key field, to a required field: their colours.
+inline constexpr platform::TColor kKeyFieldColor = 0x00C8C800;       // RGB (0, 200, 200)
+inline constexpr platform::TColor kRequiredFieldColor = 0x00AFFFFF;  // RGB (255, 255, 175)
+
+class TfrmSingle : public TfrmBase {
+    QVR_CLASS(TfrmSingle, TfrmBase)
+
+  public:
+    /// 733 by 447 with the pages, the grid, the user-defined field editors, the commands and menus
+    /// of the single-table window.
+    explicit TfrmSingle(platform::TComponent* owner);
+    ~TfrmSingle() override;
+
+    // ---- components
+    platform::TToolButton* btnOK;
+    platform::TToolButton* btnCancel;
+    platform::TPanel* pnlHead;
+    platform::TPageControl* pgHead;
+    /// The job's fields.
+    platform::TTabSheet* tbsHead1;
+    /// The user-defined fields; its tab stays hidden.
+    platform::TTabSheet* tbsUDF;
+    /// The query result; its tab shows only while browsing.
+    platform::TTabSheet* tbsBrowse;
+    TFDBGrid* gdHead;
+    /// Sort arrows of the grid titles (0 ascending, 1 descending).
+    platform::TImageList* SortMapList;
+    /// The calculator and colour-filter pictures, appended to ImageList1 at creation.
+    platform::TImageList* imgSingle;
+    platform::TMenuItem* miPreview;
+    platform::TMenuItem* miPrint;
+    platform::TMenuItem* miVoucherFormats;
+    platform::TMenuItem* miOK;
+    platform::TMenuItem* miCancel;
+    platform::TMenuItem* miExport;
+    platform::TMenuItem* miTable2Excel;
+    platform::TMenuItem* miTable2Excel2;
+    platform::TMenuItem* P1;
+    platform::TMenuItem* miBBPrint;
+    platform::TMenuItem* miBBSelectAll;
+    platform::TMenuItem* miBBUnSelectAll;
+    platform::TMenuItem* miTools;
+    platform::TMenuItem* miCacl;
+    platform::TMenuItem* miOptions;
+    platform::TPopupMenu* popOpenF2Window;
+    /// The saved query schemes of btnQuery.
+    platform::TPopupMenu* mnCondition;
+    platform::TPopupMenu* popPrint;
+    platform::TMenuItem* miDirectPrint;
+    platform::TMenuItem* miPriewPrint;
+    platform::TMenuItem* miVoucherFormatsPrint;
+    platform::TPopupMenu* pmMultiSelect;
+    platform::TPopupMenu* pmColorCondition;
+
+    // ---- fields
+    /// Focused after an add and after an edit starts; set by the job form.
+    platform::TWinControl* FirstAddControl = nullptr;
+    platform::TWinControl* FirstEditControl = nullptr;
+    /// Per detail page, the name of the control Enter leaves the page from.
+    platform::TStringList& PageEndControls() const { return *pageEndControls_; }
+    /// Enter on it saves the record.
+    platform::TWinControl* LastDetailControl = nullptr;
+    /// The active page before the current change.
+    platform::TTabSheet* PreviousPage = nullptr;
+    bool ColorManage = false;
+    /// Created at run time, right of ToolButton6.
+    platform::TToolButton* ColorButton = nullptr;
+    platform::TToolButton* CalcButton = nullptr;
+    bool StartQueryApplied = false;
+    bool CloseAfterShow = false;
+    bool SortByTitle = false;
+    bool AttachmentsEnabled = false;
+    platform::TStringList& AttachmentKeys() const { return *attachmentKeys_; }
+    /// Link column names joined with the character 3.
+    std::string LinkFields;
+    bool LinkArmed = false;
+    /// The field that gives a record's voucher kind; empty: the first key field.
+    std::string VoucherKeyField;
+
+    /// The data module as this form needs it; nullptr without one.
+    TdmSingle* SingleModule() const;
+
+    // ---- virtual operations, in slot order after the base form's
+    /// The page the user turned to; while editing the browse page and blocked pages turn back.
+    virtual void pgHeadChange(platform::TObject* sender);
+    /// The main dataset's field `field` when `table` is the main table; nullptr otherwise.
+    virtual platform::TField* FieldOfMainTable(const std::string& table, const std::string& field);
+    virtual void OpenAttachments() {}
+    virtual bool HasAttachment() { return false; }
+    virtual void LoadAttachmentKeys() {}
+    /// Outside a GB system, editable combo boxes on main-table fields become required fields.
+    virtual void RequireEditableCombos();
+    virtual void UpdateBatchMenu() {}
+    virtual void QueryUDFValue(const TUDFField& definition, const platform::Variant& values, std::string& text) {}
+    virtual void UDFSourceChanged(platform::TField* field) {}
+    /// For "TABLE.FIELDx" of the main table: the main dataset's field FIELD; nullptr otherwise.
+    virtual platform::TField* FieldOfQualifiedName(const std::string& name);
+    virtual void ApplyColorFilter() {}
+    virtual void ColorConditionClick(platform::TObject* sender) {}
+    /// After the query dialog was prepared.
+    virtual void AfterPrepareQuery() {}
+    /// Adds a record with the fields of `param` ([0, i] names, [1, i] values) preset; the form
+    /// closes after the save.
+    virtual void AddWithPresets(const platform::Variant& param);
+    /// The same for an edit of the current record.
+    virtual void EditWithPresets(const platform::Variant& param);
+    virtual void FollowLink(platform::TwwCustomDBGrid* grid, platform::TDataSet* dataSet) {}
+    virtual void SavedConditionClick(platform::TObject* sender) {}
+    virtual void GetPrintFormat(const std::string& program, const std::string& kind, platform::Variant& answer) {}
+    virtual void GetDefaultPrintFormat(const std::string& program, const std::string& kind,
+                                       platform::Variant& answer) {}
+    virtual void GetLinkedFieldTypes(const std::string& program, const std::string& table, std::string& text,
+                                     const std::string& where, const std::string& key,
+                                     const std::string& otherTable) {}
+    virtual void GetVoucherKey(std::string& key) {}
+    virtual void FillVoucherFormats(platform::TMenuItem* menu, bool refresh) {}
+    /// Run mode 11: adds and saves the records an XML document describes.
+    virtual void ImportXml(const std::string& text);
+
+    // ---- overrides of the base form
+    bool DoAdd(bool resetCarried) override;
+    bool DoEdit() override;
+    bool DoQuery() override;
+    /// Posts and applies the record; keeps adding, closes or returns to Browse after a success.
+    bool DoSave() override;
+    bool DoCancel(bool confirm) override;
+    bool CheckRequiredFields(platform::TDataSet* dataSet) override;
+    void ShowState(int kind) override;
+    void HighlightFields() override;
+    void SetQuery(platform::TClientDataSet* dataSet, const std::string& where, const std::string& order) override;
+    void UpdateActions() override;
+    void InitVariables() override;
+    void LoadUserRights() override;
+    void AfterInitialize() override;
+    void AfterShow() override;
+    void SetupUserFields() override;
+
+    // ---- what the data module needs of its form
+    bool AllowsSortByColumn() const override { return SortByTitle; }
+    bool IsRowSelected(const platform::TDataSet& dataSet) const override;
+    void SelectionColumnChanged() override;
+
+    /// Whether the grid marks the main dataset's current row; toggling it repaints the grid.
+    bool RowSelected() const;
+    void ToggleRowSelection();
+
+  protected:
+    void FormCreate(platform::TObject* sender) override;
+    void FormShow(platform::TObject* sender) override;
+    void FormClose(platform::TObject* sender, platform::TCloseAction& action) override;
+    void FormResize(platform::TObject* sender) override;
+    void FormKeyDown(platform::TObject* sender, uint16_t& key, platform::TShiftState shift) override;
+    void FormKeyPress(platform::TObject* sender, char& key) override;
+
+    /// Whether the query dialog exists in this build; without it the query command is unavailable.
+    virtual bool QueryDialogAvailable() const { return false; }
+    /// Runs the query dialog limited to `rowLimit` rows; true when the user confirmed, with its
+    /// condition, order and top-row count.
+    virtual bool ExecuteQueryDialog(int32_t rowLimit, std::string& where, std::string& order, int32_t& topRows) {
+        return false;
+    }
+
+    // ---- handlers
+    void miOKClick(platform::TObject* sender);
+    void miCancelClick(platform::TObject* sender);
+    void pgHeadChanging(platform::TObject* sender, bool& allowChange);
+    void gdHeadDblClick(platform::TObject* sender);
+    void gdHeadKeyDown(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
+    void gdHeadColEnter(platform::TObject* sender);
+    void gdHeadTitleButtonClick(platform::TObject* sender, const std::string& fieldName);
+    void gdHeadCalcTitleImage(platform::TObject* sender, platform::TField* field, int32_t& index);
+    void gdHeadCalcTitleAttributes(platform::TObject* sender, const std::string& fieldName, platform::TFont* font,
+                                   platform::TBrush* brush, platform::TAlignment& alignment);
+    void gdHeadMouseDown(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift,
+                         int32_t x, int32_t y);
+    void gdHeadMouseMove(platform::TObject* sender, platform::TShiftState shift, int32_t x, int32_t y);
+
+  private:
+    // ---- design (SingleCFLayout.cpp)
+    void BuildCommands();
+    void BuildMenus();
+    void BuildPages();
+    void BuildGrid();
+    void BuildUserFieldEditors();
+    void BindHandlers();
+    /// ColorButton and CalcButton right of ToolButton6.
+    void CreateRunTimeButtons();
+
+    // ---- pages and keys (SingleCFPages.cpp)
+    /// PageEndControls and LastDetailControl from the controls on the detail pages.
+    void FindPageEnds();
+    /// Shows the page after (or before) the active one, as the user's turn to it.
+    void TurnPage(bool forward);
+    /// The page Ctrl+Shift+Tab and Ctrl+Page Up wrap to from the first page while editing.
+    platform::TTabSheet* LastPageBeforeBrowse() const;
+    void ShowPage(platform::TTabSheet* page);
+    void FocusIfPossible(platform::TWinControl* control);
+    /// Enter while a record is being edited: save, next page or next control; true when taken.
+    bool EnterKey(platform::TWinControl* control);
+    bool IsPageEnd(const platform::TWinControl& control) const;
+
+    /// The field list RequiredFields holds for a dataset (ignoring case); empty when none.
+    std::string RequiredFieldsOf(const std::string& dataSetName) const;
+    /// Whether `name` is one of the comma-separated names of `list` (trimmed, ignoring case).
+    static bool IsListed(const std::string& list, const std::string& name);
+
+    // ---- editing (SingleCFEditing.cpp)
+    /// After a save that left the record in neither edit nor insert state: back into edit.
+    void ReturnToEdit();
+
+    // ---- grid (SingleCFGrid.cpp)
+    /// The key values of the row `dataSet` reads, joined with "||".
+    std::string RowKey(const platform::TDataSet& dataSet) const;
+    bool OnSelectionColumn() const;
+
+    // ---- start (SingleCFShow.cpp)
+    /// What the run mode asks for once the form is shown: add, edit, print, or a record with the
+    /// shell's values.
+    void RunStartMode();
+    /// The query dialog prepared for the main dataset (nothing while it is not part of this build).
+    void PrepareQueryDialog();
+    /// The saved query schemes of the user as the entries of mnCondition.
+    void ListQuerySchemes();
+    /// Re-queries the main dataset with the query dialog's result, back in Browse; a failure is
+    /// reported to the user.
+    void RunQuery(const std::string& where, const std::string& order, int32_t topRows);
+    /// The grid columns that link to other jobs (LinkFields).
+    void LoadLinkFields();
+
+    std::unique_ptr<platform::TStringList> pageEndControls_;
+    std::unique_ptr<platform::TStringList> attachmentKeys_;
+    /// Rows the grid marks, by key.
+    std::set<std::string> selectedRows_;
+    /// Where the mouse last was over the grid (for a double click).
+    platform::TPoint gridMouse_{};
+};
+
+}  // namespace framework

@@ -1,0 +1,196 @@
+// Adding, editing, saving and cancelling a record of the single-table window, the states the
+// commands and pages follow, and the records the shell hands over values for.
+#include "framework/controls/FDBGrid.h"
+#include "framework/data/Brokers.h"
+#include "framework/data/ControlHelpers.h"
+#include "framework/data/SingleCD.h"
+#include "framework/forms/SingleCF.h"
+#include "platform/core/Exceptions.h"
+#include "platform/db/wwClientDataSet.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/PageControl.h"
+#include "platform/vcl/Panel.h"
+#include "platform/vcl/ToolBar.h"
+
+namespace framework {
+namespace {
+
+using platform::TDataSet;
+
+bool IsEditing(const TDataSet& dataSet) {
+    return dataSet.State() == platform::dsEdit || dataSet.State() == platform::dsInsert;
+}
+
+// Glyph buttons lie on the detail pages beside their edits and follow the editing state.
+void EnableGlyphButtons(platform::TWinControl& parent, bool enabled) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        platform::TControl* control = parent.Controls(i);
+        if (control->ClassType().InheritsFrom("TBitBtn") || control->ClassType().InheritsFrom("TSpeedButton"))
+            control->SetEnabled(enabled);
+    }
+}
+
+}  // namespace
+
+// ---- commands
+
+bool TfrmSingle::DoAdd(bool resetCarried) {
+    TdmSingle* module = SingleModule();
+    if (!module) return false;
+    if (resetCarried) module->ResetKeptValues();
+    ShowPage(pgHead->Pages(0));
+    const bool added = TfrmBase::DoAdd(resetCarried);
+    FocusIfPossible(FirstAddControl);
+    return added;
+}
+
+bool TfrmSingle::DoEdit() {
+    if (!SingleModule()) return false;
+    if (FocusPageOne || pgHead->ActivePage() == tbsBrowse) ShowPage(pgHead->Pages(0));
+    const bool editing = TfrmBase::DoEdit();
+    FocusIfPossible(FirstEditControl);
+    return editing;
+}
+
+bool TfrmSingle::DoSave() {
+    TdmSingle* module = SingleModule();
+    if (!module) return false;
+    bool result = false;
+    // The outcome is recorded on every way out, the silent abort of a missing field included.
+    struct RecordOutcome {
+        TfrmSingle& form;
+        const bool& result;
+        ~RecordOutcome() { form.SaveFailed = !result; }
+    } outcome{*this, result};
+
+    platform::TwwClientDataSet* main = module->cdsMain;
+    if (IsEditing(*main)) main->Post();
+    if (EditState == esInsert) module->BeforeInsertApply();
+    try {
+        result = module->ApplyDataSet(main);
+    } catch (const platform::EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // The data module logged why; the user hears of it as of any other failed save below.
+        result = false;
+    }
+
+    if (!result) {
+        Broker->ShowMsg("E", "000008");
+        ReturnToEdit();
+        return false;
+    }
+    if (CloseAfterSave) {
+        SetEditState(esBrowse);
+        Close();
+    } else if (KeepOnAdd && EditState == esInsert) {
+        DoAdd(false);
+    } else {
+        SetEditState(esBrowse);
+    }
+    return true;
+}
+
+void TfrmSingle::ReturnToEdit() {
+    // The record stays with the user for correction.
+    platform::TwwClientDataSet* main = MainDataSet();
+    if (main && main->Active() && !IsEditing(*main) && !main->IsEmpty()) main->Edit();
+}
+
+bool TfrmSingle::DoCancel(bool confirm) {
+    const bool cancelled = TfrmBase::DoCancel(confirm);
+    if (cancelled) CurrentWhere = "1=1";
+    if (TdmSingle* module = SingleModule()) module->RefreshRowColour();
+    return cancelled;
+}
+
+bool TfrmSingle::CheckRequiredFields(TDataSet* dataSet) {
+    TdmSingle* module = SingleModule();
+    if (module && dataSet == module->cdsMain && IsEditing(*dataSet)) {
+        // The key fields come first, through the same check with a list of their own.
+        struct RestoreList {
+            std::string& list;
+            std::string saved;
+            ~RestoreList() { list = std::move(saved); }
+        } restore{RequiredFields, RequiredFields};
+        RequiredFields = "cdsMain:" + module->KeyFields();
+        const bool keysFilled = TfrmBase::CheckRequiredFields(dataSet);
+        if (!keysFilled) return false;
+    }
+    return TfrmBase::CheckRequiredFields(dataSet);
+}
+
+void TfrmSingle::AddWithPresets(const platform::Variant& param) {
+    CloseAfterSave = true;
+    if (TdmSingle* module = SingleModule()) module->ShellDefaults = param;
+    DoAdd(true);
+}
+
+void TfrmSingle::EditWithPresets(const platform::Variant& param) {
+    CloseAfterSave = true;
+    TdmSingle* module = SingleModule();
+    if (module) module->ShellDefaults = param;
+    // The shell's values apply to the record being changed as they would to a new one.
+    if (DoEdit() && module) module->ApplyShellDefaults();
+}
+
+// ---- states
+
+void TfrmSingle::ShowState(int kind) {
+    const bool editing = kind != 1;
+    const int lastPage = pgHead->PageCount() - 1;
+    for (int i = 0; i < lastPage; ++i) EnableGlyphButtons(*pgHead->Pages(i), editing);
+    EnableGlyphButtons(*pnlHead, editing);
+
+    // Key fields cannot change once a record exists.
+    if (TdmSingle* module = SingleModule()) EnableControlsByField(*this, module->KeyFields(), ",", kind != 2);
+
+    for (int i = 0; i <= 14 && i < lastPage; ++i) pgHead->Pages(i)->SetEnabled(HasRight(i) && editing);
+    if (lastPage >= 0) pgHead->Pages(lastPage)->SetEnabled(!editing);
+    pnlHead->SetEnabled(HasRight(0) && editing);
+    TfrmBase::ShowState(kind);
+}
+
+void TfrmSingle::UpdateActions() {
+    TfrmBase::UpdateActions();
+    const platform::TwwClientDataSet* main = MainDataSet();
+    const bool browsing = EditState == esBrowse;
+    const bool hasRows = main && main->Active() && !main->IsEmpty();
+    btnPrint->SetEnabled(btnPrint->Enabled() && !VoucherFormatKey.empty() && browsing && hasRows && CanPrint &&
+                         (RunFlags & kRunFlagPrint) != 0);
+    for (platform::TMenuItem* item : {miPrint, miPreview, miVoucherFormats}) item->SetEnabled(btnPrint->Enabled());
+    btnOK->SetEnabled(!browsing);
+    miOK->SetEnabled(!browsing);
+    btnCancel->SetEnabled(!browsing);
+    miCancel->SetEnabled(!browsing);
+    // The spreadsheet writers are not part of this build.
+    miTable2Excel->SetEnabled(false);
+    miTable2Excel2->SetEnabled(false);
+    UpdateBatchMenu();
+    tbsBrowse->SetTabVisible(browsing);
+    if (!QueryDialogAvailable()) {
+        btnQuery->SetEnabled(false);
+        miQuery->SetEnabled(false);
+    }
+    if (ColorButton) ColorButton->SetEnabled(btnQuery->Enabled() && btnQuery->Visible());
+}
+
+void TfrmSingle::HighlightFields() {
+    if (TdmSingle* module = SingleModule()) {
+        ColourControlsByField(*this, RequiredFieldsOf("cdsMain"), ",", kRequiredFieldColor);
+        ColourControlsByField(*this, module->KeyFields(), ",", kKeyFieldColor);
+    }
+    gdHead->LayoutChanged();
+}
+
+// ---- handlers
+
+void TfrmSingle::miOKClick(platform::TObject*) {
+    DoSave();
+}
+
+void TfrmSingle::miCancelClick(platform::TObject*) {
+    DoCancel(true);
+}
+
+}  // namespace framework

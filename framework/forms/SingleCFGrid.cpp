@@ -1,0 +1,124 @@
+// The browse grid of the single-table window: sorting by a title click, the selection column and the
+// rows it marks, key titles in the key colour, and queries of the main dataset.
+#include "framework/controls/FDBGrid.h"
+#include "framework/data/SingleCD.h"
+#include "framework/forms/SingleCF.h"
+#include "framework/kernel/LibStrs.h"
+#include "platform/core/AnsiString.h"
+#include "platform/db/Field.h"
+#include "platform/db/wwClientDataSet.h"
+#include "platform/vcl/Cursors.h"
+#include "platform/vcl/GraphicsObjects.h"
+#include "platform/vcl/Keys.h"
+#include "platform/vcl/PageControl.h"
+
+namespace framework {
+
+using platform::TField;
+using platform::TObject;
+
+// ---- the selection column
+
+std::string TfrmSingle::RowKey(const platform::TDataSet& dataSet) const {
+    const TdmSingle* module = SingleModule();
+    if (!module) return {};
+    std::string key;
+    std::string names = module->KeyFields();
+    while (!names.empty()) {
+        const std::string name = platform::Trim(PopToken(names, ","));
+        const TField* field = name.empty() ? nullptr : dataSet.FindField(name);
+        key += (key.empty() ? "" : "||") + (field ? field->AsString() : std::string());
+    }
+    return key;
+}
+
+bool TfrmSingle::IsRowSelected(const platform::TDataSet& dataSet) const {
+    return selectedRows_.contains(RowKey(dataSet));
+}
+
+bool TfrmSingle::RowSelected() const {
+    const platform::TDataSet* main = MainDataSet();
+    return main && main->Active() && !main->IsEmpty() && IsRowSelected(*main);
+}
+
+void TfrmSingle::ToggleRowSelection() {
+    const platform::TDataSet* main = MainDataSet();
+    if (!main || !main->Active() || main->IsEmpty()) return;
+    const std::string key = RowKey(*main);
+    if (!selectedRows_.erase(key)) selectedRows_.insert(key);
+    gdHead->Invalidate();
+}
+
+void TfrmSingle::SelectionColumnChanged() {
+    gdHead->LayoutChanged();
+}
+
+bool TfrmSingle::OnSelectionColumn() const {
+    const TdmSingle* module = SingleModule();
+    return module && module->SelectionField() && gdHead->SelectedField() == module->SelectionField();
+}
+
+// ---- queries
+
+void TfrmSingle::SetQuery(platform::TClientDataSet* dataSet, const std::string& where, const std::string& order) {
+    TdmSingle* module = SingleModule();
+    const bool main = module && dataSet == module->cdsMain;
+    // A new result has rows of its own; marks of the old one mean nothing there.
+    if (main) selectedRows_.clear();
+    TfrmBase::SetQuery(dataSet, where, order);
+    if (main && !dataSet->IndexFieldNames().empty()) module->DefaultOrder = dataSet->IndexFieldNames();
+}
+
+// ---- grid handlers
+
+void TfrmSingle::gdHeadMouseDown(TObject*, platform::TMouseButton, platform::TShiftState, int32_t x, int32_t y) {
+    gridMouse_ = {x, y};
+}
+
+void TfrmSingle::gdHeadMouseMove(TObject*, platform::TShiftState, int32_t x, int32_t y) {
+    gridMouse_ = {x, y};
+}
+
+void TfrmSingle::gdHeadDblClick(TObject*) {
+    if (!OnSelectionColumn()) {
+        ShowPage(pgHead->Pages(0));
+        return;
+    }
+    const platform::TGridCoord cell = gdHead->MouseCoord(gridMouse_.X, gridMouse_.Y);
+    if (cell.Y >= gdHead->TitleOffset() && cell.X >= gdHead->IndicatorOffset()) ToggleRowSelection();
+}
+
+void TfrmSingle::gdHeadKeyDown(TObject*, uint16_t& key, platform::TShiftState shift) {
+    if (EditState == esBrowse && shift.Contains(platform::ssCtrl))
+        gdHead->SetCursor(gdHead->Hint().empty() ? platform::crDefault : platform::crHandPoint);
+    if (key == platform::VK_SPACE && OnSelectionColumn()) {
+        ToggleRowSelection();
+        UpdateActions();
+    }
+}
+
+void TfrmSingle::gdHeadColEnter(TObject*) {
+    const platform::TComponentState state = ComponentState();
+    if (state.Contains(platform::csLoading) || state.Contains(platform::csDestroying)) return;
+    // Only the selection column can be changed in the grid.
+    gdHead->SetReadOnly(!OnSelectionColumn());
+}
+
+void TfrmSingle::gdHeadTitleButtonClick(TObject*, const std::string& fieldName) {
+    TdmSingle* module = SingleModule();
+    if (!module || platform::SameText(fieldName, TdmSingle::kSelectionField)) return;
+    module->SortByColumn(fieldName);
+}
+
+void TfrmSingle::gdHeadCalcTitleImage(TObject*, TField* field, int32_t& index) {
+    TdmSingle* module = SingleModule();
+    if (module && field && field == module->SortField()) index = module->IsAscendingOrder(module->cdsMain) ? 0 : 1;
+}
+
+void TfrmSingle::gdHeadCalcTitleAttributes(TObject*, const std::string& fieldName, platform::TFont*,
+                                           platform::TBrush* brush, platform::TAlignment&) {
+    const TdmSingle* module = SingleModule();
+    if (module && brush && IsListed(module->KeyFields(), fieldName)) brush->SetColor(kKeyFieldColor);
+}
+
+}  // namespace framework

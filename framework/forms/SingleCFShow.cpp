@@ -1,0 +1,194 @@
+// Showing the single-table window: the start condition, the run modes the shell set, the query
+// command with the saved schemes of the user, and the link columns of the grid.
+#include "framework/controls/FDBGrid.h"
+#include "framework/data/Brokers.h"
+#include "framework/data/SingleCD.h"
+#include "framework/forms/SingleCF.h"
+#include "framework/kernel/LibStrs.h"
+#include "framework/language/CodeConverter.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/core/AnsiString.h"
+#include "platform/core/DesignText.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/NumberText.h"
+#include "platform/db/Field.h"
+#include "platform/db/wwClientDataSet.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/PageControl.h"
+#include "platform/vcl/Screen.h"
+#include "platform/vcl/ToolBar.h"
+
+namespace framework {
+namespace {
+
+using namespace platform::literals;
+using platform::Variant;
+
+std::string QuotedStr(const std::string& text) {
+    return "'" + ReplaceAll(text, "'", "''") + "'";
+}
+
+// The first text of an answer row; empty for anything else.
+std::string RowText(const Variant& row, int column) {
+    if (!row.IsArray() || row.HighBound() - row.LowBound() < column) return {};
+    return row.GetElement({row.LowBound() + column}).ToStr();
+}
+
+}  // namespace
+
+void TfrmSingle::FormShow(platform::TObject* sender) {
+    StartQueryApplied = false;
+    // The colour rules and their filter dialog are not part of this build: no colour button.
+    ColorButton->SetVisible(false);
+    ArrangeToolButtons(ToolBar1);
+    TfrmBase::FormShow(sender);
+    ListQuerySchemes();
+    if (StartQueryApplied) {
+        if (TdmSingle* module = SingleModule()) module->RefreshRowColour();
+    }
+    ColorButton->SetHint(DesignToScreen("颜色筛选"_gb));
+    CalcButton->SetHint(DesignToScreen("计算器"_gb));
+    if (CloseAfterShow) Close();
+    LoadLinkFields();
+}
+
+void TfrmSingle::AfterShow() {
+    TfrmBase::AfterShow();
+    if (!InitialWhere.empty() && RunMode != 11) {
+        StartQueryApplied = true;
+        try {
+            SetQuery(MainDataSet(), InitialWhere, "");
+        } catch (const std::exception& error) {
+            WriteAlertLog("Class BaseCF-476", error.what(), "D");
+            throw;
+        }
+    }
+    PrepareQueryDialog();
+    AfterPrepareQuery();
+    const std::string startCondition = InitialWhere;
+    InitialWhere.clear();
+    RunStartMode();
+    // Lookup hints of the user-defined field edits come with the form layout's settings, which this
+    // build does not read (run mode 10 goes without them anyway).
+    if (RunMode == 11) ImportXml(startCondition);
+}
+
+void TfrmSingle::RunStartMode() {
+    switch (RunMode) {
+        case 1:
+            DoAdd(true);
+            break;
+        case 3:
+            DoEdit();
+            break;
+        case 5:
+            PreviewMode = false;
+            DoPrint();
+            break;
+        case 7:
+            AddWithPresets(ModeParam);
+            break;
+        case 8:
+            EditWithPresets(ModeParam);
+            break;
+        default:
+            break;
+    }
+}
+
+void TfrmSingle::ImportXml(const std::string& text) {
+    if (text.empty()) {
+        CloseAfterShow = false;
+        return;
+    }
+    // The window was started only to import: tell the user it cannot, and close as after an import.
+    CloseAfterShow = true;
+    Broker->ShowMsg("E", "000032", {Variant("本作业不支持XML导入!"_gb)});
+}
+
+// ---- the query command
+
+void TfrmSingle::PrepareQueryDialog() {
+    // The query dialog is not part of this build; nothing to prepare.
+}
+
+bool TfrmSingle::DoQuery() {
+    if (!SingleModule()) return false;
+    int32_t rowLimit = 0;
+    const std::string limit = Broker->GetSysValue("SYS151");
+    if (!platform::TryStrToInt(limit, rowLimit))
+        throw platform::EConvertError("'" + limit + "' is not a valid integer value");
+    std::string where;
+    std::string order;
+    int32_t topRows = 0;
+    if (ExecuteQueryDialog(rowLimit, where, order, topRows)) RunQuery(where, order, topRows);
+    ShowPage(tbsBrowse);
+    FocusIfPossible(gdHead);
+    return true;
+}
+
+void TfrmSingle::RunQuery(const std::string& where, const std::string& order, int32_t topRows) {
+    TdmSingle* module = SingleModule();
+    try {
+        {
+            const platform::ScopedCursor hourglass;
+            if (SqlType == 0) platform::OleCall(module->AppServer, "SetTopRow", {Variant(topRows)});
+            std::string prepared;
+            PrepareWhere(where, prepared);
+            SetQuery(module->cdsMain, prepared, order);
+        }
+        SetEditState(esBrowse);
+    } catch (const platform::EAbort&) {
+        throw;
+    } catch (const std::exception& error) {
+        ShowMessageDialog(DesignToScreen(error.what()), platform::mtError, {platform::mbOK});
+        Broker->ShowMsg("W", "000001", {}, false);
+    }
+}
+
+void TfrmSingle::ListQuerySchemes() {
+    mnCondition->Items()->Clear();
+    TdmSingle* module = SingleModule();
+    int schemes = 0;
+    if (module && module->AppServer.IsDispatch()) {
+        platform::OleCall(module->AppServer, "LoadTable", {Variant::ArrayOf({Broker->UserID, Broker->ProgramID})});
+        platform::TwwClientDataSet* saved = module->cdsSaveCondition;
+        saved->Close();
+        saved->Open();
+        for (saved->First(); !saved->Eof(); saved->Next()) {
+            auto* item = new platform::TMenuItem(this);
+            item->SetName("mnu" + std::to_string(++schemes));
+            item->SetCaption(
+                QvConverter->DataToScreen(Variant(saved->FieldByName("NCONDITION")->AsString())).ToStr());
+            item->OnClick = platform::MakeMethod(this, "SavedConditionClick", &TfrmSingle::SavedConditionClick);
+            // A scheme is run through the query dialog, which this build does not have.
+            item->SetEnabled(QueryDialogAvailable());
+            mnCondition->Items()->Add(item);
+        }
+    }
+    btnQuery->SetStyle(schemes > 0 ? platform::tbsDropDown : platform::tbsButton);
+    btnQuery->SetDropdownMenu(schemes > 0 ? mnCondition : nullptr);
+}
+
+// ---- links
+
+void TfrmSingle::LoadLinkFields() {
+    LinkFields.clear();
+    LinkArmed = false;
+    const Variant rows = Broker->CallService(
+        "SimpleSql", Variant::ArrayOf({"SELECT MR004,MR005 FROM ADMMR WHERE MR001= " + QuotedStr(Broker->ProgramID),
+                                       "MR004,MR005", Broker->CompanyDB, "N"}));
+    if (!rows.IsArray()) return;
+    const std::string separator(1, '\3');
+    for (int i = rows.LowBound(); i <= rows.HighBound(); ++i) {
+        const Variant& row = rows.GetElement({i});
+        for (int column : {0, 1}) {
+            const std::string name = RowText(row, column);
+            // A name already part of the collected text is not added again.
+            if (name.empty() || LinkFields.find(name) != std::string::npos) continue;
+            LinkFields += (LinkFields.empty() ? "" : separator) + name;
+        }
+    }
+}
+
+}  // namespace framework

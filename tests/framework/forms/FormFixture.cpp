@@ -1,0 +1,206 @@
+#include "tests/framework/forms/FormFixture.h"
+
+#include "framework/controls/QvrEdit.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/ProgIdFactory.h"
+#include "platform/db/NumericFields.h"
+#include "platform/db/SocketConnection.h"
+#include "platform/db/StringFields.h"
+#include "platform/vcl/PropertyBuilder.h"
+#include "platform/vcl/wwDBGrid.h"
+#include "server/module/ServerObjects.h"
+#include "server/schema/StandardBackend.h"
+#include "server/storage/Backend.h"
+#include "server/storage/Database.h"
+#include "server/storage/Query.h"
+#include "server/storage/ServerConfig.h"
+#include "server/storage/TransactionGuard.h"
+#include "server/storage/Utf8Text.h"
+#include "tools/DemoInit.h"
+
+#include <sstream>
+
+namespace framework::testing {
+
+using platform::Variant;
+
+namespace {
+
+constexpr const char* kCompany = "ZEDuvo65";
+
+void AddStringField(platform::TDataSet* dataSet, const char* name, int size) {
+    auto* field = new platform::TStringField(dataSet->Owner());
+    field->SetFieldName(name);
+    field->SetSize(size);
+    field->SetDataSet(dataSet);
+}
+
+// The shell's Manager and its services, answering from a connection of its own to the server, logged
+// in as `user`.
+Variant MakeShell(const std::string& user, std::shared_ptr<ShellRecord> record) {
+    Variant server = platform::CreateOleObject("VERAR01I.Class1");
+    platform::OleCall(server, "Connect",
+                      {Variant::ArrayOf({u"PTCI08", Variant(user).AsWideString(), u"ZEDuvo65", u"ZEDuvo65", u"True",
+                                         u"False"})});
+    auto counter = std::make_shared<platform::AutomationObject>("Com_Counter");
+    counter->RegisterMethod("GETCOUNTER", [server](std::span<Variant> args) {
+        std::vector<Variant> call = {args[1]};
+        return platform::OleCall(server, args[0].AsString(), call);
+    });
+    counter->RegisterMethod("GetSysInfo", [server](std::span<Variant> args) {
+        return platform::OleCall(server, "GetSysInfo", {args[0]});
+    });
+    auto lookups = std::make_shared<platform::AutomationObject>("Com_F2Window");
+    auto manager = std::make_shared<platform::AutomationObject>("HelmWorkCenter.Manager");
+    manager->RegisterProperty("DependencyVersion", [](auto) { return Variant(8000); });
+    manager->RegisterMethod("GetMessage", [server](std::span<Variant> args) {
+        return platform::OleCall(server, "GetMessage", {args[0], args[1]});
+    });
+    manager->RegisterProperty("Com_Validator", [server](auto) { return server; });
+    manager->RegisterProperty("Com_Counter", [counter](auto) { return Variant(counter); });
+    manager->RegisterProperty("Com_F2Window", [lookups](auto) { return Variant(lookups); });
+    manager->RegisterMethod("CallHelp", [record](std::span<Variant> args) {
+        record->helpRequests.push_back(args[0]);
+        return Variant();
+    });
+    return Variant(manager);
+}
+
+}  // namespace
+
+// ---- the job
+
+QVR_PUBLISHED(TdmTestClasses, p) {}
+
+TdmTestClasses::TdmTestClasses(platform::TComponent* owner) : TdmSingle(owner) {
+    MIDAS->SetServerName("VerAR01I.Class1");
+    cdsMain->SetProviderName("pvdMain");
+    AddStringField(cdsMain, "MR001", 1);
+    AddStringField(cdsMain, "MR002", 6);
+    AddStringField(cdsMain, "MR003", 10);
+    AddStringField(cdsMain, "MR004", 50);
+    AddStringField(cdsMain, "MR005", 255);
+    for (const char* name : {"COMPANY", "CREATOR", "USR_GROUP", "MODIFIER"}) AddStringField(cdsMain, name, 10);
+    AddStringField(cdsMain, "CREATE_DATE", 17);
+    AddStringField(cdsMain, "MODI_DATE", 17);
+    auto* flag = new platform::TFloatField(this);
+    flag->SetFieldName("FLAG");
+    flag->SetDataSet(cdsMain);
+}
+
+void TdmTestClasses::InitNewRecord() {
+    TdmSingle::InitNewRecord();
+    cdsMain->FieldByName("MR001")->SetAsString("1");
+}
+
+QVR_PUBLISHED(TfrmTestClasses, p) {}
+
+TfrmTestClasses::TfrmTestClasses(platform::TComponent* owner) : TfrmBase(owner) {
+    SetName("frmTestClasses");
+    SetBounds(0, 0, 548, 319);
+    const auto edit = [this](const char* name, int32_t top) {
+        auto* created = new TQvDBEdit(this);
+        created->SetName(name);
+        created->SetParent(this);
+        created->SetBounds(62, top, 100, 21);
+        return created;
+    };
+    edMR001 = edit("edMR001", 40);
+    edMR002 = edit("edMR002", 70);
+    edMR003 = edit("edMR003", 100);
+    gdHead = new platform::TwwDBGrid(this);
+    gdHead->SetName("gdHead");
+    gdHead->SetParent(this);
+    gdHead->SetBounds(8, 130, 500, 120);
+}
+
+void TfrmTestClasses::FormCreate(platform::TObject* sender) {
+    CreateDataModule();
+    for (TQvDBEdit* edit : {edMR001, edMR002, edMR003}) {
+        edit->SetDataSource(dm()->dsMain);
+        edit->SetDataField(edit->Name().substr(2));
+    }
+    gdHead->SetDataSource(dm()->dsMain);
+    TfrmBase::FormCreate(sender);
+}
+
+void TfrmTestClasses::InitVariables() {
+    TfrmBase::InitVariables();
+    dm()->SetKeyFields("MR001,MR002");
+    MergeRequiredFields("CdsMain:MR003");
+    FieldGroupA = "cdsMain:MR003";
+    FieldGroupB = "cdsMain:MR004,MR005";
+}
+
+bool TfrmTestClasses::DoSave() {
+    if (MainEditing()) dm()->cdsMain->Post();
+    const bool saved = dm()->ApplyDataSet(dm()->cdsMain);
+    if (saved) SetEditState(esBrowse);
+    SaveFailed = !saved;
+    return saved;
+}
+
+// ---- the installation
+
+FormTest::FormTest() {
+    std::ostringstream out, err;
+    const std::string folder = dir_.file("demo");
+    EXPECT_EQ(tools::InitDemo({folder, false, {}}, out, err), 0) << err.str();
+    registry_ = std::make_unique<testsupport::ScopedEnv>("QVR_REGISTRY", folder + "/registry.ini");
+    backend_ = server::OpenConfiguredBackend(server::LoadServerConfig());
+    server::RegisterServerObjects(backend_);
+    Execute("DELETE FROM CMSMR");
+}
+
+FormTest::~FormTest() {
+    if (form_) platform::Free(form_);
+    server::UnregisterServerObjects();
+}
+
+TfrmTestClasses& FormTest::Start(const std::string& user) {
+    form_ = platform::Create<TfrmTestClasses>(nullptr);
+    form_->ModulePath = dir_.file("PTCI08C.so");
+    form_->Broker->Manager = MakeShell(user, shell_);
+    EXPECT_TRUE(form_->Initialize(Variant::ArrayOf({user, kCompany, kCompany, 0, ""})));
+    form_->Show();
+    return *form_;
+}
+
+void FormTest::SetPermission(const std::string& user, const std::string& powerData, const std::string& extraPowers) {
+    const auto system = backend_->OpenSystem();
+    server::TransactionGuard transaction(*system);
+    server::ExecuteWrite(*system, "DELETE FROM USER_PERMISSIONS WHERE USER_ID = ?", {server::WideTextOf(user)});
+    server::ExecuteWrite(*system,
+                         "INSERT INTO USER_PERMISSIONS (USER_ID, PROGRAM_ID, POWER_DATA, EX_POWER) VALUES (?, 'PTCI08', ?, ?)",
+                         {server::WideTextOf(user), server::WideTextOf(powerData), server::WideTextOf(extraPowers)});
+    transaction.Commit();
+}
+
+void FormTest::Execute(const std::string& sql, const std::vector<Variant>& parameters) {
+    const auto company = backend_->OpenCompany(kCompany);
+    server::TransactionGuard transaction(*company);
+    server::ExecuteWrite(*company, sql, parameters);
+    transaction.Commit();
+}
+
+void FormTest::AddRow(const std::string& kind, const std::string& code, const std::string& creator,
+                      const std::string& group) {
+    Execute("INSERT INTO CMSMR (MR001, MR002, MR003, FLAG, CREATOR, USR_GROUP) VALUES (?, ?, ?, 1, ?, ?)",
+            {server::WideTextOf(kind), server::WideTextOf(code), server::WideTextOf("name " + code),
+             server::WideTextOf(creator), server::WideTextOf(group)});
+}
+
+std::string FormTest::Stored(const std::string& kind, const std::string& code) {
+    const auto company = backend_->OpenCompany(kCompany);
+    const auto rows = server::QueryRows(*company, "SELECT MR003 FROM CMSMR WHERE MR001 = ? AND MR002 = ?",
+                                        {server::WideTextOf(kind), server::WideTextOf(code)});
+    return rows.empty() ? "<none>" : server::Utf8Of(rows[0][0]);
+}
+
+std::vector<std::string> FormTest::DialogTexts() {
+    std::vector<std::string> texts;
+    for (const auto& shown : ui().Dialogs()) texts.push_back(shown.dialog.text);
+    return texts;
+}
+
+}  // namespace framework::testing
