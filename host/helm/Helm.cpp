@@ -1,0 +1,154 @@
+#include "host/helm/Helm.h"
+
+#include "host/helm/CommandLine.h"
+#include "host/helm/ErrorReport.h"
+#include "host/helm/InProcessServer.h"
+#include "host/helm/MainWindow.h"
+#include "host/helm/Shell.h"
+#include "host/helm/script/ScriptBackend.h"
+#include "host/helm/script/ScriptDriver.h"
+#include "host/helm/script/ScriptError.h"
+#include "host/helm/script/ScriptParser.h"
+#include "host/helm/services/ClientCodePage.h"
+#include "host/helm/services/ShellLanguage.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Registry.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/QtHost.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/HeadlessBackend.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+namespace helm {
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+/// Puts a plain headless backend back when the session ends, so that no backend of the session
+/// outlives the QApplication it draws with.
+class BackendReset {
+  public:
+    BackendReset() = default;
+    ~BackendReset() { platform::Application().SetBackend(std::make_unique<platform::HeadlessBackend>()); }
+    BackendReset(const BackendReset&) = delete;
+    BackendReset& operator=(const BackendReset&) = delete;
+};
+
+/// Starts the server and logs in as the command line says; false when that failed (reported).
+bool Begin(Shell& shell, const CommandLine& line) {
+    try {
+        shell.StartServer();
+    } catch (const EServerUnreachable& error) {
+        ReportError("server", error.Message());
+        return false;
+    }
+    if (!line.HasLogin()) return true;
+    // The command line is UTF-8; the shell and its jobs speak ANSI.
+    const ShellLogin login{platform::Utf8ToAnsi(line.user), platform::Utf8ToAnsi(line.company),
+                           platform::Utf8ToAnsi(line.database)};
+    if (const auto refusal = shell.Login(login)) {
+        ReportError("login", *refusal);
+        return false;
+    }
+    return true;
+}
+
+int RunScript(const CommandLine& line, const ClientSettings& settings, const ManagerOptions& options,
+              int& argc, char** argv) {
+    std::ifstream file(line.script, std::ios::binary);
+    if (!file) {
+        std::cerr << "helm: cannot read the script " << line.script << std::endl;
+        return kUsage;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::vector<script::Command> commands;
+    try {
+        commands = script::ParseScript(text.str());
+    } catch (const script::ScriptError& error) {
+        std::cout << "ERROR " << error.what() << std::endl;
+        return kUsage;
+    }
+    if (!line.screenshots.empty() && !platform::ForceDirectories(line.screenshots)) {
+        std::cerr << "helm: cannot create the screenshot folder " << line.screenshots << std::endl;
+        return kUsage;
+    }
+
+    std::optional<platform::QtApplication> qt;
+    auto owned = std::make_unique<script::ScriptBackend>();
+    script::ScriptBackend& backend = *owned;
+    if (line.gui) {
+        qt.emplace(argc, argv);
+        platform::InstallQtBackend();
+        // The script answers the dialogs; the Qt backend only shows the forms.
+        backend.SetView(platform::Application().SetBackend(std::move(owned)));
+    } else {
+        platform::Application().SetBackend(std::move(owned));
+    }
+    const BackendReset reset;
+    Shell shell(settings, options);
+    if (!Begin(shell, line)) return kFailed;
+    script::ScriptDriver driver(shell, backend, std::cout, {line.screenshots});
+    return driver.Run(std::move(commands));
+}
+
+int RunOnScreen(const CommandLine& line, const ClientSettings& settings, const ManagerOptions& options,
+                int& argc, char** argv) {
+    if (!line.gui && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::cerr << "helm: no display; give --gui, or run a script with --script FILE" << std::endl;
+        return kUsage;
+    }
+    platform::QtApplication qt(argc, argv);
+    platform::InstallQtBackend();
+    const BackendReset reset;
+    Shell shell(settings, options);
+    if (!Begin(shell, line)) return kFailed;
+
+    if (!line.program.empty()) {
+        int32_t code = 0;
+        std::unique_ptr<Job> job = shell.OpenJob(platform::Utf8ToAnsi(line.program), code);
+        if (!job || !job->ShowModeless()) return kFailed;
+        qt.RunUntil([&] { return job->Finished(); });
+        return kDone;
+    }
+    const ShellLanguage language(ConfiguredInterfaceCodePage());
+    MainWindow window(shell, language);
+    window.Show();
+    qt.RunUntil([&] {
+        window.ReapJobs();
+        return window.Closed();
+    });
+    return kDone;
+}
+
+}  // namespace
+
+int RunHelm(int& argc, char** argv) {
+    const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << "helm: " << parsed.error << "\n" << Usage();
+        return kUsage;
+    }
+    const CommandLine& line = parsed.line;
+    const ClientSettings settings = LoadClientSettings();
+    if (settings.installPath.empty()) {
+        std::cerr << "helm: no client installation: the registry " << platform::RegistryFileName()
+                  << " names no ClientPath" << std::endl;
+        return kFailed;
+    }
+    ManagerOptions options;
+    if (line.dependencyVersion) options.dependencyVersion = *line.dependencyVersion;
+    options.helpFolder = settings.installPath + "Help/";
+    return line.script.empty() ? RunOnScreen(line, settings, options, argc, argv)
+                               : RunScript(line, settings, options, argc, argv);
+}
+
+}  // namespace helm

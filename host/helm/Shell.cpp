@@ -1,0 +1,152 @@
+#include "host/helm/Shell.h"
+
+#include "host/helm/ErrorReport.h"
+#include "host/helm/InProcessServer.h"
+#include "host/helm/JobCodes.h"
+#include "host/helm/ModuleLoader.h"
+#include "host/helm/services/ServerConnection.h"
+#include "platform/core/AnsiString.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace helm {
+namespace {
+
+int32_t CodeOf(LoadStatus status) {
+    switch (status) {
+        case LoadStatus::Loaded:
+            return 0;
+        case LoadStatus::InvalidCode:
+        case LoadStatus::Missing:
+            return kJobModuleMissing;
+        case LoadStatus::LoadFailed:
+        case LoadStatus::NoEntry:
+            return kJobLoadFailed;
+    }
+    return kJobUnexpected;
+}
+
+}  // namespace
+
+platform::Variant ParameterOf(std::string_view program, const platform::Variant& condition) {
+    if (condition.IsArray()) return condition;
+    return platform::Variant::ArrayOf({std::string(program), condition});
+}
+
+Shell::Shell(ClientSettings settings, ManagerOptions managerOptions)
+    : settings_(std::move(settings)), managerOptions_(std::move(managerOptions)) {}
+
+Shell::~Shell() = default;
+
+void Shell::StartServer() {
+    if (!server_) server_ = std::make_unique<InProcessServer>(settings_);
+}
+
+ServerAddress Shell::Address() const {
+    return {settings_.serverAddress, settings_.serverPort};
+}
+
+std::optional<std::string> Shell::Login(const ShellLogin& login) {
+    StartServer();
+    // The server accepts a login only together with a program; any program of the user will do.
+    const std::vector<std::string> programs = server_->ProgramsOf(login.userId);
+    try {
+        ServerConnection(login, programs.empty() ? std::string() : programs.front(), Address()).Connect();
+    } catch (const ELoginRefused& refusal) {
+        return refusal.Message();
+    }
+    if (programs.empty()) return "The user \"" + login.userId + "\" may run no program.";
+    login_ = login;
+    return std::nullopt;
+}
+
+std::vector<std::string> Shell::Programs() const {
+    return server_ && login_ ? server_->ProgramsOf(login_->userId) : std::vector<std::string>{};
+}
+
+std::unique_ptr<Job> Shell::OpenJob(std::string_view program, int32_t& code,
+                                    std::optional<platform::HWND> windowHandle) {
+    const std::string context = std::string(program);
+    if (!login_) {
+        ReportError(context, "Nobody is logged in to the shell.");
+        code = kJobRightsError;
+        return nullptr;
+    }
+    const LoadedModule module = LoadJobModule(program, settings_.workDllPaths);
+    if (module.status != LoadStatus::Loaded) {
+        ReportError(context, module.message);
+        code = CodeOf(module.status);
+        return nullptr;
+    }
+    const std::vector<std::string> programs = Programs();
+    if (std::none_of(programs.begin(), programs.end(),
+                     [&](const std::string& mine) { return platform::SameText(mine, program); })) {
+        ReportError(context,
+                    "The user \"" + login_->userId + "\" may not run the program \"" + context + "\".");
+        code = kJobNoRight;
+        return nullptr;
+    }
+
+    auto connection = std::make_shared<ServerConnection>(*login_, context, Address());
+    JobLauncher launcher = [this](const platform::Variant& who, const platform::Variant& param,
+                                  const platform::Variant& options, int32_t mode, platform::Variant& value) {
+        return ExecWork(who, param, options, mode, value);
+    };
+    const auto manager = CreateManager(std::move(connection), *login_, std::move(launcher), managerOptions_);
+    const platform::Variant managerVariant(RecordingManager(manager, messages_));
+
+    auto job = std::make_unique<Job>(context, module.getController);
+    job->SetNotifyListener(notifyListener_);
+    const platform::Variant startParams =
+        platform::Variant::ArrayOf({login_->userId, login_->companyId, login_->companyDb,
+                                    windowHandle.value_or(windowHandle_), platform::Variant()});
+    code = job->Start(managerVariant, startParams);
+    if (code != 0) return nullptr;
+    return job;
+}
+
+int32_t Shell::ExecWork(const platform::Variant& who, const platform::Variant& param,
+                        const platform::Variant& options, int32_t mode, platform::Variant& value) {
+    // The mode asks for a modal run; this shell runs every job started by another one modally.
+    try {
+        if (!who.IsArray() || who.HighBound() - who.LowBound() < 2) {
+            ReportError("ExecWork", "The job to start is not named.");
+            return kJobUnexpected;
+        }
+        const int low = who.LowBound();
+        const std::string program = who[low + 2].ToStr();
+        // A job may start others only for the user and company logged in to this shell.
+        if (!login_ || !platform::SameText(who[low].ToStr(), login_->userId) ||
+            !platform::SameText(who[low + 1].ToStr(), login_->companyId)) {
+            ReportError(program, "A job asked to start a program for another user or company.");
+            return kJobRightsError;
+        }
+        const platform::HWND caller = who.HighBound() >= low + 3 && who[low + 3].IsNumeric()
+                                          ? static_cast<platform::HWND>(who[low + 3].AsInt64())
+                                          : windowHandle_;
+        int32_t code = 0;
+        std::unique_ptr<Job> job = OpenJob(program, code, caller);
+        if (!job) return code;
+
+        if (options.IsArray() && options.HighBound() - options.LowBound() >= 1) {
+            const int first = options.LowBound();
+            const int32_t runMode = options[first].IsEmptyOrNull() ? 0 : options[first].AsInteger();
+            const int32_t flags = options[first + 1].IsEmptyOrNull() ? 0 : options[first + 1].AsInteger();
+            const platform::Variant modeParam =
+                options.HighBound() >= first + 2 ? options[first + 2] : platform::Variant();
+            // [0, 0, ...] asks for nothing special: the job runs with the user's own rights.
+            if ((runMode != 0 || flags != 0) && !job->SetRunMode(runMode, flags, modeParam))
+                return kJobUnexpected;
+        }
+        if (!param.IsEmptyOrNull() && !job->SetParameter(ParameterOf(program, param))) return kJobUnexpected;
+        if (!job->RunModal()) return kJobUnexpected;
+        value = job->ResultValue();
+        return job->ResultCode();
+    } catch (const platform::Exception& error) {
+        ReportError("ExecWork", error.Message());
+        return kJobUnexpected;
+    }
+}
+
+}  // namespace helm

@@ -1,0 +1,74 @@
+#pragma once
+// The shell's session: its configuration, the in-process application server, the logged-in user and
+// the jobs it starts. Every job gets a Manager of its own (its own server connection, for its
+// program); ExecWork of any Manager comes back here and runs the other job modally.
+//
+// Texts (user, company, database, program codes) are ANSI, as the jobs read them.
+
+#include "host/helm/ClientSettings.h"
+#include "host/helm/Job.h"
+#include "host/helm/MessageLog.h"
+#include "host/helm/services/Manager.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace helm {
+
+class InProcessServer;
+struct ServerAddress;
+
+class Shell {
+  public:
+    Shell(ClientSettings settings, ManagerOptions managerOptions);
+    ~Shell();
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    /// Makes the configured application server reachable; EServerUnreachable when it is not.
+    void StartServer();
+
+    /// Checks the login with the server before any job runs: nullopt when accepted, else why not.
+    std::optional<std::string> Login(const ShellLogin& login);
+    bool LoggedIn() const { return login_.has_value(); }
+    const ShellLogin& CurrentLogin() const { return *login_; }
+    /// The programs the logged-in user may run, in code order.
+    std::vector<std::string> Programs() const;
+
+    /// The window handle jobs get in their start array (the shell's main window); 0 without one.
+    void SetWindowHandle(platform::HWND handle) { windowHandle_ = handle; }
+    /// Every job's notifications, ExecWork's jobs included.
+    void SetNotifyListener(Job::NotifyListener listener) { notifyListener_ = std::move(listener); }
+    /// The coded messages jobs asked their Manager for.
+    MessageLog& Messages() { return *messages_; }
+
+    /// Loads the program's module and starts a job (Initialize) for the logged-in user. On failure the
+    /// user has been told and the answer is nullptr with `code` one of the kJob... codes.
+    std::unique_ptr<Job> OpenJob(std::string_view program, int32_t& code,
+                                 std::optional<platform::HWND> windowHandle = std::nullopt);
+
+    /// ExecWork of a Manager: [user, company, program, window handle], the parameter (a condition
+    /// text or SetParameter's array), the options [run mode, run flags, mode parameter], the mode.
+    /// Runs the job modally and answers its ResultCode (its ResultValue in `value`), or a kJob... code.
+    int32_t ExecWork(const platform::Variant& who, const platform::Variant& param,
+                     const platform::Variant& options, int32_t mode, platform::Variant& value);
+
+  private:
+    ServerAddress Address() const;
+
+    ClientSettings settings_;
+    ManagerOptions managerOptions_;
+    std::unique_ptr<InProcessServer> server_;
+    std::optional<ShellLogin> login_;
+    platform::HWND windowHandle_ = 0;
+    Job::NotifyListener notifyListener_;
+    std::shared_ptr<MessageLog> messages_ = std::make_shared<MessageLog>();
+};
+
+/// SetParameter's argument for a condition text: [program, condition]. Arrays pass unchanged.
+platform::Variant ParameterOf(std::string_view program, const platform::Variant& condition);
+
+}  // namespace helm

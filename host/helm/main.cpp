@@ -1,0 +1,5 @@
+#include "host/helm/Helm.h"
+
+int main(int argc, char** argv) {
+    return helm::RunHelm(argc, argv);
+}

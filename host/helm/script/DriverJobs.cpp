@@ -1,0 +1,96 @@
+// The driver's job commands: login, open, parameter, runmode, show, and what happens when a job ends.
+#include "host/helm/Job.h"
+#include "host/helm/Shell.h"
+#include "host/helm/script/ScriptDriver.h"
+#include "host/helm/script/ScriptError.h"
+#include "host/helm/script/TextCodec.h"
+#include "platform/core/CodePage.h"
+
+namespace helm::script {
+namespace {
+
+/// Run modes 7 and 8 take their presets as a two-dimensional array [0..1, 0..n-1]: element [0, i] the
+/// field name, [1, i] its value, both ANSI text.
+platform::Variant PresetArray(const std::vector<std::pair<std::string, std::string>>& presets) {
+    if (presets.empty()) return {};
+    platform::Variant array =
+        platform::Variant::ArrayCreate({{0, 1}, {0, static_cast<int>(presets.size()) - 1}});
+    for (size_t i = 0; i < presets.size(); ++i) {
+        const int column = static_cast<int>(i);
+        array.PutElement({0, column}, ToAnsi(presets[i].first));
+        array.PutElement({1, column}, ToAnsi(presets[i].second));
+    }
+    return array;
+}
+
+}  // namespace
+
+void ScriptDriver::Do(const Login& login) {
+    if (job_) throw ScriptError(line_, "a job is still open; the shell logs in before it opens jobs");
+    const ShellLogin who{ToAnsi(login.user), ToAnsi(login.company), ToAnsi(login.database)};
+    if (const auto refusal = shell_.Login(who)) {
+        Fail("the login of " + login.user + " to be accepted", "\"" + platform::AnsiToUtf8(*refusal) + "\"");
+        // Nothing after a refused login can run as the script means it.
+        stopped_ = true;
+    }
+}
+
+void ScriptDriver::Do(const Open& open) {
+    if (job_) throw ScriptError(line_, "the job " + job_->Program() + " is still open; close it first");
+    if (!shell_.LoggedIn()) throw ScriptError(line_, "open needs a login first (login USER COMPANY DB)");
+    int32_t code = 0;
+    job_ = shell_.OpenJob(ToAnsi(open.program), code);
+    if (!job_) {
+        // The shell has reported why; the code stands as the job's result (expect result).
+        lastResult_ = code;
+        return;
+    }
+    modal_ = open.modal;
+    pendingShow_ = true;
+}
+
+void ScriptDriver::RequireSetup(const char* command) {
+    if (!job_ || !pendingShow_)
+        throw ScriptError(line_, std::string(command) + " must follow open, before the job shows");
+}
+
+void ScriptDriver::Do(const Parameter& parameter) {
+    RequireSetup("parameter");
+    if (!job_->SetParameter(ParameterOf(job_->Program(), platform::Variant(ToAnsi(parameter.where)))))
+        Fail("SetParameter to accept \"" + parameter.where + "\"", "a refusal");
+}
+
+void ScriptDriver::Do(const RunMode& runMode) {
+    RequireSetup("runmode");
+    if (!job_->SetRunMode(runMode.mode, runMode.flags, PresetArray(runMode.presets)))
+        Fail("SetRunMode(" + std::to_string(runMode.mode) + ", " + std::to_string(runMode.flags) +
+                 ") to succeed",
+             "a refusal");
+}
+
+void ScriptDriver::Do(const Show&) {
+    RequireSetup("show");
+    ShowJob();
+}
+
+void ScriptDriver::ShowJob() {
+    pendingShow_ = false;
+    if (!modal_) {
+        job_->ShowModeless();
+        return;
+    }
+    // The following commands run inside the modal loop; RunModal returns once the form is gone.
+    job_->RunModal();
+    ReapJob();
+}
+
+void ScriptDriver::ReapJob() {
+    // Its result was taken when it notified 0x130.
+    job_.reset();
+}
+
+platform::TCustomForm* ScriptDriver::JobForm() {
+    return job_ ? job_->Form() : nullptr;
+}
+
+}  // namespace helm::script

@@ -1,0 +1,129 @@
+#pragma once
+// The commands of a shell script, one per line, as the parser reads them. Texts are kept as written
+// (UTF-8); the driver converts them where they meet the component model.
+
+#include "host/helm/script/KeyNames.h"
+#include "platform/vcl/ControlTypes.h"
+#include "platform/vcl/MessageDialogs.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace helm::script {
+
+struct Login {
+    std::string user, company, database;
+    friend bool operator==(const Login&, const Login&) = default;
+};
+struct Open {
+    std::string program;
+    bool modal = false;
+    friend bool operator==(const Open&, const Open&) = default;
+};
+struct Parameter {
+    std::string where;
+    friend bool operator==(const Parameter&, const Parameter&) = default;
+};
+struct Show {
+    friend bool operator==(const Show&, const Show&) = default;
+};
+struct RunMode {
+    int32_t mode = 0;
+    int32_t flags = 0;
+    /// FIELD="value" pairs in the order given.
+    std::vector<std::pair<std::string, std::string>> presets;
+    friend bool operator==(const RunMode&, const RunMode&) = default;
+};
+struct Key {
+    std::vector<KeyStroke> strokes;
+    /// The control that takes the focus first; empty for the focused one.
+    std::string control;
+    friend bool operator==(const Key&, const Key&) = default;
+};
+struct Type {
+    std::string control;
+    std::string text;
+    friend bool operator==(const Type&, const Type&) = default;
+};
+/// A grid cell: `grid[row,column]`, the row counted from the first data row shown, the column a field
+/// name (data grids) or a number.
+struct GridCell {
+    int32_t row = 0;
+    std::string column;
+    friend bool operator==(const GridCell&, const GridCell&) = default;
+};
+struct Click {
+    std::string component;
+    std::optional<GridCell> cell;
+    friend bool operator==(const Click&, const Click&) = default;
+};
+struct Answer {
+    platform::TModalResult result = platform::mrNone;
+    friend bool operator==(const Answer&, const Answer&) = default;
+};
+struct ExpectMessage {
+    char kind = 0;
+    std::string code;
+    /// The dialog's whole text, when given.
+    std::optional<std::string> text;
+    friend bool operator==(const ExpectMessage&, const ExpectMessage&) = default;
+};
+struct ExpectDialog {
+    platform::TMsgDlgType type = platform::mtCustom;
+    std::string text;
+    friend bool operator==(const ExpectDialog&, const ExpectDialog&) = default;
+};
+struct ExpectProp {
+    /// COMPONENT.PATH or FORM.COMPONENT.PATH.
+    std::string path;
+    std::string value;
+    friend bool operator==(const ExpectProp&, const ExpectProp&) = default;
+};
+struct ExpectField {
+    std::string dataSet, field, text;
+    friend bool operator==(const ExpectField&, const ExpectField&) = default;
+};
+enum class DataSetState { Browse, Edit, Insert };
+struct ExpectState {
+    DataSetState state = DataSetState::Browse;
+    /// Empty: the form's main dataset.
+    std::string dataSet;
+    friend bool operator==(const ExpectState&, const ExpectState&) = default;
+};
+struct ExpectRecords {
+    int32_t count = 0;
+    std::string dataSet;
+    friend bool operator==(const ExpectRecords&, const ExpectRecords&) = default;
+};
+struct ExpectNotify {
+    int32_t code = 0;
+    friend bool operator==(const ExpectNotify&, const ExpectNotify&) = default;
+};
+struct ExpectResult {
+    int32_t code = 0;
+    friend bool operator==(const ExpectResult&, const ExpectResult&) = default;
+};
+struct Screenshot {
+    std::string name;
+    friend bool operator==(const Screenshot&, const Screenshot&) = default;
+};
+struct Close {
+    friend bool operator==(const Close&, const Close&) = default;
+};
+
+using CommandBody = std::variant<Login, Open, Parameter, Show, RunMode, Key, Type, Click, Answer,
+                                 ExpectMessage, ExpectDialog, ExpectProp, ExpectField, ExpectState,
+                                 ExpectRecords, ExpectNotify, ExpectResult, Screenshot, Close>;
+
+struct Command {
+    /// 1-based line of the script.
+    int line = 0;
+    CommandBody body;
+    friend bool operator==(const Command&, const Command&) = default;
+};
+
+}  // namespace helm::script

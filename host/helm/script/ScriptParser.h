@@ -1,0 +1,19 @@
+#pragma once
+// Reads a shell script: one command a line, blank lines and '#' comments skipped. The whole script is
+// read before anything runs, so a syntax error stops it before it touches a job.
+
+#include "host/helm/script/ScriptCommand.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace helm::script {
+
+/// The command of one line; nullopt for a blank or comment line. ScriptError for anything else that is
+/// not a command.
+std::optional<Command> ParseLine(std::string_view line, int lineNumber);
+/// Every command of the script in order; ScriptError at the first line that is not one.
+std::vector<Command> ParseScript(std::string_view script);
+
+}  // namespace helm::script

@@ -1,0 +1,65 @@
+#include "host/helm/script/TextCodec.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/Control.h"
+#include "platform/vcl/Font.h"
+#include "platform/vcl/Properties.h"
+
+namespace helm::script {
+
+unsigned CodePageOfFont(const platform::TFont* font) {
+    if (font && font->Charset() == platform::GB2312_CHARSET) return platform::kCodePageGb;
+    if (font && font->Charset() == platform::CHINESEBIG5_CHARSET) return platform::kCodePageBig5;
+    return platform::AnsiCodePage();
+}
+
+const platform::TFont* FontOf(const platform::TObject* component) {
+    for (const platform::TObject* step = component; step;) {
+        if (const auto* control = dynamic_cast<const platform::TControl*>(step)) return control->Font();
+        if (const auto* font = dynamic_cast<const platform::TFont*>(platform::GetObjectProp(step, "Font")))
+            return font;
+        const auto* owned = dynamic_cast<const platform::TComponent*>(step);
+        step = owned ? owned->Owner() : nullptr;
+    }
+    return nullptr;
+}
+
+std::string ToAnsi(std::string_view utf8) {
+    return platform::Utf8ToAnsi(utf8);
+}
+
+std::string ToUtf8(std::string_view ansi, unsigned codePage) {
+    const std::optional<std::u16string> wide = platform::MultiByteToWide(codePage, ansi);
+    return platform::WideToUtf8(wide ? *wide : platform::AnsiToWide(ansi));
+}
+
+std::string ComponentTextToUtf8(const platform::TObject* component, std::string_view ansi) {
+    return ToUtf8(ansi, CodePageOfFont(FontOf(component)));
+}
+
+std::string EscapeForOutput(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace helm::script

@@ -1,0 +1,74 @@
+#include "host/helm/services/ServerConnection.h"
+
+#include "host/helm/services/Manager.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/db/SocketConnection.h"
+
+namespace helm {
+namespace {
+
+// The remote data module every job connects to.
+constexpr const char* kRemoteDataModule = "VERAR01I.Class1";
+
+// Connect's answers other than 0 (accepted), as the server numbers them.
+std::string RefusalText(int answer, const ServerConnection& who) {
+    switch (answer) {
+        case 1:
+            return "The application server does not know the user \"" + who.UserId() + "\".";
+        case 2:
+            return "The program \"" + who.ProgramId() + "\" is not defined on the application server.";
+        case 3:
+            return "The application server has no company \"" + who.CompanyId() + "\" with the database \"" +
+                   who.CompanyDb() + "\".";
+        default:
+            return "The application server refused the login of \"" + who.UserId() + "\" (answer " +
+                   std::to_string(answer) + ").";
+    }
+}
+
+}  // namespace
+
+ServerConnection::ServerConnection(const ShellLogin& login, std::string programId, ServerAddress where)
+    : userId_(login.userId),
+      companyId_(login.companyId),
+      companyDb_(login.companyDb),
+      programId_(std::move(programId)),
+      socket_(CreateOwned<platform::TSocketConnection>(nullptr)) {
+    socket_->SetAddress(where.address);
+    socket_->SetPort(where.port);
+    socket_->SetServerName(kRemoteDataModule);
+}
+
+ServerConnection::~ServerConnection() = default;
+
+void ServerConnection::Connect() {
+    if (connected_) return;
+    platform::Variant server;
+    try {
+        server = socket_->AppServer();
+    } catch (const platform::Exception& error) {
+        throw ELoginRefused("The application server at " + socket_->Address() +
+                            " cannot be reached: " + error.Message());
+    }
+    std::vector<platform::Variant> request = {
+        platform::Variant::ArrayOf({programId_, userId_, companyId_, companyDb_, true, false})};
+    const int answer = platform::OleCall(server, "Connect", request).AsInteger();
+    if (answer != 0) {
+        socket_->Close();
+        throw ELoginRefused(RefusalText(answer, *this));
+    }
+    connected_ = true;
+}
+
+platform::Variant ServerConnection::Call(std::string_view method, std::vector<platform::Variant>& args) {
+    Connect();
+    return platform::OleCall(socket_->AppServer(), method, args);
+}
+
+platform::Variant ServerConnection::Call(std::string_view method,
+                                         std::initializer_list<platform::Variant> args) {
+    std::vector<platform::Variant> copies(args);
+    return Call(method, copies);
+}
+
+}  // namespace helm

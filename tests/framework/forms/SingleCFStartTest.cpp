@@ -1,0 +1,112 @@
+// Starting the single-table window: the start condition, the import run mode this build cannot
+// serve, the saved query schemes, the user-defined field editors, the colours of key and required
+// fields and the fields of the main table by qualified name.
+#include "framework/controls/QvrEdit.h"
+#include "platform/core/DesignText.h"
+#include "platform/db/Field.h"
+#include "platform/db/wwClientDataSet.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/ToolBar.h"
+#include "server/storage/Utf8Text.h"
+#include "tests/framework/forms/SingleFormFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace framework::testing {
+namespace {
+
+using namespace platform::literals;
+using ::testing::HasSubstr;
+
+TEST_F(SingleFormTest, TheStartConditionIsTheFirstQuery) {
+    Start([](TfrmSingleTest& form) { form.InitialWhere = "MR001='3'"; });
+    EXPECT_TRUE(form_->StartQueryApplied);
+    EXPECT_TRUE(form_->InitialWhere.empty());
+    platform::TwwClientDataSet& main = *form_->dm()->cdsMain;
+    EXPECT_EQ(main.RecordCount(), 4);
+    for (main.First(); !main.Eof(); main.Next()) EXPECT_EQ(F("MR001")->AsString(), "3");
+}
+
+TEST_F(SingleFormTest, TheImportModeSaysItCannotImportAndCloses) {
+    Start([](TfrmSingleTest& form) {
+        form.RunMode = 11;
+        form.InitialWhere = "<dataimport headfields=\"MR001|MR002\"/>";
+    });
+    ASSERT_EQ(DialogTexts().size(), 1u);
+    EXPECT_THAT(DialogTexts()[0], HasSubstr("XML"));
+    EXPECT_FALSE(FormAlive());
+}
+
+class SingleSchemesTest : public SingleFormTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SingleSchemesTest, SavedSchemesAreListedUnderTheQueryButtonButCannotRunYet) {
+    const bool saved = GetParam();
+    if (saved)
+        Execute("INSERT INTO DOCUS (NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, VCONDITION, ActivePage) "
+                "VALUES (?, 'QV', 'PTCI08', '20240105', '', 0)",
+                {server::WideTextOf("华东客户")});
+    Start();
+    EXPECT_FALSE(form_->btnQuery->Enabled()) << "no query dialog in this build";
+    EXPECT_EQ(form_->btnQuery->Style(), saved ? platform::tbsDropDown : platform::tbsButton);
+    ASSERT_EQ(form_->mnCondition->Items()->Count(), saved ? 1 : 0);
+    if (!saved) return;
+    EXPECT_EQ(form_->mnCondition->Items()->Items(0)->Caption(), "华东客户"_gb);
+    EXPECT_FALSE(form_->mnCondition->Items()->Items(0)->Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saved, SingleSchemesTest, ::testing::Bool());
+
+TEST_F(SingleFormTest, UserDefinedEditorsShowTheColumnsTheTableHasUnderTheCompanysNames) {
+    Execute("INSERT INTO ADMMD (MD001, MD002, MD003, MD004) VALUES ('CMSMR', 'UDF51', ?, 'Grade')",
+            {server::WideTextOf("等级")});
+    Start();
+    const auto* udf01 = static_cast<TQvBtnDBEdit*>(form_->FindComponent("edUDF01"));
+    const auto* udf51 = static_cast<TQvBtnDBEdit*>(form_->FindComponent("edUDF51"));
+    const auto* udf02 = static_cast<TQvBtnDBEdit*>(form_->FindComponent("edUDF02"));
+    EXPECT_TRUE(udf01->Visible());
+    EXPECT_EQ(udf01->DataField(), "UDF01");
+    EXPECT_EQ(udf01->Caption(), "自定义项1"_gb);
+    EXPECT_EQ(udf51->Caption(), "等级"_gb);
+    EXPECT_EQ(F("UDF51")->DisplayLabel(), "等级"_gb);
+    EXPECT_FALSE(F("UDF01")->Visible());
+    EXPECT_FALSE(udf02->Visible()) << "the table has no UDF02";
+    EXPECT_TRUE(udf02->DataField().empty());
+    EXPECT_EQ(static_cast<TQvDBComboBox*>(form_->FindComponent("cboUDF01"))->Left(), -1000);
+}
+
+TEST_F(SingleFormTest, KeyAndRequiredFieldsStandOutInTheirColours) {
+    Start();
+    EXPECT_EQ(form_->edMR001->Color(), kKeyFieldColor);
+    EXPECT_EQ(form_->edMR002->Color(), kKeyFieldColor);
+    EXPECT_EQ(form_->edMR004->Color(), kRequiredFieldColor);
+    EXPECT_NE(form_->edMR003->Color(), kRequiredFieldColor);
+    EXPECT_NE(form_->edMR003->Color(), kKeyFieldColor);
+}
+
+struct QualifiedNameCase {
+    const char* name;
+    const char* field;  ///< nullptr: none
+};
+
+class SingleQualifiedNameTest : public SingleFormTest, public ::testing::WithParamInterface<QualifiedNameCase> {};
+
+TEST_P(SingleQualifiedNameTest, OnlyNamesOfTheMainTableAreItsFields) {
+    Start();
+    const platform::TField* field = form_->FieldOfQualifiedName(GetParam().name);
+    if (GetParam().field)
+        EXPECT_EQ(field, F(GetParam().field));
+    else
+        EXPECT_EQ(field, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SingleQualifiedNameTest,
+                         ::testing::Values(QualifiedNameCase{"CMSMR.MR003]", "MR003"},
+                                           QualifiedNameCase{"CMSMR.UDF51;", "UDF51"},
+                                           QualifiedNameCase{"CMSMV.MR003]", nullptr},
+                                           QualifiedNameCase{"cmsmr.MR003]", nullptr},
+                                           QualifiedNameCase{"CMSMR.NONE]", nullptr},
+                                           QualifiedNameCase{"MR003", nullptr}));
+
+}  // namespace
+}  // namespace framework::testing

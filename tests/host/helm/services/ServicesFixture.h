@@ -1,0 +1,42 @@
+#pragma once
+// The shell's services against a throw-away demo installation: the demo databases in a private
+// folder, served in-process at "127.0.0.1", a fresh headless UI, and Managers for the demo
+// administrator QV of company ZEDuvo65 running PTCI08.
+
+#include "host/helm/services/Manager.h"
+#include "platform/core/Variant.h"
+#include "tests/platform/vcl/Headless.h"
+#include "tests/support/TestEnv.h"
+
+#include <memory>
+#include <vector>
+
+namespace server {
+class Backend;
+}
+
+namespace helmtest {
+
+class ServicesFixture : public HeadlessTest {
+  protected:
+    ServicesFixture();
+    ~ServicesFixture() override;
+
+    static helm::ShellLogin DemoLogin();
+    /// A Manager on a connection of its own for `login` running `program`.
+    platform::Variant NewManager(helm::ShellLogin login = DemoLogin(),
+                                 helm::ManagerOptions options = GbOptions(), std::string program = "PTCI08",
+                                 helm::JobLauncher launcher = {});
+    static helm::ManagerOptions GbOptions();
+
+    /// A late-bound call whose arguments come back in `args`.
+    static platform::Variant Call(const platform::Variant& target, const char* method,
+                                  std::vector<platform::Variant>& args);
+    /// The service object behind a read-only property of the Manager (Com_F2Window ...).
+    static platform::Variant Service(const platform::Variant& manager, const char* property);
+
+    testsupport::TempDir dir_;
+    std::shared_ptr<server::Backend> backend_;
+};
+
+}  // namespace helmtest
