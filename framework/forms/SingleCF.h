@@ -194,7 +194,7 @@ class TfrmSingle : public TfrmBase {
     void FormKeyDown(platform::TObject* sender, uint16_t& key, platform::TShiftState shift) override;
     void FormKeyPress(platform::TObject* sender, char& key) override;
 
-    /// Whether the query dialog exists in this build; without it the query command is unavailable.
+    /// Whether the query dialog exists in this build; without it the query command lists every row.
     virtual bool QueryDialogAvailable() const { return false; }
     /// Runs the query dialog limited to `rowLimit` rows; true when the user confirmed, with its
     /// condition, order and top-row count.

@@ -168,10 +168,6 @@ void TfrmSingle::UpdateActions() {
     miTable2Excel2->SetEnabled(false);
     UpdateBatchMenu();
     tbsBrowse->SetTabVisible(browsing);
-    if (!QueryDialogAvailable()) {
-        btnQuery->SetEnabled(false);
-        miQuery->SetEnabled(false);
-    }
     if (ColorButton) ColorButton->SetEnabled(btnQuery->Enabled() && btnQuery->Visible());
 }
 

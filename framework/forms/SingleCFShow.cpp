@@ -114,6 +114,14 @@ void TfrmSingle::PrepareQueryDialog() {
 
 bool TfrmSingle::DoQuery() {
     if (!SingleModule()) return false;
+    if (!QueryDialogAvailable()) {
+        // Without the query dialog the command lists every row again, so the user always gets back
+        // from a new or cancelled record to the list.
+        RunQuery("", "", 0);
+        ShowPage(tbsBrowse);
+        FocusIfPossible(gdHead);
+        return true;
+    }
     int32_t rowLimit = 0;
     const std::string limit = Broker->GetSysValue("SYS151");
     if (!platform::TryStrToInt(limit, rowLimit))

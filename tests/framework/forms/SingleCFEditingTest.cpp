@@ -113,6 +113,19 @@ TEST_F(SingleFormTest, ChangingWithTheShellsValuesAppliesThemAndClosesAfterTheSa
     EXPECT_THAT(Stored("1", "DIR"), StartsWith("Preset/"));
 }
 
+TEST_F(SingleFormTest, TheQueryCommandListsEveryRowAgainAfterACancelledAdd) {
+    Start();
+    const int rows = form_->dm()->cdsMain->RecordCount();
+    ASSERT_GT(rows, 0);
+    PressKey(platform::VK_F5);
+    form_->DoCancel(false);
+    ASSERT_EQ(form_->dm()->cdsMain->RecordCount(), 0) << "adding starts from an empty list";
+    ASSERT_TRUE(form_->miQuery->Enabled());
+    ASSERT_TRUE(platform::ClickMenuItem(*form_->miQuery));
+    EXPECT_EQ(form_->EditState, esBrowse);
+    EXPECT_EQ(form_->dm()->cdsMain->RecordCount(), rows);
+}
+
 TEST_F(SingleFormTest, ClosingWhileBrowsingFreesTheFormAndReturnsTwo) {
     const auto returned = std::make_shared<int32_t>(0);
     Start([&returned](TfrmSingleTest& form) { WatchReturnCode(form, returned); });

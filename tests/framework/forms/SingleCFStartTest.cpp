@@ -47,7 +47,7 @@ TEST_P(SingleSchemesTest, SavedSchemesAreListedUnderTheQueryButtonButCannotRunYe
                 "VALUES (?, 'QV', 'PTCI08', '20240105', '', 0)",
                 {server::WideTextOf("华东客户")});
     Start();
-    EXPECT_FALSE(form_->btnQuery->Enabled()) << "no query dialog in this build";
+    EXPECT_TRUE(form_->btnQuery->Enabled()) << "without the query dialog it lists every row";
     EXPECT_EQ(form_->btnQuery->Style(), saved ? platform::tbsDropDown : platform::tbsButton);
     ASSERT_EQ(form_->mnCondition->Items()->Count(), saved ? 1 : 0);
     if (!saved) return;
