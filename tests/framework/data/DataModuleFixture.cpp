@@ -6,18 +6,9 @@
 #include "platform/core/CodePage.h"
 #include "platform/db/NumericFields.h"
 #include "platform/db/StringFields.h"
-#include "server/module/ServerObjects.h"
-#include "server/schema/StandardBackend.h"
-#include "server/storage/Backend.h"
-#include "server/storage/Database.h"
-#include "server/storage/Query.h"
-#include "server/storage/ServerConfig.h"
-#include "server/storage/TransactionGuard.h"
 #include "server/storage/Utf8Text.h"
-#include "tools/DemoInit.h"
 
 #include <cstdio>
-#include <sstream>
 
 namespace framework::testing {
 
@@ -144,30 +135,10 @@ bool JobSession::Connect() {
 
 // ---- the installation
 
-DataModuleTest::DataModuleTest() {
-    std::ostringstream out, err;
-    const std::string folder = dir_.file("demo");
-    EXPECT_EQ(tools::InitDemo({folder, false, {}}, out, err), 0) << err.str();
-    registry_ = std::make_unique<testsupport::ScopedEnv>("QVR_REGISTRY", folder + "/registry.ini");
-    backend_ = server::OpenConfiguredBackend(server::LoadServerConfig());
-    server::RegisterServerObjects(backend_);
-}
-
-DataModuleTest::~DataModuleTest() {
-    server::UnregisterServerObjects();
-}
-
 std::unique_ptr<JobSession> DataModuleTest::Connected(const std::string& user) {
     auto session = std::make_unique<JobSession>(user);
     EXPECT_TRUE(session->Connect());
     return session;
-}
-
-void DataModuleTest::Execute(const std::string& sql, const std::vector<Variant>& parameters) {
-    const auto company = backend_->OpenCompany(kCompany);
-    server::TransactionGuard transaction(*company);
-    server::ExecuteWrite(*company, sql, parameters);
-    transaction.Commit();
 }
 
 void DataModuleTest::AddRow(const std::string& kind, const std::string& code, const std::string& name,
@@ -187,10 +158,8 @@ void DataModuleTest::AddRows(const std::string& kind, int count) {
 }
 
 std::string DataModuleTest::Stored(const std::string& kind, const std::string& code) {
-    const auto company = backend_->OpenCompany(kCompany);
-    const auto rows =
-        server::QueryRows(*company, "SELECT MR003, FLAG FROM CMSMR WHERE MR001 = ? AND MR002 = ?",
-                          {server::WideTextOf(kind), server::WideTextOf(code)});
+    const auto rows = demo_.QueryCompany("SELECT MR003, FLAG FROM CMSMR WHERE MR001 = ? AND MR002 = ?",
+                                         {server::WideTextOf(kind), server::WideTextOf(code)});
     if (rows.empty()) return "<none>";
     return server::Utf8Of(rows[0][0]) + "/" + server::Utf8Of(rows[0][1]);
 }

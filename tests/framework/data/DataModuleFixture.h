@@ -10,6 +10,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/SocketConnection.h"
 #include "tests/platform/vcl/Headless.h"
+#include "tests/support/DemoServer.h"
 #include "tests/support/TestEnv.h"
 
 #include <memory>
@@ -17,9 +18,6 @@
 #include <string>
 #include <vector>
 
-namespace server {
-class Backend;
-}
 
 namespace framework::testing {
 
@@ -76,24 +74,22 @@ struct JobSession {
 
 class DataModuleTest : public HeadlessTest {
   protected:
-    DataModuleTest();
-    ~DataModuleTest() override;
-
     /// A session of `user` whose data module connected.
     std::unique_ptr<JobSession> Connected(const std::string& user = "QV");
     /// CMSMR rows written behind the client's back.
     void AddRow(const std::string& kind, const std::string& code, const std::string& name, double flag);
     void AddRows(const std::string& kind, int count);
     /// Runs a write statement on the company database.
-    void Execute(const std::string& sql, const std::vector<platform::Variant>& parameters = {});
+    void Execute(const std::string& sql, const std::vector<platform::Variant>& parameters = {}) {
+        demo_.ExecuteCompany(sql, parameters);
+    }
     /// "MR003/FLAG" of a stored CMSMR row (UTF-8), "<none>" when it is missing.
     std::string Stored(const std::string& kind, const std::string& code);
     /// The texts of the message dialogs shown so far.
     std::vector<std::string> DialogTexts();
 
     testsupport::TempDir dir_;
-    std::unique_ptr<testsupport::ScopedEnv> registry_;
-    std::shared_ptr<server::Backend> backend_;
+    testsupport::DemoServer demo_{dir_.file("demo")};
 };
 
 }  // namespace framework::testing

@@ -5,11 +5,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/wwDBGrid.h"
-#include "server/storage/Database.h"
-#include "server/storage/Query.h"
-#include "server/storage/TransactionGuard.h"
 #include "server/storage/Utf8Text.h"
-#include "server/storage/Backend.h"
 #include "tests/framework/forms/FormFixture.h"
 
 #include <gtest/gtest.h>
@@ -40,13 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
 class BaseFormSettingsTest : public FormTest {
   protected:
     void SetSetting(const std::string& setting, const std::string& item, const std::string& value) {
-        const auto system = backend_->OpenSystem();
-        server::TransactionGuard transaction(*system);
-        server::ExecuteWrite(*system,
-                             "INSERT INTO USER_SETTINGS (COMPANY_ID, USER_ID, PROGRAM_ID, SETTING, ITEM, VALUE) "
-                             "VALUES ('ZEDuvo65', 'QV', 'PTCI08', ?, ?, ?)",
-                             {server::WideTextOf(setting), server::WideTextOf(item), server::WideTextOf(value)});
-        transaction.Commit();
+        demo_.ExecuteSystem("INSERT INTO USER_SETTINGS (COMPANY_ID, USER_ID, PROGRAM_ID, SETTING, ITEM, VALUE) "
+                            "VALUES ('ZEDuvo65', 'QV', 'PTCI08', ?, ?, ?)",
+                            {server::WideTextOf(setting), server::WideTextOf(item), server::WideTextOf(value)});
     }
 };
 

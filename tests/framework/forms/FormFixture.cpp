@@ -8,17 +8,8 @@
 #include "platform/db/StringFields.h"
 #include "platform/vcl/PropertyBuilder.h"
 #include "platform/vcl/wwDBGrid.h"
-#include "server/module/ServerObjects.h"
-#include "server/schema/StandardBackend.h"
-#include "server/storage/Backend.h"
-#include "server/storage/Database.h"
-#include "server/storage/Query.h"
-#include "server/storage/ServerConfig.h"
-#include "server/storage/TransactionGuard.h"
 #include "server/storage/Utf8Text.h"
-#include "tools/DemoInit.h"
 
-#include <sstream>
 
 namespace framework::testing {
 
@@ -143,18 +134,11 @@ bool TfrmTestClasses::DoSave() {
 // ---- the installation
 
 FormTest::FormTest() {
-    std::ostringstream out, err;
-    const std::string folder = dir_.file("demo");
-    EXPECT_EQ(tools::InitDemo({folder, false, {}}, out, err), 0) << err.str();
-    registry_ = std::make_unique<testsupport::ScopedEnv>("QVR_REGISTRY", folder + "/registry.ini");
-    backend_ = server::OpenConfiguredBackend(server::LoadServerConfig());
-    server::RegisterServerObjects(backend_);
     Execute("DELETE FROM CMSMR");
 }
 
 FormTest::~FormTest() {
     if (form_) platform::Free(form_);
-    server::UnregisterServerObjects();
 }
 
 TfrmTestClasses& FormTest::Start(const std::string& user) {
@@ -167,20 +151,10 @@ TfrmTestClasses& FormTest::Start(const std::string& user) {
 }
 
 void FormTest::SetPermission(const std::string& user, const std::string& powerData, const std::string& extraPowers) {
-    const auto system = backend_->OpenSystem();
-    server::TransactionGuard transaction(*system);
-    server::ExecuteWrite(*system, "DELETE FROM USER_PERMISSIONS WHERE USER_ID = ?", {server::WideTextOf(user)});
-    server::ExecuteWrite(*system,
-                         "INSERT INTO USER_PERMISSIONS (USER_ID, PROGRAM_ID, POWER_DATA, EX_POWER) VALUES (?, 'PTCI08', ?, ?)",
-                         {server::WideTextOf(user), server::WideTextOf(powerData), server::WideTextOf(extraPowers)});
-    transaction.Commit();
-}
-
-void FormTest::Execute(const std::string& sql, const std::vector<Variant>& parameters) {
-    const auto company = backend_->OpenCompany(kCompany);
-    server::TransactionGuard transaction(*company);
-    server::ExecuteWrite(*company, sql, parameters);
-    transaction.Commit();
+    demo_.ExecuteSystem("DELETE FROM USER_PERMISSIONS WHERE USER_ID = ?", {server::WideTextOf(user)});
+    demo_.ExecuteSystem(
+        "INSERT INTO USER_PERMISSIONS (USER_ID, PROGRAM_ID, POWER_DATA, EX_POWER) VALUES (?, 'PTCI08', ?, ?)",
+        {server::WideTextOf(user), server::WideTextOf(powerData), server::WideTextOf(extraPowers)});
 }
 
 void FormTest::AddRow(const std::string& kind, const std::string& code, const std::string& creator,
@@ -191,9 +165,8 @@ void FormTest::AddRow(const std::string& kind, const std::string& code, const st
 }
 
 std::string FormTest::Stored(const std::string& kind, const std::string& code) {
-    const auto company = backend_->OpenCompany(kCompany);
-    const auto rows = server::QueryRows(*company, "SELECT MR003 FROM CMSMR WHERE MR001 = ? AND MR002 = ?",
-                                        {server::WideTextOf(kind), server::WideTextOf(code)});
+    const auto rows = demo_.QueryCompany("SELECT MR003 FROM CMSMR WHERE MR001 = ? AND MR002 = ?",
+                                         {server::WideTextOf(kind), server::WideTextOf(code)});
     return rows.empty() ? "<none>" : server::Utf8Of(rows[0][0]);
 }
 

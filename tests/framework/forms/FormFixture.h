@@ -8,6 +8,7 @@
 #include "framework/forms/BaseCF.h"
 #include "platform/core/Variant.h"
 #include "tests/platform/vcl/Headless.h"
+#include "tests/support/DemoServer.h"
 #include "tests/support/TestEnv.h"
 
 #include <memory>
@@ -18,9 +19,6 @@ namespace platform {
 class TwwDBGrid;
 }
 
-namespace server {
-class Backend;
-}
 
 namespace framework {
 class TQvDBEdit;
@@ -77,7 +75,9 @@ class FormTest : public HeadlessTest {
     /// CMSMR rows written behind the client's back.
     void AddRow(const std::string& kind, const std::string& code, const std::string& creator,
                 const std::string& group);
-    void Execute(const std::string& sql, const std::vector<platform::Variant>& parameters = {});
+    void Execute(const std::string& sql, const std::vector<platform::Variant>& parameters = {}) {
+        demo_.ExecuteCompany(sql, parameters);
+    }
     /// MR003 of a stored CMSMR row (UTF-8); "<none>" when it is missing.
     std::string Stored(const std::string& kind, const std::string& code);
     std::vector<std::string> DialogTexts();
@@ -87,8 +87,7 @@ class FormTest : public HeadlessTest {
     TfrmTestClasses& form() { return *form_; }
 
     testsupport::TempDir dir_;
-    std::unique_ptr<testsupport::ScopedEnv> registry_;
-    std::shared_ptr<server::Backend> backend_;
+    testsupport::DemoServer demo_{dir_.file("demo")};
     std::shared_ptr<ShellRecord> shell_ = std::make_shared<ShellRecord>();
     TfrmTestClasses* form_ = nullptr;
 };

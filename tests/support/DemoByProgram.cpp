@@ -1,10 +1,10 @@
 // The demo installation made by running the administrator's tool, for test programs that must not
 // link the framework (it is the loaded module's own).
-#include "tests/jobs/partner-classification/JobFixture.h"
+#include "tests/support/DemoServer.h"
 
 #include <cstdlib>
 
-namespace jobs::testing {
+namespace testsupport {
 
 bool CreateDemoInstallation(const std::string& folder, std::string& error) {
     const std::string command = std::string("'") + QVR_QVTOOL_FILE + "' demo-init '" + folder + "' > /dev/null";
@@ -13,4 +13,4 @@ bool CreateDemoInstallation(const std::string& folder, std::string& error) {
     return false;
 }
 
-}  // namespace jobs::testing
+}  // namespace testsupport

@@ -1,10 +1,10 @@
 // The demo installation made by the administrator's tool linked into the test program.
-#include "tests/jobs/partner-classification/JobFixture.h"
+#include "tests/support/DemoServer.h"
 #include "tools/DemoInit.h"
 
 #include <sstream>
 
-namespace jobs::testing {
+namespace testsupport {
 
 bool CreateDemoInstallation(const std::string& folder, std::string& error) {
     std::ostringstream out, err;
@@ -13,4 +13,4 @@ bool CreateDemoInstallation(const std::string& folder, std::string& error) {
     return created;
 }
 
-}  // namespace jobs::testing
+}  // namespace testsupport
