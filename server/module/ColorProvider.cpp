@@ -49,8 +49,8 @@ ColorProvider::ColorProvider(Session& session, const TableProvider& main)
 void ColorProvider::DataRequest(const platform::Variant& data) {
     session_.RequireQueryRight();
     RequestTexts request = ReadDataRequest(data);
-    PrepareProviderSelect(session_.CompanyReader(), main_.Table(), request.condition, request.order,
-                          session_.Who().companyDb);
+    PrepareProviderSelect(session_.CompanyReader(ReadLane::Colours), main_.Table(), request.condition,
+                          request.order, session_.Who().companyDb);
     request_ = std::move(request);
     ForgetPosition();
 }
@@ -70,8 +70,8 @@ std::vector<std::vector<ColorProvider::Rule>> ColorProvider::MatchRules(const st
         std::vector<Rule>& rules = components.emplace_back();
         for (const ColorCondition& condition : component.conditions) {
             Rule& rule = rules.emplace_back(Rule{{}, condition.attributes});
-            const auto select = PrepareProviderSelect(session_.CompanyReader(), table, condition.condition,
-                                                      "", session_.Who().companyDb);
+            const auto select = PrepareProviderSelect(session_.CompanyReader(ReadLane::Colours), table,
+                                                      condition.condition, "", session_.Who().companyDb);
             while (select->Step()) rule.rows.insert(KeyText(ReadRow(*select), keys));
         }
     }
@@ -84,8 +84,9 @@ std::unique_ptr<RowCursor> ColorProvider::OpenCursor() {
     const std::vector<size_t> keys = KeyIndexes(main_.Table());
     std::vector<std::vector<Rule>> components = MatchRules(keys);
     const RequestTexts& request = request_ ? *request_ : main_.Request();
-    std::shared_ptr<Statement> select = PrepareProviderSelect(
-        session_.CompanyReader(), main_.Table(), request.condition, request.order, session_.Who().companyDb);
+    std::shared_ptr<Statement> select =
+        PrepareProviderSelect(session_.CompanyReader(ReadLane::Colours), main_.Table(), request.condition,
+                              request.order, session_.Who().companyDb);
     return std::make_unique<RowCursor>(
         [select, keys, components = std::move(components)]() -> std::optional<Row> {
             if (!select->Step()) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "server/module/DeltaApplier.h"
 #include "server/module/Session.h"
+#include "server/sql/ProviderQuery.h"
 #include "server/storage/TableDef.h"
 
 namespace server {
@@ -22,10 +23,11 @@ std::unique_ptr<RowCursor> MainProvider::OpenCursor() {
 
 int MainProvider::CountRows() {
     session().RequireQueryRight();
-    const auto select = PrepareSelect(Request());
-    int rows = 0;
-    while ((RowLimit() <= 0 || rows < RowLimit()) && select->Step()) ++rows;
-    return rows;
+    // Counted by the engine: stepping the select would read every row of a large table each time
+    // a form opens.
+    const auto count = PrepareProviderCount(session().CompanyReader(), Table(), Request().condition,
+                                            RowLimit(), session().Who().companyDb);
+    return count->Step() ? static_cast<int>(count->Column(0).AsInteger()) : 0;
 }
 
 platform::Variant MainProvider::ApplyUpdates(const platform::Variant& delta, int maxErrors, int& errorCount) {

@@ -20,7 +20,7 @@ LoginResult Session::Connect(const ConnectRequest& request) {
 
     if (!company_ || identity_.companyDb != login.companyDb) {
         company_ = backend_->OpenCompany(login.companyDb);
-        reader_ = backend_->OpenCompany(login.companyDb);
+        for (auto& reader : readers_) reader.reset();
     }
     identity_ = {request.programId, request.userId, request.companyId, login.companyDb};
     serverData_ = BuildServerData(*system_, request.userId, request.programId);
@@ -77,9 +77,11 @@ Database& Session::Company() {
     return *company_;
 }
 
-Database& Session::CompanyReader() {
+Database& Session::CompanyReader(ReadLane lane) {
     RequireConnected();
-    return *reader_;
+    std::unique_ptr<Database>& reader = readers_[static_cast<size_t>(lane)];
+    if (!reader) reader = backend_->OpenCompany(identity_.companyDb);
+    return *reader;
 }
 
 void Session::RequireCompany(std::string_view companyId) const {

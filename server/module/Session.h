@@ -6,6 +6,7 @@
 #include "server/module/ProgramRights.h"
 #include "server/services/Login.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ struct Identity {
     /// As the system database spells it.
     std::string companyDb;
 };
+
+/// The reader connections of a session (Session::CompanyReader).
+enum class ReadLane { Main, Colours };
+inline constexpr size_t kReadLanes = 2;
 
 class Session {
   public:
@@ -49,9 +54,11 @@ class Session {
     Database& System();
     /// The company database for writes and service calls.
     Database& Company();
-    /// The company database for providers' read positions: a connection of its own, so that a
-    /// rollback of an apply never aborts an open cursor.
-    Database& CompanyReader();
+    /// The company database for providers' read positions: connections of their own, so that a
+    /// rollback of an apply never aborts an open cursor. An unfinished read keeps its connection in
+    /// the snapshot it began with, so providers whose positions stay open side by side read on lanes
+    /// of their own; sharing one, each would hold the other's next query in the past.
+    Database& CompanyReader(ReadLane lane = ReadLane::Main);
 
     /// ERequestRefused unless the value names the connected company, user or company database.
     void RequireCompany(std::string_view companyId) const;
@@ -68,7 +75,7 @@ class Session {
     ProgramRights rights_;
     std::unique_ptr<Database> system_;
     std::unique_ptr<Database> company_;
-    std::unique_ptr<Database> reader_;
+    std::array<std::unique_ptr<Database>, kReadLanes> readers_;
 };
 
 }  // namespace server

@@ -9,6 +9,8 @@
 #include "server/storage/StorageErrors.h"
 #include "server/storage/TableDef.h"
 
+#include <limits>
+
 namespace server {
 namespace {
 
@@ -28,26 +30,53 @@ void CheckConditionStaysInside(const std::vector<Token>& tokens) {
     if (depth != 0) throw ERequestRefused("the condition leaves a parenthesis open");
 }
 
+// " WHERE (condition)", or nothing for a blank condition.
+std::string WhereClause(std::string_view condition, std::string_view companyDb) {
+    const std::vector<Token> tokens = Tokenize(condition);
+    CheckConditionStaysInside(tokens);
+    const std::string where = RemoveCompanyQualifiers(tokens, companyDb);
+    return platform::TrimmedView(where).empty() ? std::string() : " WHERE (" + where + ")";
+}
+
+std::unique_ptr<Statement> PrepareOneTableSelect(Database& company, const TableDef& table,
+                                                 const std::string& sql) {
+    const AccessRule rule{ClientAccess::ReadOneTable, {table.name}};
+    ClientStatement compiled = company.PrepareClient(sql, rule);
+    if (compiled.kind != StatementKind::Select) throw ERequestRefused("a provider only selects");
+    return std::move(compiled.statement);
+}
+
 }  // namespace
 
 std::string ProviderSelectSql(const TableDef& table, std::string_view condition, std::string_view order,
                               std::string_view companyDb) {
-    const std::vector<Token> tokens = Tokenize(condition);
-    CheckConditionStaysInside(tokens);
-    const std::string where = RemoveCompanyQualifiers(tokens, companyDb);
-    std::string sql = "SELECT " + QuotedList(ColumnNames(table)) + " FROM " + QuoteIdentifier(table.name);
-    if (!platform::TrimmedView(where).empty()) sql += " WHERE (" + where + ")";
-    return sql + OrderByClause(order, table, companyDb);
+    return "SELECT " + QuotedList(ColumnNames(table)) + " FROM " + QuoteIdentifier(table.name) +
+           WhereClause(condition, companyDb) + OrderByClause(order, table, companyDb);
+}
+
+std::string ProviderCountSql(const TableDef& table, std::string_view condition, int limit,
+                             std::string_view companyDb) {
+    // One key column: the engine counts the entries of the key's index without reading the rows.
+    // The inner select keeps a LIMIT even when there is none to apply, so that the engine does not
+    // merge it into the count: merged, the count would read the table without naming a column, a
+    // read the client-SQL guard cannot place and refuses.
+    const std::string& column =
+        table.primaryKey.empty() ? table.columns.front().name : table.primaryKey.front();
+    return "SELECT COUNT(*) FROM (SELECT " + QuoteIdentifier(column) + " FROM " +
+           QuoteIdentifier(table.name) + WhereClause(condition, companyDb) + " LIMIT " +
+           std::to_string(limit > 0 ? limit : std::numeric_limits<int>::max()) + ") AS counted";
 }
 
 std::unique_ptr<Statement> PrepareProviderSelect(Database& company, const TableDef& table,
                                                  std::string_view condition, std::string_view order,
                                                  std::string_view companyDb) {
-    const AccessRule rule{ClientAccess::ReadOneTable, {table.name}};
-    ClientStatement compiled =
-        company.PrepareClient(ProviderSelectSql(table, condition, order, companyDb), rule);
-    if (compiled.kind != StatementKind::Select) throw ERequestRefused("a provider only selects");
-    return std::move(compiled.statement);
+    return PrepareOneTableSelect(company, table, ProviderSelectSql(table, condition, order, companyDb));
+}
+
+std::unique_ptr<Statement> PrepareProviderCount(Database& company, const TableDef& table,
+                                                std::string_view condition, int limit,
+                                                std::string_view companyDb) {
+    return PrepareOneTableSelect(company, table, ProviderCountSql(table, condition, limit, companyDb));
 }
 
 }  // namespace server

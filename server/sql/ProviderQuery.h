@@ -26,4 +26,14 @@ std::unique_ptr<Statement> PrepareProviderSelect(Database& company, const TableD
                                                  std::string_view condition, std::string_view order,
                                                  std::string_view companyDb);
 
+/// How many rows that select yields, at most `limit` (0: no limit): SELECT COUNT(*) over the same
+/// FROM and WHERE, with the condition checked as for the select. Order plays no part in a count.
+std::string ProviderCountSql(const TableDef& table, std::string_view condition, int limit,
+                             std::string_view companyDb);
+
+/// That count compiled under the same rule as PrepareProviderSelect; one row of one column.
+std::unique_ptr<Statement> PrepareProviderCount(Database& company, const TableDef& table,
+                                                std::string_view condition, int limit,
+                                                std::string_view companyDb);
+
 }  // namespace server

@@ -164,6 +164,26 @@ TEST_P(MainProviderTest, AnOpenReadPositionSurvivesAFailedApply) {
     EXPECT_EQ(sent, 15);
 }
 
+// A form keeps the main rows and their colours open side by side and queries both again after a
+// save: the new query must see what was written, however many reads were left unfinished.
+TEST_P(MainProviderTest, AQueryAfterAnApplySeesItWhileOtherReadsAreOpen) {
+    AddRows(95);
+    const Variant module = Connected();
+    const auto colours = [&module](int options) {
+        std::vector<Variant> args = {u"pvdColor", 40, 0, options};
+        return OleCall(module, wire::kGetRecords, args);
+    };
+    Packet(module, 40, wire::kWithMetaData | wire::kReset);
+    colours(wire::kWithMetaData | wire::kReset);
+    ASSERT_TRUE(Committed(Apply(module, Delta({DeleteEntry("1", "A000", 1)}), 0)));
+
+    OleCall(module, wire::kDataRequest, {u"pvdColor", Variant::ArrayOf({u"", u""})});
+    EXPECT_EQ(Codes(colours(wire::kReset)).front(), "A002");
+    Request(module, u"");
+    EXPECT_EQ(OleCall(module, "GetRecCount").AsInteger(), 94);
+    EXPECT_EQ(Codes(Packet(module, 40, wire::kReset)).front(), "A002");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, MainProviderTest, testing::ValuesIn(AllBackends()), BackendName);
 
 }  // namespace
