@@ -1,0 +1,293 @@
+// The classification job as the shell runs it: PTCI08C.so loaded with dlopen, its controller driven
+// in the shell's order (GetController, Manager, Initialize, SetVisible) against a demo installation
+// served in this process, with the headless UI.
+//
+//  - OpenJob/<rows>: from GetController to the form shown, with CMSMR holding 100 and 1,000,000 rows.
+//    Opening reads one packet only, so both should cost the same. Counters: rows the grid holds after
+//    opening, the process's peak RSS and how much the opens added to it (run each size in a process
+//    of its own for a clean peak: see bench/job/run).
+//  - AddCodes/<codes>: 100 and 1,000 codes added through the keyboard as a user does (F5, then per
+//    code: the kind's letter, Enter, the code, Enter, the short name, Enter, Enter, and Enter on the
+//    remark saves and the form goes on with the next record). Items per second are codes saved per
+//    second; the two sizes show that the rate holds.
+//
+// The installations are made in a child process (qvtool demo-init, then CMSMR filled in one
+// transaction), so that neither the demo data nor the million rows count towards this process's peak.
+
+#include "host/helm/services/Manager.h"
+#include "host/helm/services/ServerConnection.h"
+#include "module/DLLController.h"
+#include "platform/core/DesignText.h"
+#include "platform/core/Variant.h"
+#include "platform/db/DataSet.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/DBGrid.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/HeadlessBackend.h"
+#include "platform/vcl/Keys.h"
+#include "platform/vcl/UserInput.h"
+#include "server/module/ServerObjects.h"
+#include "server/schema/StandardBackend.h"
+#include "server/storage/Backend.h"
+#include "server/storage/Database.h"
+#include "server/storage/Query.h"
+#include "server/storage/ServerConfig.h"
+#include "server/storage/TransactionGuard.h"
+#include "tests/support/TestEnv.h"
+
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using platform::Variant;
+
+constexpr const char* kCompany = "ZEDuvo65";
+constexpr const char* kUser = "QV";
+constexpr const char* kKinds = "123456789ABCDEF";
+
+// ---- the installation
+
+// CMSMR emptied and filled with `rows` rows: the fifteen kinds in turn, six-digit codes.
+void FillClassifications(const std::string& dataFolder, int rows) {
+    const auto backend = server::OpenSqliteBackend(dataFolder);
+    const auto company = backend->OpenCompany(kCompany);
+    server::TransactionGuard transaction(*company);
+    server::ExecuteWrite(*company, "DELETE FROM CMSMR");
+    const auto insert = company->Prepare(
+        "INSERT INTO CMSMR (MR001, MR002, MR003, MR004, MR005, COMPANY, CREATOR, USR_GROUP, CREATE_DATE, "
+        "FLAG) "
+        "VALUES (?, ?, ?, ?, ?, 'ZEDuvo65', 'QV', 'DS', '20240209101500000', 1)");
+    for (int i = 0; i < rows; ++i) {
+        char code[12];
+        std::snprintf(code, sizeof code, "%06d", i / 15);
+        const std::u16string number = std::u16string(u"分类") + std::u16string(code, code + 6);
+        server::BindAll(*insert, {std::string(1, kKinds[i % 15]), std::string(code), Variant(number),
+                                  Variant(u"交易对象" + number + u"全称"), "remark"});
+        insert->Step();
+        insert->Reset();
+    }
+    transaction.Commit();
+}
+
+// A demo installation in a temporary folder whose CMSMR holds `rows` rows.
+class Installation {
+  public:
+    explicit Installation(int rows) : root_(dir_.file("demo")) {
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child < 0) throw std::runtime_error("fork failed");
+        if (child == 0) {
+            int status = 1;
+            try {
+                const std::string command =
+                    std::string("'") + QVR_QVTOOL_FILE + "' demo-init '" + root_ + "' > /dev/null";
+                if (std::system(command.c_str()) == 0) {
+                    FillClassifications(root_ + "/server/Data/", rows);
+                    status = 0;
+                }
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "bench_job: %s\n", error.what());
+            }
+            std::fflush(nullptr);
+            ::_exit(status);
+        }
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            throw std::runtime_error("cannot make the demo installation in " + root_);
+    }
+
+    std::string RegistryFile() const { return root_ + "/registry.ini"; }
+
+  private:
+    testsupport::TempDir dir_;
+    std::string root_;
+};
+
+// One installation per size, made the first time it is asked for.
+Installation& InstallationOf(int rows) {
+    static std::map<int, std::unique_ptr<Installation>> made;
+    auto& installation = made[rows];
+    if (!installation) installation = std::make_unique<Installation>(rows);
+    return *installation;
+}
+
+// The installation made current and its server registered at "127.0.0.1" for one benchmark.
+class ServedInstallation {
+  public:
+    explicit ServedInstallation(const Installation& installation)
+        : registry_("QVR_REGISTRY", installation.RegistryFile()),
+          backend_(server::OpenConfiguredBackend(server::LoadServerConfig())) {
+        server::RegisterServerObjects(backend_);
+    }
+    ~ServedInstallation() { server::UnregisterServerObjects(); }
+    ServedInstallation(const ServedInstallation&) = delete;
+    ServedInstallation& operator=(const ServedInstallation&) = delete;
+
+    server::Backend& Backend() { return *backend_; }
+
+  private:
+    testsupport::ScopedEnv registry_;
+    std::shared_ptr<server::Backend> backend_;
+};
+
+// ---- the shell's side
+
+platform::HeadlessBackend& Ui() {
+    static platform::HeadlessBackend* const backend = [] {
+        auto made = std::make_unique<platform::HeadlessBackend>();
+        platform::HeadlessBackend* kept = made.get();
+        platform::Application().SetBackend(std::move(made));
+        return kept;
+    }();
+    return *backend;
+}
+
+module::GetControllerFunction ModuleEntry() {
+    // A loaded module stays loaded for the life of the program, as in the shell.
+    static void* const handle = ::dlopen(QVR_PTCI08C_FILE, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) throw std::runtime_error(std::string("cannot load the module: ") + ::dlerror());
+    return reinterpret_cast<module::GetControllerFunction>(::dlsym(handle, module::kGetControllerSymbol));
+}
+
+// The shell's Manager, logged in already as the shell is before it opens a job.
+Variant NewManager() {
+    const helm::ShellLogin login{kUser, kCompany, kCompany};
+    helm::ManagerOptions options;
+    options.interfaceCodePage = 936;
+    auto connection = std::make_shared<helm::ServerConnection>(login, "PTCI08");
+    connection->Connect();
+    return Variant(helm::CreateManager(std::move(connection), login, {}, options));
+}
+
+// GetController, Manager, Initialize, SetVisible: what the shell does to open the job modelessly.
+std::unique_ptr<module::TDLLBaseController> OpenJob(const Variant& manager) {
+    std::unique_ptr<module::TDLLBaseController> controller(ModuleEntry()());
+    controller->Manager = manager;
+    if (controller->Initialize(Variant::ArrayOf({kUser, kCompany, kCompany, 0, ""})) != 0) return nullptr;
+    controller->SetVisible(-1);
+    return controller;
+}
+
+platform::TCustomForm* FormOf(module::TDLLBaseController& controller) {
+    return dynamic_cast<platform::TCustomForm*>(platform::Application().FindWindow(controller.GetHandle()));
+}
+
+int64_t PeakRssKiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// ---- opening
+
+void BM_OpenJob(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    Installation& installation = InstallationOf(rows);
+    Ui();
+    ModuleEntry();
+    ServedInstallation served(installation);
+    // The library calls this function more than once; the peak before the first open is the base.
+    static const int64_t peakBefore = PeakRssKiB();
+    int fetched = -1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const Variant manager = NewManager();
+        state.ResumeTiming();
+
+        auto controller = OpenJob(manager);
+
+        state.PauseTiming();
+        platform::TCustomForm* form = controller ? FormOf(*controller) : nullptr;
+        if (!form || !form->Visible()) {
+            state.SkipWithError("the job did not open");
+            break;
+        }
+        const auto* grid = dynamic_cast<platform::TCustomDBGrid*>(form->FindComponent("gdHead"));
+        fetched = grid && grid->DataSet() ? grid->DataSet()->RecordCount() : -1;
+        controller.reset();
+        platform::Application().ProcessMessages();
+        state.ResumeTiming();
+    }
+    state.counters["rows_fetched"] = fetched;
+    state.counters["peak_rss_MiB"] = static_cast<double>(PeakRssKiB()) / 1024.0;
+    state.counters["rss_added_MiB"] = static_cast<double>(PeakRssKiB() - peakBefore) / 1024.0;
+}
+
+// ---- adding
+
+// "Q" and five base-36 digits: codes no installation holds, unique across iterations.
+std::string NewCode(int serial) {
+    static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string code = "Q00000";
+    for (int position = 5; position > 0 && serial > 0; --position, serial /= 36)
+        code[position] = kDigits[serial % 36];
+    return code;
+}
+
+void BM_AddCodes(benchmark::State& state) {
+    Installation& installation = InstallationOf(100);
+    platform::HeadlessBackend& ui = Ui();
+    ServedInstallation served(installation);
+    const auto company = served.Backend().OpenCompany(kCompany);
+    const std::string shortName = platform::DesignText("分类");
+    // The library calls this function more than once; codes go on from where the last call stopped.
+    static int serial = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const size_t dialogsBefore = ui.Dialogs().size();
+        auto controller = OpenJob(NewManager());
+        if (!controller || !FormOf(*controller)) {
+            state.SkipWithError("the job did not open");
+            break;
+        }
+        const int first = serial;
+        const int codes = static_cast<int>(state.range(0));
+        state.ResumeTiming();
+
+        platform::PressKey(platform::VK_F5);
+        for (int i = 0; i < codes; ++i, ++serial) {
+            const std::string code = NewCode(serial);
+            platform::TypeText(std::string_view(&kKinds[serial % 9], 1));
+            platform::PressKey(platform::VK_RETURN);
+            platform::TypeText(code);
+            platform::PressKey(platform::VK_RETURN);
+            platform::TypeText(shortName + code);
+            platform::PressKey(platform::VK_RETURN);  // the full name takes the short one
+            platform::PressKey(platform::VK_RETURN);
+            platform::PressKey(platform::VK_RETURN);  // on the remark: saves, and the next record starts
+        }
+
+        state.PauseTiming();
+        const auto saved =
+            server::QueryValue(*company, "SELECT COUNT(*) FROM CMSMR WHERE MR002 >= ? AND MR002 <= ?",
+                               {NewCode(first), NewCode(serial - 1)});
+        const bool clean = ui.Dialogs().size() == dialogsBefore;
+        controller.reset();
+        platform::Application().ProcessMessages();
+        if (!saved || saved->AsInteger() != codes || !clean) {
+            state.SkipWithError(clean ? "not every code was saved" : "the job showed a message");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_OpenJob)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 100 next to 1,000: the rate must not fall as the codes add up.
+BENCHMARK(BM_AddCodes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
