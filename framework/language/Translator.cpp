@@ -12,9 +12,12 @@ namespace {
 
 constexpr const char* kLibraryName = "Rudirodezi.so";
 
+// An address inside the module this code is linked into (see platform::ModulePathOf).
+const char kAnchor = 0;
+
 // The library ships beside the job module; elsewhere the loader's search finds it.
 std::string LibraryBesideModule() {
-    const std::string beside = platform::ExtractFilePath(platform::ModulePath()) + kLibraryName;
+    const std::string beside = platform::ExtractFilePath(platform::ModulePathOf(&kAnchor)) + kLibraryName;
     return platform::FileExists(beside) ? beside : kLibraryName;
 }
 

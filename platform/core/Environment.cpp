@@ -53,11 +53,13 @@ std::string HostExecutablePath() {
 }
 
 std::string ModulePath() {
+    return ModulePathOf(reinterpret_cast<const void*>(&ModulePath));
+}
+
+std::string ModulePathOf(const void* address) {
     Dl_info info{};
     link_map* module = nullptr;
-    if (!::dladdr1(reinterpret_cast<void*>(&ModulePath), &info, reinterpret_cast<void**>(&module),
-                   RTLD_DL_LINKMAP) ||
-        !module)
+    if (!::dladdr1(address, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) || !module)
         return HostExecutablePath();
     // The program itself has an empty name in the loader's list.
     if (!module->l_name || module->l_name[0] == '\0') return HostExecutablePath();

@@ -4,9 +4,15 @@
 #include "platform/qt/QtLook.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Memo.h"
+#include "platform/vcl/Strings.h"
+#include "platform/vcl/wwDBComboBox.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPolygon>
 
 namespace platform {
 namespace {
@@ -19,6 +25,17 @@ void PlaceCaret(TCustomEdit& edit, QString shown, int position) {
         shown.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     const auto bytes = static_cast<int32_t>(EncodeText(shown, edit.Font()).size());
     if (edit.SelStart() != bytes || edit.SelLength() != 0) GuardedCall([&] { edit.SetSelStart(bytes); });
+}
+
+// A small black triangle pointing down, the classic drop-down arrow.
+QIcon DropDownArrow() {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(QPolygon({QPoint(2, 4), QPoint(10, 4), QPoint(6, 8)}));
+    return QIcon(pixmap);
 }
 
 }  // namespace
@@ -37,14 +54,56 @@ void EditView::SyncContent() {
     const QString text = Text(model.Text());
     if (edit.text() != text) edit.setText(text);
     edit.setReadOnly(model.ReadOnly());
+    // An edit's colour is the background of its text (forms colour the edits of key fields).
+    const QColor back = ToQColor(model.Color());
+    if (back.isValid() && edit.palette().color(QPalette::Base) != back) {
+        QPalette palette = edit.palette();
+        palette.setColor(QPalette::Base, back);
+        edit.setPalette(palette);
+    }
     edit.setEchoMode(model.PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
-    // The selection counts bytes in the model, characters in the widget.
+    // The selection counts bytes in the model, characters in the widget. As in a Windows edit, only
+    // the focused edit shows its selection.
     const int start = static_cast<int>(Text(model.Text().substr(0, model.SelStart())).size());
-    const int length = static_cast<int>(Text(model.SelText()).size());
+    const int length = model.Focused() ? static_cast<int>(Text(model.SelText()).size()) : 0;
     if (length > 0 && (edit.selectionStart() != start || edit.selectedText().size() != length))
         edit.setSelection(start, length);
     else if (length == 0 && (edit.hasSelectedText() || edit.cursorPosition() != start))
         edit.setCursorPosition(start);
+}
+
+DataComboView::DataComboView(TControl& control, QWidget* parent) : EditView(control, parent) {
+    auto& edit = static_cast<QLineEdit&>(*Widget());
+    dropDown_ = edit.addAction(DropDownArrow(), QLineEdit::TrailingPosition);
+    QObject::connect(dropDown_, &QAction::triggered, &edit, [this] { DropDown(); });
+}
+
+bool DataComboView::ModelTakesMouse(const QWidget* target) const {
+    return target == Widget();
+}
+
+void DataComboView::SyncContent() {
+    EditView::SyncContent();
+    dropDown_->setEnabled(!static_cast<const TwwDBCustomComboBox&>(Control()).ReadOnly());
+}
+
+void DataComboView::DropDown() {
+    if (!ControlAlive()) return;
+    const auto& model = static_cast<const TwwDBCustomComboBox&>(Control());
+    auto* list = new QMenu(Widget());
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->setMinimumWidth(Widget()->width());
+    for (int32_t i = 0; i < model.Items()->Count(); ++i) {
+        QAction* item = list->addAction(Text(model.ShownText(i)));
+        item->setCheckable(true);
+        item->setChecked(i == model.ItemIndex());
+        QObject::connect(item, &QAction::triggered, Widget(), [this, i] {
+            if (!ControlAlive()) return;
+            GuardedCall([this, i] { static_cast<TwwDBCustomComboBox&>(Control()).PickItem(i); });
+            if (ControlAlive()) Sync();
+        });
+    }
+    list->popup(Widget()->mapToGlobal(QPoint(0, Widget()->height())));
 }
 
 MemoView::MemoView(TControl& control, QWidget* parent) : ControlView(control, new QPlainTextEdit(parent)) {}

@@ -5,6 +5,8 @@
 
 #include "platform/qt/ControlView.h"
 
+class QAction;
+
 namespace platform {
 
 class TControl;
@@ -16,6 +18,23 @@ class EditView : public ControlView {
 
   protected:
     void SyncContent() override;
+};
+
+/// The grid package's combo box: an edit with a drop-down button beside its text. The button opens the
+/// items' texts as a menu; choosing one picks the item in the model as the arrow keys do.
+class DataComboView : public EditView {
+  public:
+    DataComboView(TControl& control, QWidget* parent);
+    /// The drop-down button is the widget's own; the text is the model's.
+    bool ModelTakesMouse(const QWidget* target) const override;
+
+  protected:
+    void SyncContent() override;
+
+  private:
+    void DropDown();
+
+    QAction* dropDown_;
 };
 
 class MemoView : public ControlView {

@@ -25,6 +25,7 @@
 #include "platform/vcl/StatusBar.h"
 #include "platform/vcl/ToolBar.h"
 #include "platform/vcl/TreeView.h"
+#include "platform/vcl/wwDBComboBox.h"
 
 namespace platform {
 namespace {
@@ -39,6 +40,7 @@ bool Is(const TControl& control) {
 std::unique_ptr<ControlView> MakeView(TControl& control, QWidget* parent) {
     // Derived families before their bases: a memo is an edit, a bitmap button a button.
     if (Is<TCustomMemo>(control)) return std::make_unique<MemoView>(control, parent);
+    if (Is<TwwDBCustomComboBox>(control)) return std::make_unique<DataComboView>(control, parent);
     if (Is<TCustomEdit>(control)) return std::make_unique<EditView>(control, parent);
     if (Is<TCustomComboBox>(control)) return std::make_unique<ComboBoxView>(control, parent);
     if (Is<TCustomListBox>(control)) return std::make_unique<ListBoxView>(control, parent);

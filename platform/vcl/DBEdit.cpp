@@ -37,8 +37,11 @@ bool TDBEdit::EditCanModify() {
 }
 
 void TDBEdit::DoEnter() {
-    focused_ = true;
-    DataLink().Reset();
+    // Focused again after a refused exit, the edit keeps the text the user is to correct.
+    if (!focused_) {
+        focused_ = true;
+        DataLink().Reset();
+    }
     TCustomMaskEdit::DoEnter();
 }
 

@@ -266,10 +266,14 @@ void TCustomDBGrid::DrawTitleCell(const TRect& rect, TColumn& column) {
 
 void TCustomDBGrid::DrawDataCell(const TRect& rect, TField* field, TGridDrawState state) {
     TCanvas& canvas = *Canvas();
-    const std::string text = field ? field->DisplayText() : std::string();
+    const std::string text = field ? CellText(*field) : std::string();
     const TColumn* column = ColumnOf(ColOfField(field));
     const TAlignment alignment = column ? column->Alignment() : taLeftJustify;
     canvas.TextRect(rect, TextLeft(rect, canvas.TextWidth(text), alignment), rect.Top + 2, text);
+}
+
+std::string TCustomDBGrid::CellText(const TField& field) const {
+    return field.DisplayText();
 }
 
 bool TCustomDBGrid::SelectCell(int32_t col, int32_t row) {

@@ -103,8 +103,10 @@ class TCustomDBGrid : public TCustomGrid {
     void DrawCell(int32_t col, int32_t row, const TRect& rect, TGridDrawState state) override;
     /// A title: the column's caption on FixedColor in the title font.
     virtual void DrawTitleCell(const TRect& rect, TColumn& column);
-    /// A data cell of the record the link reads now: its field's display text in the column's alignment.
+    /// A data cell of the record the link reads now: CellText in the column's alignment.
     virtual void DrawDataCell(const TRect& rect, TField* field, TGridDrawState state);
+    /// What a data cell shows of its field: the field's display text here.
+    virtual std::string CellText(const TField& field) const;
     /// Data columns that stay in view besides the indicator; none here.
     virtual int32_t FixedDataColumns() const { return 0; }
     /// The height of the title row.

@@ -2,11 +2,13 @@
 
 #include "platform/core/AnsiString.h"
 #include "platform/db/Field.h"
+#include "platform/db/wwClientDataSet.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/PropertyBuilder.h"
 #include "platform/vcl/ScopedUpdate.h"
 #include "platform/vcl/StringList.h"
+#include "platform/vcl/wwDBComboBox.h"
 
 #include <algorithm>
 
@@ -120,6 +122,28 @@ int32_t TwwCustomDBGrid::TitleRowHeight() const {
 void TwwCustomDBGrid::DoCalcCellColors(TField* field, TGridDrawState state, bool highlight, TFont& font,
                                        TBrush& brush) {
     OnCalcCellColors(this, field, state, highlight, &font, &brush);
+}
+
+std::string TwwCustomDBGrid::CellText(const TField& field) const {
+    const auto* dataSet = dynamic_cast<const TwwClientDataSet*>(field.DataSet());
+    if (!dataSet || !Owner()) return TCustomDBGrid::CellText(field);
+    const TStringList& lines = *dataSet->ControlType();
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string line = lines.Strings(i);
+        const size_t first = line.find(';');
+        const size_t second = first == std::string::npos ? first : line.find(';', first + 1);
+        if (second == std::string::npos || !SameText(line.substr(0, first), field.FieldName()) ||
+            !SameText(line.substr(first + 1, second - first - 1), "CustomEdit"))
+            continue;
+        const auto* combo =
+            dynamic_cast<const TwwDBCustomComboBox*>(Owner()->FindComponent(line.substr(second + 1)));
+        if (!combo || !combo->MapList()) break;
+        const std::string value = field.AsString();
+        for (int32_t item = 0; item < combo->Items()->Count(); ++item)
+            if (combo->StoredValue(item) == value) return combo->ShownText(item);
+        break;
+    }
+    return TCustomDBGrid::CellText(field);
 }
 
 void TwwCustomDBGrid::DrawTitleCell(const TRect& rect, TColumn& column) {

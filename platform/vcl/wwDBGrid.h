@@ -74,6 +74,10 @@ class TwwCustomDBGrid : public TCustomDBGrid {
     void DoCalcCellColors(TField* field, TGridDrawState state, bool highlight, TFont& font,
                           TBrush& brush) override;
     void DrawTitleCell(const TRect& rect, TColumn& column) override;
+    /// A field that its dataset's ControlType shows through a combo box with MapList
+    /// ("FIELD;CustomEdit;cboName", the combo box a component of the grid's owner) shows the text of
+    /// the item that stands for its value.
+    std::string CellText(const TField& field) const override;
     void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     void Notification(TComponent* component, TOperation operation) override;
 

@@ -25,9 +25,13 @@ void ScriptBackend::WaitForInput(platform::TCustomForm& form) {
     HeadlessBackend::WaitForInput(form);
 }
 
+// With a view the view paints: a control painted here first would no longer ask for painting, and
+// the view would go on showing its old picture (a grid whose cursor moved, say).
 void ScriptBackend::ProcessEvents() {
-    HeadlessBackend::ProcessEvents();
-    if (view_) view_->ProcessEvents();
+    if (view_)
+        view_->ProcessEvents();
+    else
+        HeadlessBackend::ProcessEvents();
 }
 
 void ScriptBackend::Invalidate(platform::TControl& control) {
@@ -35,8 +39,10 @@ void ScriptBackend::Invalidate(platform::TControl& control) {
 }
 
 void ScriptBackend::Update(platform::TControl& control) {
-    HeadlessBackend::Update(control);
-    if (view_) view_->Update(control);
+    if (view_)
+        view_->Update(control);
+    else
+        HeadlessBackend::Update(control);
 }
 
 platform::TModalResult ScriptBackend::ShowMessageDialog(const platform::MessageDialog& dialog) {

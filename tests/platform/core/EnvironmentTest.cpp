@@ -50,6 +50,11 @@ TEST(EnvironmentTest, ModulePathInsideASharedObjectNamesIt) {
     const auto probeModulePath = reinterpret_cast<ProbeFunction>(::dlsym(probe, "ProbeModulePath"));
     ASSERT_NE(probeModulePath, nullptr);
     EXPECT_EQ(probeModulePath(), std::filesystem::canonical(QVR_MODULE_PATH_PROBE).string());
+    // Asked from outside, by an address inside the probe: what a module inside the shell must do, as
+    // its ModulePath binds to the shell's copy there.
+    EXPECT_EQ(ModulePathOf(reinterpret_cast<const void*>(probeModulePath)),
+              std::filesystem::canonical(QVR_MODULE_PATH_PROBE).string());
+    EXPECT_EQ(ModulePathOf(reinterpret_cast<const void*>(&HostExecutablePath)), HostExecutablePath());
     ::dlclose(probe);
 }
 

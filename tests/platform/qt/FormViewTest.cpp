@@ -87,10 +87,12 @@ TEST_F(FormViewTest, FollowsPropertyChanges) {
     form->tbsBrowse->SetTabVisible(false);
     form->Status->Panels()->Items(1)->SetText("修改"_gb);
     form->edCode->Font()->SetColor(clRed);
+    form->edName->SetColor(clAqua);
     Settle();
 
     EXPECT_EQ(static_cast<QLineEdit*>(WidgetOf(*form, *form->edCode))->text(), "A01");
     EXPECT_EQ(WidgetOf(*form, *form->edCode)->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(WidgetOf(*form, *form->edName)->palette().color(QPalette::Base), QColor(Qt::cyan));
     EXPECT_TRUE(static_cast<QCheckBox*>(WidgetOf(*form, *form->chkActive))->isChecked());
     EXPECT_EQ(static_cast<QComboBox*>(WidgetOf(*form, *form->cboKind))->currentText(), "Both");
     EXPECT_FALSE(WidgetOf(*form, *form->btnOK)->isEnabled());
@@ -156,6 +158,13 @@ TEST_F(FormViewTest, KeysAndTypingReachTheFocusedControl) {
     Key(edit, Qt::Key_Tab);
     EXPECT_EQ(form->ActiveControl(), form->edName);
     EXPECT_TRUE(WidgetOf(*form, *form->edName)->hasFocus());
+    // Only the focused edit shows its selection.
+    form->edCode->SelectAll();
+    form->edName->SetText("name");
+    form->edName->SelectAll();
+    Settle();
+    EXPECT_FALSE(static_cast<QLineEdit&>(edit).hasSelectedText());
+    EXPECT_EQ(static_cast<QLineEdit*>(WidgetOf(*form, *form->edName))->selectedText(), "name");
 }
 
 TEST_F(FormViewTest, TabClicksAskTheModelWhichMayVeto) {

@@ -4,10 +4,13 @@
 #include "QtViewFixture.h"
 #include "platform/core/DesignText.h"
 #include "platform/vcl/Strings.h"
+#include "platform/vcl/wwDBComboBox.h"
 #include "tests/platform/qt/GalleryForm.h"
 
 #include <QHeaderView>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -168,6 +171,34 @@ TEST_F(GalleryViewTest, AClickInAnEditPutsTheCaretUnderTheMouse) {
 
     Click(edit, QPoint(edit.width() - 2, edit.height() / 2));
     EXPECT_EQ(form->edCode->SelStart(), 6);
+}
+
+TEST_F(GalleryViewTest, TheGridPackagesComboBoxDropsDownItsItemsAndPicksTheChosenOne) {
+    auto* combo = new TwwDBComboBox(form);
+    combo->SetParent(form);
+    combo->SetBounds(300, 8, 120, 21);
+    combo->SetMapList(true);
+    combo->SetStyle(csDropDownList);
+    combo->Items()->SetText("1:渠道\t1\r\n2:类型\t2"_gb);
+    combo->SetDataSource(form->dsMain);
+    combo->SetDataField("MR001");
+    Settle();
+    auto& edit = Shown<QLineEdit>(*combo);
+    EXPECT_EQ(edit.text(), QString::fromUtf8("1:渠道"));
+    ASSERT_EQ(edit.actions().size(), 1) << "the drop-down button";
+
+    edit.actions()[0]->trigger();
+    auto* list = edit.findChild<QMenu*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->actions().size(), 2);
+    EXPECT_EQ(list->actions()[1]->text(), QString::fromUtf8("2:类型"));
+    EXPECT_TRUE(list->actions()[0]->isChecked());
+    list->actions()[1]->trigger();
+    Settle();
+    EXPECT_EQ(combo->Text(), "2:类型"_gb);
+    EXPECT_EQ(form->cdsMain->State(), dsEdit) << "choosing an item edits the record";
+    EXPECT_EQ(edit.text(), QString::fromUtf8("2:类型"));
+    form->cdsMain->Cancel();
 }
 
 TEST_F(GalleryViewTest, SavesAScreenshot) {

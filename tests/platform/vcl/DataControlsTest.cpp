@@ -131,15 +131,22 @@ TEST_F(DataControlsTest, ReadOnlyFieldsAndEditsRefuseTyping) {
     EXPECT_EQ(cds->State(), dsBrowse);
 }
 
-TEST_F(DataControlsTest, AFailedWriteKeepsTheFocus) {
+TEST_F(DataControlsTest, AFailedWriteKeepsTheFocusAndTheText) {
     F("CODE")->OnValidate = [](TField* field) {
-        if (field->AsString().empty()) throw EDatabaseError("CODE is required");
+        if (field->AsString().empty() || field->AsString().starts_with("X"))
+            throw EDatabaseError("CODE is required and starts with a letter before X");
     };
     edCode->SetFocus();
     edCode->SelectAll();
     PressKey(VK_DELETE);
     EXPECT_THROW(PressKey(VK_TAB), EDatabaseError);
     EXPECT_EQ(form.ActiveControl(), edCode);
+    // What the user typed stays in the edit to be corrected.
+    TypeText("X9");
+    EXPECT_THROW(PressKey(VK_TAB), EDatabaseError);
+    EXPECT_EQ(form.ActiveControl(), edCode);
+    EXPECT_EQ(edCode->Text(), "X9");
+    EXPECT_EQ(F("CODE")->AsString(), "A01");
 }
 
 TEST_F(DataControlsTest, CheckBoxesMapTheirValues) {

@@ -3,11 +3,13 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/db/wwClientDataSet.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Properties.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UserInput.h"
+#include "platform/vcl/wwDBComboBox.h"
 #include "platform/vcl/wwDBGrid.h"
 #include "tests/platform/vcl/Headless.h"
 
@@ -161,4 +163,54 @@ TEST_F(DataGridTest, ClosingTheDataSetEmptiesTheGrid) {
     EXPECT_EQ(grid->Canvas()->Operations().size(), 4u) << "an indicator and an empty column, two rows high";
     Free(ds);
     EXPECT_EQ(grid->DataSource(), nullptr);
+}
+
+class DataGridCustomEditTest : public HeadlessTest {};
+
+TEST_F(DataGridCustomEditTest, AFieldShownThroughAMappedComboShowsItsItemText) {
+    TForm form{nullptr};
+    auto* kinds = new TwwClientDataSet(&form);
+    kinds->FieldDefs()->Add("KIND", ftString, 1);
+    kinds->FieldDefs()->Add("NAME", ftString, 10);
+    kinds->CreateDataSet();
+    for (const char* kind : {"1", "2", "Z"}) {
+        kinds->Append();
+        kinds->FieldByName("KIND")->SetAsString(kind);
+        kinds->FieldByName("NAME")->SetAsString(std::string("name ") + kind);
+        kinds->Post();
+    }
+    auto* combo = new TwwDBComboBox(&form);
+    combo->SetName("cboKind");
+    combo->SetMapList(true);
+    combo->Items()->SetText("1:Channel\t1\r\n2:Type\t2");
+    auto* source = new TDataSource(&form);
+    source->SetDataSet(kinds);
+    auto* grid = new TwwDBGrid(&form);
+    grid->SetParent(&form);
+    grid->SetBounds(0, 0, 300, 100);
+    grid->SetDataSource(source);
+    form.Show();
+
+    const auto painted = [grid] {
+        grid->Repaint();
+        std::vector<std::string> texts;
+        for (const CanvasOperation& op : grid->Canvas()->Operations())
+            if (!op.text.empty()) texts.push_back(op.text);
+        return texts;
+    };
+    const auto has = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(has(painted(), "1")) << "without a control type the value shows";
+
+    kinds->ControlType()->Add("KIND;CustomEdit;cboKind");
+    auto texts = painted();
+    EXPECT_TRUE(has(texts, "1:Channel"));
+    EXPECT_TRUE(has(texts, "2:Type"));
+    EXPECT_TRUE(has(texts, "Z")) << "a value of no item shows as it is";
+    EXPECT_TRUE(has(texts, "name 1")) << "other fields are untouched";
+    EXPECT_FALSE(has(texts, "1"));
+
+    combo->SetMapList(false);
+    EXPECT_TRUE(has(painted(), "1"));
 }

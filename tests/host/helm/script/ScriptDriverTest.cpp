@@ -176,4 +176,26 @@ TEST_F(ScriptDriverTest, HeadlessScreenshotsAreTextDumpsInTheFolderGiven) {
     EXPECT_EQ(first, "TTestForm frmTest Caption=\"Test\"");
 }
 
+// With --gui the Qt view paints the controls; the driver's own painting must leave it the controls
+// that wait for it, or the window would show an old picture.
+TEST_F(ScriptDriverTest, WithAViewTheViewPaintsWhatWaitsForPaint) {
+    struct View : platform::HeadlessBackend {
+        platform::TControl* watched = nullptr;
+        std::vector<bool> pending;
+        void ProcessEvents() override { pending.push_back(watched->NeedsPaint()); }
+        void Update(platform::TControl& control) override {
+            if (&control == watched) pending.push_back(control.NeedsPaint());
+        }
+    };
+    auto view = std::make_unique<View>();
+    View& seen = *view;
+    seen.watched = form_->edCode;
+    backend_->SetView(std::move(view));
+    form_->edCode->Invalidate();
+    backend_->ProcessEvents();
+    form_->edCode->Invalidate();
+    backend_->Update(*form_->edCode);
+    EXPECT_EQ(seen.pending, (std::vector<bool>{true, true}));
+}
+
 }  // namespace
