@@ -48,12 +48,12 @@ std::string RegistryFile(const Layout& layout) {
            layout.server + "\r\n";
 }
 
-std::string ClientIni(const Layout& layout) {
+std::string ClientIni(const std::string& jobFolder) {
     return "[Client Components]\r\nLangType=CHS\r\n"
            "[CodePage]\r\nUICodePage=936\r\nDBCodePage=936\r\n"
            "[Server Information]\r\nComputerName=127.0.0.1\r\nServerPort=211\r\nSupportCallBack=0\r\n"
            "[WorkDLLPath]\r\nJobs=" +
-           layout.jobs + "\r\n";
+           jobFolder + "\r\n";
 }
 
 std::string ServerIni() {
@@ -61,6 +61,14 @@ std::string ServerIni() {
                "[CodePage]\r\nUICodePage=936\r\nDBCodePage=936\r\n"
                "[DBE Setting]\r\nMainDBType=SQLITE\r\nMainDBName=") +
            kDataFolder + "\r\n";
+}
+
+// The shell looks for job modules in the installation's C_PKG unless told of another folder (a
+// build's, say); relative folders are taken from where the command runs.
+std::string JobFolder(const DemoInitOptions& options, const Layout& layout) {
+    if (options.jobFolder.empty()) return layout.jobs;
+    return platform::IncludeTrailingPathDelimiter(
+        fs::absolute(options.jobFolder).lexically_normal().string());
 }
 
 bool IsEmptyFolder(const std::string& folder) {
@@ -102,6 +110,9 @@ std::optional<DemoInitOptions> ParseDemoInitArguments(const std::vector<std::str
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--force") {
             options.force = true;
+        } else if (args[i] == "--jobs" && i + 1 < args.size() && !args[i + 1].empty() &&
+                   options.jobFolder.empty()) {
+            options.jobFolder = args[++i];
         } else if (options.folder.empty() && !args[i].empty() && !args[i].starts_with("--")) {
             options.folder = args[i];
         } else {
@@ -125,7 +136,7 @@ int InitDemo(const DemoInitOptions& options, std::ostream& out, std::ostream& er
                 return kFailed;
             }
         if (!WriteFile(layout.root + "registry.ini", RegistryFile(layout), err) ||
-            !WriteFile(layout.client + "DirivoC.ini", ClientIni(layout), err) ||
+            !WriteFile(layout.client + "DirivoC.ini", ClientIni(JobFolder(options, layout)), err) ||
             !WriteFile(layout.server + "DirivoS.ini", ServerIni(), err) ||
             !WriteFile(layout.client + "Language", GenerateLanguageTable(), err))
             return kFailed;
@@ -136,6 +147,7 @@ int InitDemo(const DemoInitOptions& options, std::ostream& out, std::ostream& er
         out << "Demo installation created in " << layout.root << "\n"
             << "  company " << server::kDemoCompany << " (database " << server::kDemoDatabase << "), users "
             << server::kDemoAdministrator << ", " << server::kDemoViewer << ", " << server::kDemoClerk << "\n"
+            << "  job modules from " << JobFolder(options, layout) << "\n"
             << "  language files: "
             << (languages.empty() ? "none found, skipped" : "copied from " + languages) << "\n"
             << "To use it:\n  export QVR_REGISTRY=" << layout.root << "registry.ini\n";

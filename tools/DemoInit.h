@@ -18,10 +18,12 @@ struct DemoInitOptions {
     bool force = false;
     /// Folders that may hold the language files (CHS, CHT, ENG); the first that exists is copied.
     std::vector<std::string> languageSources;
+    /// The job module folder written to DirivoC.ini; empty: the installation's own client/C_PKG.
+    std::string jobFolder = {};
 };
 
-/// The options of "demo-init DIR [--force]" (`args` with the verb first), looking for language
-/// files beside the qvtool program, then in the source tree it was built from; nullopt when the
+/// The options of "demo-init DIR [--force] [--jobs FOLDER]" (`args` with the verb first), looking for
+/// language files beside the qvtool program, then in the source tree it was built from; nullopt when the
 /// arguments are not these.
 std::optional<DemoInitOptions> ParseDemoInitArguments(const std::vector<std::string>& args);
 

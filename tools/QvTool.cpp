@@ -4,6 +4,7 @@
 #include "tools/DemoInit.h"
 #include "tools/LanguageVerbs.h"
 #include "tools/PasswordVerbs.h"
+#include "tools/SystemParameterVerb.h"
 
 namespace tools {
 
@@ -16,7 +17,10 @@ constexpr const char* kUsage =
     "       qvtool lang-table --out FILE    generate a complete GB/BIG5 \"Language\" code table\n"
     "       qvtool convert gb2big5|big52gb IN OUT\n"
     "                                       convert a text file with the installation's code table\n"
-    "       qvtool demo-init DIR [--force]  create a demo installation in DIR\n";
+    "       qvtool demo-init DIR [--force] [--jobs FOLDER]\n"
+    "                                       create a demo installation in DIR (job modules in FOLDER)\n"
+    "       qvtool sysparam COMPANY NAME [VALUE]\n"
+    "                                       show or set a company's system parameter\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "qvtool: " << problem << "\n";
@@ -54,9 +58,10 @@ int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (verb == "demo-init") {
         const auto options = ParseDemoInitArguments(args);
-        if (!options) return Usage(err, "demo-init takes a folder and --force at most");
+        if (!options) return Usage(err, "demo-init takes a folder, --force and --jobs FOLDER at most");
         return InitDemo(*options, out, err);
     }
+    if (verb == "sysparam") return RunSystemParameter(args, out, err);
     return Usage(err, "unknown command '" + verb + "'");
 }
 

@@ -88,14 +88,30 @@ TEST_F(DemoInitTest, WithoutLanguageFilesTheStepIsSkipped) {
     EXPECT_NE(out_.find("none found, skipped"), std::string::npos);
 }
 
-TEST(DemoInitArguments, AFolderAndForceAtMost) {
-    const auto options = tools::ParseDemoInitArguments({"demo-init", "--force", "/tmp/x"});
+TEST_F(DemoInitTest, AnotherJobFolderIsTheShellsOnlyOne) {
+    std::ostringstream out, err;
+    ASSERT_EQ(tools::InitDemo({folder_, false, {}, dir_.file("build/C_PKG")}, out, err), tools::kOk)
+        << err.str();
+    testsupport::ScopedEnv registry("QVR_REGISTRY", folder_ + "/registry.ini");
+    const framework::TDirivoIniC client;
+    EXPECT_EQ(client.WorkDllPaths, std::vector<std::string>{dir_.file("build/C_PKG/")});
+}
+
+TEST(DemoInitArguments, AFolderForceAndAJobFolderAtMost) {
+    const auto options =
+        tools::ParseDemoInitArguments({"demo-init", "--force", "/tmp/x", "--jobs", "/tmp/jobs"});
     ASSERT_TRUE(options);
     EXPECT_EQ(options->folder, "/tmp/x");
     EXPECT_TRUE(options->force);
+    EXPECT_EQ(options->jobFolder, "/tmp/jobs");
     EXPECT_EQ(options->languageSources.size(), 2u);
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"demo-init"}, {"demo-init", "--force"}, {"demo-init", "a", "b"}, {"demo-init", "--fast", "a"}})
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"demo-init"},
+                                               {"demo-init", "--force"},
+                                               {"demo-init", "a", "b"},
+                                               {"demo-init", "--fast", "a"},
+                                               {"demo-init", "a", "--jobs"},
+                                               {"demo-init", "a", "--jobs", "j", "--jobs", "k"}})
         EXPECT_FALSE(tools::ParseDemoInitArguments(args)) << testing::PrintToString(args);
 }
 
