@@ -77,7 +77,8 @@ void TfrmSingle::SetupUserFields() {
         if (const std::optional<std::string> named = labels.Find(name)) {
             label = *named;
         } else {
-            GetLangText("TfrmSingle", "sUdfFieldDisplay", label, true, "自定义项%d"_gb);
+            // A design text: the form's conversion and the module's field translation follow.
+            GetLangText("TfrmSingle", "sUdfFieldDisplay", label, false, "自定义项%d"_gb);
             label = ReplaceAll(label, "%d", std::to_string(bound));
         }
         field->SetDisplayLabel(label);

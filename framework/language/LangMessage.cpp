@@ -2,6 +2,7 @@
 
 #include "framework/language/LangXPath.h"
 #include "framework/language/LanguageFolder.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Paths.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -21,7 +22,10 @@ std::string GetLangMessage(TDesignType designType, const std::string& packageNam
         platform::XmlDocument document = platform::XmlDocument::Create();
         if (!document.Load(fileName)) return defaultText;
         const platform::XmlNode message = document.SelectSingleNode(xpath + "/@Msg");
-        return message ? message.Text() : defaultText;
+        if (!message) return defaultText;
+        if (platform::AnsiCodePage() == platform::kCodePageGb) return message.Text();
+        return platform::WideToMultiByte(platform::kCodePageGb, platform::AnsiToWide(message.Text()))
+            .value_or(defaultText);
     } catch (const std::exception&) {
         return defaultText;
     }

@@ -1,6 +1,7 @@
 #include "framework/language/LangRead.h"
 
 #include "framework/language/LangPropertyPath.h"
+#include "platform/core/CodePage.h"
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/wwDBComboBox.h"
 
@@ -25,7 +26,17 @@ void TComponentRead::ReadAll() {
 }
 
 void TComponentRead::ApplyAttribute(const platform::XmlAttribute& attribute) {
-    ApplyLanguagePath(component_, attribute.name, attribute.value);
+    // A GB system running the BIG5 interface (or the other way round) shows BIG5 (GB) texts.
+    const bool otherChinese =
+        (textCodePage_ == platform::kCodePageGb || textCodePage_ == platform::kCodePageBig5) &&
+        textCodePage_ != platform::AnsiCodePage();
+    if (!otherChinese) {
+        ApplyLanguagePath(component_, attribute.name, attribute.value);
+        return;
+    }
+    const std::optional<std::string> text =
+        platform::WideToMultiByte(textCodePage_, platform::AnsiToWide(attribute.value));
+    ApplyLanguagePath(component_, attribute.name, text.value_or(attribute.value));
 }
 
 template <class ComboBox>
@@ -40,12 +51,16 @@ template class TItemIndexKeepingRead<platform::TCustomComboBox>;
 template class TItemIndexKeepingRead<platform::TwwDBCustomComboBox>;
 
 std::unique_ptr<ILangRead> TReaderFactory::CreateReader(platform::TComponent* component,
-                                                        platform::XmlNode element) {
+                                                        platform::XmlNode element, unsigned textCodePage) {
+    std::unique_ptr<TComponentRead> reader;
     if (dynamic_cast<platform::TwwDBCustomComboBox*>(component))
-        return std::make_unique<TwwDBCustomComboBoxRead>(component, element);
-    if (dynamic_cast<platform::TCustomComboBox*>(component))
-        return std::make_unique<TCustomComboBoxRead>(component, element);
-    return std::make_unique<TComponentRead>(component, element);
+        reader = std::make_unique<TwwDBCustomComboBoxRead>(component, element);
+    else if (dynamic_cast<platform::TCustomComboBox*>(component))
+        reader = std::make_unique<TCustomComboBoxRead>(component, element);
+    else
+        reader = std::make_unique<TComponentRead>(component, element);
+    reader->SetTextCodePage(textCodePage);
+    return reader;
 }
 
 }  // namespace framework

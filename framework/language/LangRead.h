@@ -43,6 +43,10 @@ class TComponentRead : public ILangRead {
     void ReadAttribute(std::string_view name) override;
     void ReadAll() override;
 
+    /// The interface's code page (936 or 950): file texts arrive in the process code page and are
+    /// stored in this one when it differs. 0 (and any other code page) stores them as they arrive.
+    void SetTextCodePage(unsigned codePage) { textCodePage_ = codePage; }
+
   protected:
     /// Stores one attribute's text by its property path.
     virtual void ApplyAttribute(const platform::XmlAttribute& attribute);
@@ -50,6 +54,7 @@ class TComponentRead : public ILangRead {
   private:
     platform::TComponent* component_;
     platform::XmlNode element_;
+    unsigned textCodePage_ = 0;
 };
 
 /// A combo box reader: translating the items must not lose the selected item.
@@ -74,8 +79,8 @@ class TwwDBCustomComboBoxRead final : public TItemIndexKeepingRead<platform::Tww
 /// Picks the reader class for a component.
 class TReaderFactory {
   public:
-    static std::unique_ptr<ILangRead> CreateReader(platform::TComponent* component,
-                                                   platform::XmlNode element);
+    static std::unique_ptr<ILangRead> CreateReader(platform::TComponent* component, platform::XmlNode element,
+                                                   unsigned textCodePage = 0);
 };
 
 }  // namespace framework

@@ -12,8 +12,11 @@ namespace framework {
 
 TLangReader::TLangReader(std::shared_ptr<const platform::XmlDocument> document,
                          const platform::TStrings& excluded, TLoadComponentEvent beforeLoad,
-                         TLoadComponentEvent afterLoad)
-    : document_(std::move(document)), beforeLoad_(std::move(beforeLoad)), afterLoad_(std::move(afterLoad)) {
+                         TLoadComponentEvent afterLoad, unsigned textCodePage)
+    : document_(std::move(document)),
+      beforeLoad_(std::move(beforeLoad)),
+      afterLoad_(std::move(afterLoad)),
+      textCodePage_(textCodePage) {
     SetExcluded(excluded);
 }
 
@@ -29,7 +32,7 @@ bool TLangReader::IsExcluded(const std::string& name) const {
 
 void TLangReader::Apply(platform::TComponent* component, platform::XmlNode element) const {
     beforeLoad_(component, element);
-    TReaderFactory::CreateReader(component, element)->ReadAll();
+    TReaderFactory::CreateReader(component, element, textCodePage_)->ReadAll();
     afterLoad_(component, element);
 }
 

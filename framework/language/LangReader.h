@@ -23,8 +23,9 @@ using TLoadComponentEvent = platform::Event<"TLoadComponentEvent", platform::TCo
 class TLangReader {
   public:
     /// `excluded` names components that keep their texts (compared ignoring case and blanks around).
+    /// `textCodePage`: the interface's code page the texts are stored in (see TComponentRead).
     TLangReader(std::shared_ptr<const platform::XmlDocument> document, const platform::TStrings& excluded,
-                TLoadComponentEvent beforeLoad, TLoadComponentEvent afterLoad);
+                TLoadComponentEvent beforeLoad, TLoadComponentEvent afterLoad, unsigned textCodePage = 0);
     virtual ~TLangReader() = default;
     TLangReader(const TLangReader&) = delete;
     TLangReader& operator=(const TLangReader&) = delete;
@@ -44,6 +45,7 @@ class TLangReader {
     std::vector<std::string> excluded_;
     TLoadComponentEvent beforeLoad_;
     TLoadComponentEvent afterLoad_;
+    unsigned textCodePage_;
 };
 
 }  // namespace framework

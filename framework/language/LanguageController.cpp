@@ -43,8 +43,8 @@ void TLanguageController::Open() {
     auto document = std::make_shared<platform::XmlDocument>(platform::XmlDocument::Create());
     if (!document->Load(langFileName_)) throw LanguageControllerError(document->ParseErrorReason());
     document_ = std::move(document);
-    reader_ =
-        std::make_unique<TLangReader>(document_, *excludeControls_, BeforeLoadComponent, AfterLoadComponent);
+    reader_ = std::make_unique<TLangReader>(document_, *excludeControls_, BeforeLoadComponent,
+                                            AfterLoadComponent, InterfaceCodePage());
     AfterOpen(this);
 }
 
@@ -68,6 +68,10 @@ void TLanguageController::SetLangPackageName(const std::string& name) {
 
 std::string TLanguageController::LanguageFolder() const {
     return GetLanguageFolder(dtClient);
+}
+
+unsigned TLanguageController::InterfaceCodePage() const {
+    return framework::InterfaceCodePage(dtClient);
 }
 
 platform::TStrings* TLanguageController::ExcludeControls() const {
@@ -107,6 +111,10 @@ QVR_PUBLISHED(TQvLangController, p) {
 
 std::string TQvLangController::LanguageFolder() const {
     return GetLanguageFolder(designType_);
+}
+
+unsigned TQvLangController::InterfaceCodePage() const {
+    return framework::InterfaceCodePage(designType_);
 }
 
 }  // namespace framework

@@ -58,6 +58,8 @@ class TLanguageController : public platform::TComponent {
     void Loaded() override;
     /// The folder that language files are taken from.
     virtual std::string LanguageFolder() const;
+    /// The interface code page the texts are shown in.
+    virtual unsigned InterfaceCodePage() const;
 
   private:
     void Open();
@@ -85,6 +87,7 @@ class TQvLangController : public TLanguageController {
 
   protected:
     std::string LanguageFolder() const override;
+    unsigned InterfaceCodePage() const override;
 
   private:
     TDesignType designType_ = dtClient;

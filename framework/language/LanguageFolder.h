@@ -12,4 +12,7 @@ namespace framework {
 /// missing, so that file names built on it name no file.
 std::string GetLanguageFolder(TDesignType designType);
 
+/// UICodePage of the client or the server configuration as a number; 0 when it is not one.
+unsigned InterfaceCodePage(TDesignType designType);
+
 }  // namespace framework

@@ -1,0 +1,62 @@
+#include "tools/langgen/LangMessages.h"
+
+#include <algorithm>
+
+namespace tools::langgen {
+
+const std::vector<RegisteredMessage>& RegisteredMessages() {
+    // The root data module labels the audit columns from a table of column, key and default.
+    static const std::vector<RegisteredMessage> messages = {
+        {"framework/data/RadicalCD.cpp", "TdmRadical", "sCompany", "公司编号"},
+        {"framework/data/RadicalCD.cpp", "TdmRadical", "sCreator", "录入者"},
+        {"framework/data/RadicalCD.cpp", "TdmRadical", "sGroup", "组编号"},
+        {"framework/data/RadicalCD.cpp", "TdmRadical", "sCreateDate", "录入日期"},
+        {"framework/data/RadicalCD.cpp", "TdmRadical", "sModifier", "更改者"},
+        {"framework/data/RadicalCD.cpp", "TdmRadical", "sModiDate", "更改日期"},
+        {"framework/data/RadicalCD.cpp", "TdmRadical", "sFlag", "标识"},
+    };
+    return messages;
+}
+
+const std::vector<std::string>& ForwardingFiles() {
+    static const std::vector<std::string> files = {"framework/forms/QVForm.cpp"};
+    return files;
+}
+
+namespace {
+
+void AddOnce(std::vector<LangMessage>& messages, LangMessage message, std::vector<std::string>& problems) {
+    const auto same = std::find_if(messages.begin(), messages.end(), [&](const LangMessage& known) {
+        return known.package == message.package && known.key == message.key;
+    });
+    if (same == messages.end()) {
+        messages.push_back(std::move(message));
+    } else if (same->text != message.text) {
+        problems.push_back("message " + message.package + "." + message.key + " has two defaults: \"" +
+                           same->text + "\" and \"" + message.text + "\"");
+    }
+}
+
+}  // namespace
+
+std::vector<LangMessage> CollectMessages(const std::string& sourceDir, std::vector<std::string>& problems) {
+    const CallSites sites = FindCallSitesInTree(sourceDir);
+    std::vector<LangMessage> messages;
+    for (const LangMessage& message : sites.messages) AddOnce(messages, message, problems);
+    for (const RegisteredMessage& message : RegisteredMessages())
+        AddOnce(messages, {message.package, message.key, message.text}, problems);
+    for (const OpaqueCallSite& site : sites.opaque) {
+        const bool registered =
+            std::any_of(RegisteredMessages().begin(), RegisteredMessages().end(),
+                        [&](const RegisteredMessage& message) { return site.file == message.file; });
+        const bool forwards = std::find(ForwardingFiles().begin(), ForwardingFiles().end(), site.file) !=
+                              ForwardingFiles().end();
+        if (!registered && !forwards)
+            problems.push_back(site.file + ":" + std::to_string(site.line) +
+                               ": a message lookup without literal package, key and default; register its "
+                               "messages in tools/langgen/LangMessages.cpp");
+    }
+    return messages;
+}
+
+}  // namespace tools::langgen
