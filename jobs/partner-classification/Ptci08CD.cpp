@@ -91,7 +91,9 @@ TdmPtci08::TdmPtci08(platform::TComponent* owner) : TdmSingle(owner) {
 
 void TdmPtci08::InitNewRecord() {
     TdmSingle::InitNewRecord();
-    cdsMain->FieldByName("MR001")->SetAsString("1");
+    // A channel, unless the shell's presets or the values kept from the last record chose a kind.
+    TField* kind = cdsMain->FieldByName("MR001");
+    if (kind->AsString().empty()) kind->SetAsString("1");
 }
 
 void TdmPtci08::cdsMainMR002Validate(TField* sender) {

@@ -18,6 +18,7 @@ namespace jobs::testing {
 namespace {
 
 using namespace platform::literals;
+using platform::Variant;
 using namespace std::string_literals;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -60,6 +61,14 @@ TEST_F(Ptci08DataModuleTest, TheGridShowsTheFiveClassificationColumnsWithTheirLa
 TEST_F(Ptci08DataModuleTest, ANewRowIsAChannel) {
     dm_->cdsMain->Append();
     EXPECT_EQ(F("MR001")->AsString(), "1");
+}
+
+TEST_F(Ptci08DataModuleTest, AKindTheShellPresetsIsKept) {
+    dm_->ShellDefaults = Variant::ArrayCreate({{0, 1}, {0, 0}});
+    dm_->ShellDefaults.PutElement({0, 0}, Variant("MR001"));
+    dm_->ShellDefaults.PutElement({1, 0}, Variant("5"));
+    dm_->cdsMain->Append();
+    EXPECT_EQ(F("MR001")->AsString(), "5");
 }
 
 TEST_F(Ptci08DataModuleTest, ACodeThatExistsForTheKindIsRefusedWithAnError) {
