@@ -9,7 +9,6 @@
 #include "server/storage/StorageErrors.h"
 #include "server/storage/TableDef.h"
 
-#include <limits>
 
 namespace server {
 namespace {
@@ -56,15 +55,14 @@ std::string ProviderSelectSql(const TableDef& table, std::string_view condition,
 
 std::string ProviderCountSql(const TableDef& table, std::string_view condition, int limit,
                              std::string_view companyDb) {
-    // One key column: the engine counts the entries of the key's index without reading the rows.
-    // The inner select keeps a LIMIT even when there is none to apply, so that the engine does not
-    // merge it into the count: merged, the count would read the table without naming a column, a
-    // read the client-SQL guard cannot place and refuses.
+    const std::string where = WhereClause(condition, companyDb);
+    // Without a row limit the engine counts the table's entries itself, reading no row.
+    if (limit <= 0) return "SELECT COUNT(*) FROM " + QuoteIdentifier(table.name) + where;
+    // With one, the count stops at the limit: an inner select of the key column, limited.
     const std::string& column =
         table.primaryKey.empty() ? table.columns.front().name : table.primaryKey.front();
-    return "SELECT COUNT(*) FROM (SELECT " + QuoteIdentifier(column) + " FROM " +
-           QuoteIdentifier(table.name) + WhereClause(condition, companyDb) + " LIMIT " +
-           std::to_string(limit > 0 ? limit : std::numeric_limits<int>::max()) + ") AS counted";
+    return "SELECT COUNT(*) FROM (SELECT " + QuoteIdentifier(column) + " FROM " + QuoteIdentifier(table.name) +
+           where + " LIMIT " + std::to_string(limit) + ") AS counted";
 }
 
 std::unique_ptr<Statement> PrepareProviderSelect(Database& company, const TableDef& table,

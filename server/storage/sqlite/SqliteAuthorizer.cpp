@@ -56,6 +56,11 @@ int SqliteAuthorizer::Decide(int action, const char* first, const char* second, 
             selects_ = true;
             return SQLITE_OK;
         case SQLITE_READ:
+            // A query that reads no column of a table (a plain count) is reported without a column
+            // and without a database; reading none of an allowed table's columns is fine.
+            if (second && *second == '\0' && !database)
+                return MayTouchTable(first) ? SQLITE_OK
+                                            : Refuse("reading table " + Text(first) + " is not allowed here");
             return MayTouch(first, database)
                        ? SQLITE_OK
                        : Refuse("reading table " + Text(first) + " is not allowed here");
@@ -98,7 +103,11 @@ int SqliteAuthorizer::Write(StatementKind kind, const char* table, const char* d
 }
 
 bool SqliteAuthorizer::MayTouch(const char* table, const char* database) const {
-    if (!table || !database || std::string_view(database) != "main") return false;
+    return database && std::string_view(database) == "main" && MayTouchTable(table);
+}
+
+bool SqliteAuthorizer::MayTouchTable(const char* table) const {
+    if (!table) return false;
     return std::ranges::any_of(
         rule_.tables, [table](const std::string& allowed) { return platform::SameText(allowed, table); });
 }

@@ -30,7 +30,10 @@ class SqliteAuthorizer {
                         const char* trigger);
     int Decide(int action, const char* first, const char* second, const char* database, const char* trigger);
     int Write(StatementKind kind, const char* table, const char* database, const char* trigger);
+    /// A table of the rule in the main database.
     bool MayTouch(const char* table, const char* database) const;
+    /// A table of the rule, wherever the engine left the database unnamed.
+    bool MayTouchTable(const char* table) const;
     int Refuse(std::string reason);
 
     sqlite3* db_;

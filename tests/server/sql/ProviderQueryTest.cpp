@@ -30,6 +30,11 @@ class ProviderQueryTest : public ServerFixture {
         return codes;
     }
 
+    int Count(std::string_view condition, int limit) {
+        const auto statement = server::PrepareProviderCount(*company_, Cmsmr(), condition, limit, kCompanyDb);
+        return statement->Step() ? static_cast<int>(statement->Column(0).AsInteger()) : -1;
+    }
+
     static const server::TableDef& Cmsmr() { return *server::FindTable(server::CompanyTables(), "CMSMR"); }
 
     void ExpectTableIntact() {
@@ -87,9 +92,19 @@ TEST_P(ProviderQueryTest, InjectedConditionsAreRefused) {
         ")",
         "(",
     };
-    for (const std::string& condition : cases)
+    for (const std::string& condition : cases) {
         EXPECT_THROW(Select(condition), server::ERequestRefused) << condition.substr(0, 80);
+        EXPECT_THROW(Count(condition, 0), server::ERequestRefused) << condition.substr(0, 80);
+    }
     ExpectTableIntact();
+}
+
+TEST_P(ProviderQueryTest, TheCountFollowsTheConditionAndStopsAtTheLimit) {
+    const std::tuple<std::string, int, int> cases[] = {
+        {"", 0, 3}, {"", 2, 2}, {"CMSMR.MR001 = '1'", 0, 2}, {"CMSMR.MR001 = '1'", 1, 1}, {"1=2", 0, 0},
+    };
+    for (const auto& [condition, limit, expected] : cases)
+        EXPECT_EQ(Count(condition, limit), expected) << condition << " limit " << limit;
 }
 
 TEST_P(ProviderQueryTest, InjectedOrdersAreRefused) {
