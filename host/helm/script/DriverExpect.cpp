@@ -88,14 +88,22 @@ void ScriptDriver::Do(const ExpectDialog& expect) {
         Fail("dialog " + std::string(DialogTypeName(expect.type)) + " " + Quoted(expect.text), pending);
 }
 
-void ScriptDriver::Do(const ExpectProp& expect) {
+std::string ScriptDriver::PropertyText(const std::string& fullPath) {
     std::string_view path;
-    platform::TComponent* component = ComponentFinder(JobForm()).FindPrefix(expect.path, path);
-    if (!component) throw ScriptError(line_, "no component for \"" + expect.path + "\" on the form");
+    platform::TComponent* component = ComponentFinder(JobForm()).FindPrefix(fullPath, path);
+    if (!component) throw ScriptError(line_, "no component for \"" + fullPath + "\" on the form");
     const auto ansi = ReadPropertyPath(component, path);
     if (!ansi) throw ScriptError(line_, component->Name() + " has no readable property " + std::string(path));
-    const std::string value = ComponentTextToUtf8(component, *ansi);
+    return ComponentTextToUtf8(component, *ansi);
+}
+
+void ScriptDriver::Do(const ExpectProp& expect) {
+    const std::string value = PropertyText(expect.path);
     if (value != expect.value) Fail(expect.path + " " + Quoted(expect.value), Quoted(value));
+}
+
+void ScriptDriver::Do(const Print& print) {
+    out_ << "print " << print.path << " " << Quoted(PropertyText(print.path)) << std::endl;
 }
 
 platform::TDataSet& ScriptDriver::DataSet(const std::string& name) {

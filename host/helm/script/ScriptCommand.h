@@ -107,6 +107,12 @@ struct ExpectResult {
     int32_t code = 0;
     friend bool operator==(const ExpectResult&, const ExpectResult&) = default;
 };
+/// Prints what a published property reads, as `print` lines of the transcript.
+struct Print {
+    /// COMPONENT.PATH or FORM.COMPONENT.PATH.
+    std::string path;
+    friend bool operator==(const Print&, const Print&) = default;
+};
 struct Screenshot {
     std::string name;
     friend bool operator==(const Screenshot&, const Screenshot&) = default;
@@ -117,7 +123,7 @@ struct Close {
 
 using CommandBody = std::variant<Login, Open, Parameter, Show, RunMode, Key, Type, Click, Answer,
                                  ExpectMessage, ExpectDialog, ExpectProp, ExpectField, ExpectState,
-                                 ExpectRecords, ExpectNotify, ExpectResult, Screenshot, Close>;
+                                 ExpectRecords, ExpectNotify, ExpectResult, Print, Screenshot, Close>;
 
 struct Command {
     /// 1-based line of the script.

@@ -105,6 +105,9 @@ class ScriptDriver {
     void Do(const ExpectMessage& expect);
     void Do(const ExpectDialog& expect);
     void Do(const ExpectProp& expect);
+    void Do(const Print& print);
+    /// The UTF-8 text of a published property path; ScriptError when it names nothing readable.
+    std::string PropertyText(const std::string& path);
     void Do(const ExpectField& expect);
     void Do(const ExpectState& expect);
     void Do(const ExpectRecords& expect);

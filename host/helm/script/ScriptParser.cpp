@@ -273,6 +273,13 @@ const std::map<std::string, CommandParser, std::less<>>& Parsers() {
              return CommandBody(Answer{result});
          }},
         {"expect", ParseExpect},
+        {"print",
+         [](Arguments& args) {
+             std::string path = args.Word("COMPONENT.PROPERTY");
+             SplitLastDot(args, path, "COMPONENT.PROPERTY");
+             args.End();
+             return CommandBody(Print{std::move(path)});
+         }},
         {"screenshot",
          [](Arguments& args) {
              std::string name = args.Word("screenshot name");

@@ -74,6 +74,15 @@ TEST_F(ScriptDriverTest, InputReachesTheFormAsTheKeyboardAndMouseGiveIt) {
     EXPECT_TRUE(Logged("click btnQuery"));
 }
 
+TEST_F(ScriptDriverTest, PrintWritesWhatAPropertyReads) {
+    EXPECT_EQ(Run("type edName \"资料\"\n"
+                  "print frmTest.edName.Text\n"
+                  "print Status.Panels.Items_3.Text\n"),
+              kScriptPassed);
+    EXPECT_EQ(out_.str(), "print frmTest.edName.Text \"资料\"\nprint Status.Panels.Items_3.Text \"0/0\"\n");
+    EXPECT_EQ(Run("print edName.NoSuchProperty\n"), kScriptError);
+}
+
 TEST_F(ScriptDriverTest, ExpectationsThatDoNotHoldAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(Run("click miDelete\n"
                   "type edCode \"A\"\n"

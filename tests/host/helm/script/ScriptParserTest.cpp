@@ -54,6 +54,7 @@ TEST(ScriptParserTest, EveryCommandReadsItsArguments) {
         {"expect notify 0x130", ExpectNotify{0x130}},
         {"expect notify 304", ExpectNotify{0x130}},
         {"expect result -6", ExpectResult{-6}},
+        {"print Status.Panels.Items_3.Text", Print{"Status.Panels.Items_3.Text"}},
         {"screenshot after-save.1", Screenshot{"after-save.1"}},
         {"close   # the job form", Close{}},
     };
