@@ -1,5 +1,6 @@
 #include "tests/support/DemoServer.h"
 
+#include "platform/automation/ProgIdFactory.h"
 #include "server/module/ServerObjects.h"
 #include "server/schema/StandardBackend.h"
 #include "server/storage/Backend.h"
@@ -21,6 +22,32 @@ void ExecuteIn(server::Database& database, const std::string& sql, const std::ve
 }
 
 }  // namespace
+
+std::shared_ptr<platform::AutomationObject> MakeServerShell(const std::string& user) {
+    using platform::Variant;
+    Variant server = platform::CreateOleObject("VERAR01I.Class1");
+    platform::OleCall(server, "Connect",
+                      {Variant::ArrayOf({u"PTCI08", Variant(user).AsWideString(), Variant(kDemoCompany).AsWideString(),
+                                         Variant(kDemoCompany).AsWideString(), u"True", u"False"})});
+    auto counter = std::make_shared<platform::AutomationObject>("Com_Counter");
+    counter->RegisterMethod("GETCOUNTER", [server](std::span<Variant> args) {
+        std::vector<Variant> call = {args[1]};
+        return platform::OleCall(server, args[0].AsString(), call);
+    });
+    counter->RegisterMethod("GetSysInfo", [server](std::span<Variant> args) {
+        return platform::OleCall(server, "GetSysInfo", {args[0]});
+    });
+    auto lookups = std::make_shared<platform::AutomationObject>("Com_F2Window");
+    auto manager = std::make_shared<platform::AutomationObject>("HelmWorkCenter.Manager");
+    manager->RegisterProperty("DependencyVersion", [](auto) { return Variant(8000); });
+    manager->RegisterMethod("GetMessage", [server](std::span<Variant> args) {
+        return platform::OleCall(server, "GetMessage", {args[0], args[1]});
+    });
+    manager->RegisterProperty("Com_Validator", [server](auto) { return server; });
+    manager->RegisterProperty("Com_Counter", [counter](auto) { return Variant(counter); });
+    manager->RegisterProperty("Com_F2Window", [lookups](auto) { return Variant(lookups); });
+    return manager;
+}
 
 DemoServer::DemoServer(const std::string& folder) : folder_(folder) {
     std::string error;

@@ -7,6 +7,7 @@
 // DemoByLibrary.cpp (the administrator's tool linked in) or DemoByProgram.cpp (the built qvtool
 // run, for programs that must not link the framework).
 
+#include "platform/automation/Dispatch.h"
 #include "platform/core/Variant.h"
 #include "server/storage/Query.h"
 #include "tests/support/TestEnv.h"
@@ -27,6 +28,12 @@ inline constexpr const char* kDemoCompany = "ZEDuvo65";
 
 /// Makes the demo installation in `folder`; false with the reason in `error`.
 bool CreateDemoInstallation(const std::string& folder, std::string& error);
+
+/// The least a job needs of a shell, without the shell: a Manager (DependencyVersion 8000,
+/// GetMessage, Com_Validator, Com_Counter, an empty Com_F2Window) whose services answer from a
+/// connection of its own to the in-process demo server, logged in as `user` running PTCI08. Tests add
+/// members they want to watch.
+std::shared_ptr<platform::AutomationObject> MakeServerShell(const std::string& user = "QV");
 
 class DemoServer {
   public:

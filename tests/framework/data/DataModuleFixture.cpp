@@ -2,7 +2,6 @@
 
 #include "framework/data/FieldText.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/automation/ProgIdFactory.h"
 #include "platform/core/CodePage.h"
 #include "platform/db/NumericFields.h"
 #include "platform/db/StringFields.h"
@@ -32,31 +31,6 @@ platform::TField* AddFloatField(platform::TComponent* owner, platform::TDataSet*
     field->SetFieldName(name);
     field->SetDataSet(dataSet);
     return field;
-}
-
-// The shell's Manager and its services, answering from a connection of its own to the server.
-Variant MakeShell() {
-    Variant server = platform::CreateOleObject("VERAR01I.Class1");
-    platform::OleCall(server, "Connect",
-                      {Variant::ArrayOf({u"PTCI08", u"QV", u"ZEDuvo65", u"ZEDuvo65", u"True", u"False"})});
-    auto counter = std::make_shared<platform::AutomationObject>("Com_Counter");
-    counter->RegisterMethod("GETCOUNTER", [server](std::span<Variant> args) {
-        std::vector<Variant> call = {args[1]};
-        return platform::OleCall(server, args[0].AsString(), call);
-    });
-    counter->RegisterMethod("GetSysInfo", [server](std::span<Variant> args) {
-        return platform::OleCall(server, "GetSysInfo", {args[0]});
-    });
-    auto manager = std::make_shared<platform::AutomationObject>("HelmWorkCenter.Manager");
-    manager->RegisterMethod("GetMessage", [server](std::span<Variant> args) {
-        return platform::OleCall(server, "GetMessage", {args[0], args[1]});
-    });
-    manager->RegisterMethod("Com_Validator", [server](std::span<Variant>) { return server; });
-    manager->RegisterMethod("Com_Counter", [counter](std::span<Variant>) { return Variant(counter); });
-    manager->RegisterMethod("Com_F2Window", [](std::span<Variant>) {
-        return Variant(std::make_shared<platform::AutomationObject>("Com_F2Window"));
-    });
-    return Variant(manager);
 }
 
 }  // namespace
@@ -116,7 +90,7 @@ JobSession::JobSession(const std::string& user) : owner(std::make_unique<platfor
     broker->UserID = user;
     broker->CompanyID = kCompany;
     broker->CompanyDB = kCompany;
-    broker->Manager = MakeShell();
+    broker->Manager = Variant(testsupport::MakeServerShell());
     EXPECT_TRUE(broker->InitServices());
     EXPECT_TRUE(broker->LoadSysInfo());
     dm = new TdmClassifications(owner.get());

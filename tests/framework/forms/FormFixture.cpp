@@ -2,7 +2,6 @@
 
 #include "framework/controls/QvrEdit.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/automation/ProgIdFactory.h"
 #include "platform/db/NumericFields.h"
 #include "platform/db/SocketConnection.h"
 #include "platform/db/StringFields.h"
@@ -26,30 +25,9 @@ void AddStringField(platform::TDataSet* dataSet, const char* name, int size) {
     field->SetDataSet(dataSet);
 }
 
-// The shell's Manager and its services, answering from a connection of its own to the server, logged
-// in as `user`.
+// The shell's Manager over the demo server, logged in as `user`, noting the help it is asked for.
 Variant MakeShell(const std::string& user, std::shared_ptr<ShellRecord> record) {
-    Variant server = platform::CreateOleObject("VERAR01I.Class1");
-    platform::OleCall(server, "Connect",
-                      {Variant::ArrayOf({u"PTCI08", Variant(user).AsWideString(), u"ZEDuvo65", u"ZEDuvo65", u"True",
-                                         u"False"})});
-    auto counter = std::make_shared<platform::AutomationObject>("Com_Counter");
-    counter->RegisterMethod("GETCOUNTER", [server](std::span<Variant> args) {
-        std::vector<Variant> call = {args[1]};
-        return platform::OleCall(server, args[0].AsString(), call);
-    });
-    counter->RegisterMethod("GetSysInfo", [server](std::span<Variant> args) {
-        return platform::OleCall(server, "GetSysInfo", {args[0]});
-    });
-    auto lookups = std::make_shared<platform::AutomationObject>("Com_F2Window");
-    auto manager = std::make_shared<platform::AutomationObject>("HelmWorkCenter.Manager");
-    manager->RegisterProperty("DependencyVersion", [](auto) { return Variant(8000); });
-    manager->RegisterMethod("GetMessage", [server](std::span<Variant> args) {
-        return platform::OleCall(server, "GetMessage", {args[0], args[1]});
-    });
-    manager->RegisterProperty("Com_Validator", [server](auto) { return server; });
-    manager->RegisterProperty("Com_Counter", [counter](auto) { return Variant(counter); });
-    manager->RegisterProperty("Com_F2Window", [lookups](auto) { return Variant(lookups); });
+    auto manager = testsupport::MakeServerShell(user);
     manager->RegisterMethod("CallHelp", [record](std::span<Variant> args) {
         record->helpRequests.push_back(args[0]);
         return Variant();
