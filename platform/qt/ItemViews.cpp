@@ -2,6 +2,7 @@
 
 #include "platform/qt/GuardedCall.h"
 #include "platform/qt/QtImages.h"
+#include "platform/qt/QtLook.h"
 #include "platform/vcl/ListView.h"
 #include "platform/vcl/ScopedFlag.h"
 #include "platform/vcl/Strings.h"
@@ -25,17 +26,6 @@ constexpr int kImageIndexRole = Qt::UserRole;
 constexpr int kImageListRole = Qt::UserRole + 1;
 // A tree item's node.
 constexpr int kNodeRole = Qt::UserRole + 2;
-
-Qt::Alignment AlignmentOf(TAlignment alignment) {
-    switch (alignment) {
-        case taRightJustify:
-            return Qt::AlignRight | Qt::AlignVCenter;
-        case taCenter:
-            return Qt::AlignCenter;
-        default:
-            return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
 
 void SetImage(QTreeWidgetItem& item, const TCustomImageList* images, int index) {
     const QVariant list = QVariant::fromValue(reinterpret_cast<quintptr>(images));

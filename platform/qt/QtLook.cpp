@@ -69,4 +69,15 @@ QColor ToQColor(TColor color) {
                   static_cast<int>((rgb >> 16) & 0xFF));
 }
 
+Qt::Alignment AlignmentOf(TAlignment alignment) {
+    switch (alignment) {
+        case taRightJustify:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case taCenter:
+            return Qt::AlignCenter;
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
 }  // namespace platform

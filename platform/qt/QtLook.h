@@ -3,6 +3,7 @@
 // font's character set, so a form converted to BIG5 shows right on a GB system and the other way round.
 
 #include "platform/vcl/Colors.h"
+#include "platform/vcl/ControlTypes.h"
 
 #include <QColor>
 #include <QFont>
@@ -22,6 +23,8 @@ QString DecodeText(std::string_view ansi, const TFont* font);
 std::string EncodeText(const QString& text, const TFont* font);
 /// The font by name, falling back to a CJK font for the characters it lacks.
 QFont ToQFont(const TFont& font);
+/// A text alignment, vertically centred.
+Qt::Alignment AlignmentOf(TAlignment alignment);
 /// RGB and system colours; clNone and clDefault give an invalid colour (keep the widget's own).
 QColor ToQColor(TColor color);
 

@@ -1,22 +1,13 @@
 #include "platform/qt/StatusBarView.h"
 
+#include "platform/qt/QtLook.h"
+
 #include "platform/vcl/StatusBar.h"
 
 #include <QLabel>
 
 namespace platform {
 namespace {
-
-Qt::Alignment AlignmentOf(TAlignment alignment) {
-    switch (alignment) {
-        case taRightJustify:
-            return Qt::AlignRight | Qt::AlignVCenter;
-        case taCenter:
-            return Qt::AlignCenter;
-        default:
-            return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
 
 }  // namespace
 
