@@ -1,6 +1,7 @@
 // The built test module loaded the way the shell loads a job: by a program that links the platform
 // itself and exports it, so the module's platform references bind to the program's copies. Nothing of
 // the framework or the controller is linked into this program.
+#include "framework/kernel/Revision.h"
 #include "module/DLLController.h"
 
 #include "platform/core/CodePage.h"
@@ -74,6 +75,7 @@ TEST_F(BoundaryTest, ModuleFormsLiveInTheHostsApplication) {
 // In a process of its own: a loaded module is never unloaded again (see docs/plugin-boundary.md), so
 // only a fresh process sees the load.
 TEST(CodePageFixBoundaryTest, LoadingOnABig5SystemFixesTheHostsConversions) {
+    if (!framework::kCurrentRevision) GTEST_SKIP() << "revision 7 has no code-page fix";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

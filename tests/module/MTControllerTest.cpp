@@ -1,5 +1,6 @@
 // The controller driven in-process as the shell drives it, on the test job form: version check,
 // run modes and flags, parameters, information, notifications and the form's life.
+#include "framework/kernel/Revision.h"
 #include "module/MTController.h"
 
 #include "module/ModuleEntry.h"
@@ -77,6 +78,7 @@ struct VersionCase {
 class VersionCheckTest : public ControllerTest, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(VersionCheckTest, OnlyTheSameDependencyVersionPasses) {
+    if (!framework::kCurrentRevision) GTEST_SKIP() << "the earlier revision checks no dependency version";
     manager_->dependencyVersion = GetParam().shellVersion;
     try {
         controller_->Initialize(StartArray());
@@ -102,6 +104,7 @@ TEST_F(ControllerTest, MatchingVersionPassesSilently) {
 }
 
 TEST_F(ControllerTest, WithoutManagerTheCheckFailsWithTheCallsReason) {
+    if (!framework::kCurrentRevision) GTEST_SKIP() << "the earlier revision checks no dependency version";
     controller_->Manager = Variant();
     try {
         controller_->Initialize(StartArray());

@@ -2,6 +2,7 @@
 // serve, the saved query schemes, the user-defined field editors, the colours of key and required
 // fields and the fields of the main table by qualified name.
 #include "framework/controls/QvrEdit.h"
+#include "framework/kernel/Revision.h"
 #include "platform/core/DesignText.h"
 #include "platform/db/Field.h"
 #include "platform/db/wwClientDataSet.h"
@@ -72,7 +73,13 @@ TEST_F(SingleFormTest, UserDefinedEditorsShowTheColumnsTheTableHasUnderTheCompan
     EXPECT_FALSE(F("UDF01")->Visible());
     EXPECT_FALSE(udf02->Visible()) << "the table has no UDF02";
     EXPECT_TRUE(udf02->DataField().empty());
-    EXPECT_EQ(static_cast<TQvDBComboBox*>(form_->FindComponent("cboUDF01"))->Left(), -1000);
+    platform::TComponent* combo = form_->FindComponent("cboUDF01");
+    if (!kCurrentRevision) {
+        EXPECT_EQ(combo, nullptr) << "the earlier revision has no user-defined combo boxes";
+        return;
+    }
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(static_cast<TQvDBComboBox*>(combo)->Left(), -1000);
 }
 
 TEST_F(SingleFormTest, KeyAndRequiredFieldsStandOutInTheirColours) {

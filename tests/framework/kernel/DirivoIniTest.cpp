@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/kernel/DirivoIni.h"
+#include "framework/kernel/Revision.h"
 #include "framework/kernel/RIVUZEruzirudiU.h"
 #include "tests/support/TestInstallation.h"
 
@@ -88,7 +89,8 @@ TEST(DirivoIniC, ServersPathsAndFlags) {
     EXPECT_EQ(ServerPort(c, 1), 212);
     EXPECT_TRUE(c.SupportCallBack);
     EXPECT_EQ(c.LangType, "CHS");
-    EXPECT_EQ(c.PopupMsg, "0");
+    // The earlier revision reads no task-message settings: the default stays.
+    EXPECT_EQ(c.PopupMsg, kCurrentRevision ? "0" : "1");
     const std::vector<std::string> expected{install.clientPath() + "Pkg/", "D:/Pkg/", "//srv/share/pkg/"};
     EXPECT_EQ(c.WorkDllPaths, expected);
 }
@@ -174,8 +176,9 @@ TEST(DirivoIniS, DatabaseSettings) {
     EXPECT_TRUE(at(3, 7).IsEmpty());
     EXPECT_TRUE(s.SupportCallBack);
     EXPECT_EQ(s.DBKind, 1);
-    EXPECT_EQ(s.SystemControlAddress, "db1");
-    EXPECT_EQ(s.OtherSystemControlAddress, "ctl2");
+    // The earlier revision reads no system-control addresses.
+    EXPECT_EQ(s.SystemControlAddress, kCurrentRevision ? "db1" : "");
+    EXPECT_EQ(s.OtherSystemControlAddress, kCurrentRevision ? "ctl2" : "");
     ASSERT_EQ(s.WorkDllPaths.size(), 1u);
     EXPECT_EQ(s.WorkDllPaths[0], install.serverPath() + "S_PKG/");
 }

@@ -54,7 +54,7 @@ TEST_F(Ptci08DataModuleTest, TheGridShowsTheFiveClassificationColumnsWithTheirLa
             shown.push_back(field->FieldName() + "=" + field->DisplayLabel());
     EXPECT_THAT(shown, ElementsAre("MR001="s + "分类方式"_gb, "MR002="s + "编号"_gb, "MR003="s + "简称"_gb,
                                    "MR004="s + "全称"_gb, "MR005="s + "备注"_gb));
-    EXPECT_EQ(F("UDF62")->DataType(), platform::ftFloat);
+    EXPECT_EQ(F("UDF56")->DataType(), platform::ftFloat);
     EXPECT_GE(dm_->cdsMain->ControlType()->IndexOf("MR001;CustomEdit;cboMR001G"), 0);
 }
 
