@@ -53,7 +53,7 @@ const Probe kProbes[] = {
      "Records"},
     {"TfrmSingle", [](TfrmPtci08& f) { return f.tbsHead1->Caption(); }, "详细字段", "詳細字段", "Details"},
     {"TfrmSingle", [](TfrmPtci08& f) { return f.miExport->Caption(); }, "汇出(&E)", "匯出(&E)", "&Export"},
-    {"TfrmPtci08", [](TfrmPtci08& f) { return f.edMR003->Caption(); }, "简称", "簡稱", "Short Name"},
+    {"TfrmPtci08", [](TfrmPtci08& f) { return f.edMR003->Caption(); }, "简称", "簡稱", "Abbr."},
     {"TfrmPtci08", [](TfrmPtci08& f) { return f.edMR005->ButtonHint(); }, "常用语查询", "常用語查詢",
      "Common Phrases"},
     {"TfrmPtci08", [](TfrmPtci08& f) { return f.cboMR001->Items()->Strings(1); }, "2:类型\t2", "2:類型\t2",
