@@ -43,8 +43,8 @@ bool ListsName(const std::string& list, const std::string& name) {
 bool TfrmBase::ViewDocument() {
     TdmBase* module = BaseModule();
     if (!module || DocumentSpec.empty()) return false;
-    std::string spec = DocumentSpec;
-    const std::string first = PopToken(spec, ";");
+    std::string entries = DocumentSpec;
+    const std::string first = PopToken(entries, ";");
     const size_t colon = first.find(':');
     if (colon == std::string::npos) return false;
     auto* dataSet = dynamic_cast<platform::TDataSet*>(module->FindComponent(platform::Trim(first.substr(0, colon))));

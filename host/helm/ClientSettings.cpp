@@ -1,27 +1,12 @@
 #include "host/helm/ClientSettings.h"
 
+#include "host/helm/services/ClientIni.h"
 #include "platform/core/AnsiString.h"
-#include "platform/core/Environment.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
-#include "platform/core/Registry.h"
 
 namespace helm {
 namespace {
-
-constexpr std::string_view kRegistryKey = "Software\\QVR\\Dirivo";
-constexpr size_t kMaxUserName = 31;
-
-/// DirivoC.ini of the user's profile folder when per-user profiles are on and it exists there, else the
-/// shared one in the installation folder.
-std::string IniFileName(const std::string& installPath, const std::string& profileType) {
-    if (!profileType.empty() && profileType != "0") {
-        const std::string profileFile =
-            installPath + "Profile/" + platform::UserName().substr(0, kMaxUserName) + "/DirivoC.ini";
-        if (platform::FileExists(profileFile)) return profileFile;
-    }
-    return installPath + "DirivoC.ini";
-}
 
 std::vector<std::string> WorkDllPaths(const platform::IniFile& ini, const std::string& installPath) {
     std::vector<std::string> folders;
@@ -39,14 +24,11 @@ std::vector<std::string> WorkDllPaths(const platform::IniFile& ini, const std::s
 
 ClientSettings LoadClientSettings() {
     ClientSettings settings;
-    const auto key = platform::RegistryKey::OpenReadOnly("HKEY_LOCAL_MACHINE", kRegistryKey);
-    if (!key) return settings;
-    const std::string path = key->ReadString("ClientPath").value_or("");
-    if (path.empty()) return settings;
-    settings.installPath = platform::IncludeTrailingPathDelimiter(platform::ToNativeSeparators(path));
+    const ClientIni found = FindClientIni();
+    if (found.file.empty()) return settings;
+    settings.installPath = found.installPath;
 
-    const platform::IniFile ini(
-        IniFileName(settings.installPath, key->ReadString("ProfileType").value_or("0")));
+    const platform::IniFile ini(found.file);
     settings.workDllPaths = WorkDllPaths(ini, settings.installPath);
     std::string addresses = platform::Trim(ini.ReadString("Server Information", "ComputerName", "127.0.0.1"));
     if (addresses.ends_with(';')) addresses.pop_back();

@@ -17,7 +17,7 @@ namespace {
 using platform::TField;
 
 // One persistent field of cdsMain; an empty label leaves the field name, a width of 0 the kind's.
-struct FieldSpec {
+struct FieldDesign {
     const char* name;
     int size;  ///< 0: a floating field
     const char* label;
@@ -25,7 +25,7 @@ struct FieldSpec {
     bool visible;
 };
 
-constexpr FieldSpec kTableFields[] = {
+constexpr FieldDesign kTableFields[] = {
     {"MR001", 1, "分类方式", 12, true},
     {"MR002", 6, "编号", 10, true},
     {"MR003", 10, "简称", 14, true},
@@ -69,9 +69,9 @@ TdmPtci08::TdmPtci08(platform::TComponent* owner) : TdmSingle(owner) {
         field->SetDataSet(cdsMain);
         return field;
     };
-    for (const FieldSpec& spec : kTableFields)
-        add(spec.name, spec.size, *spec.label ? platform::DesignText(spec.label) : std::string(),
-            spec.displayWidth, spec.visible);
+    for (const FieldDesign& design : kTableFields)
+        add(design.name, design.size, *design.label ? platform::DesignText(design.label) : std::string(),
+            design.displayWidth, design.visible);
     // UDF01..06, UDF51..56, then UDF07..12, UDF57..62: the order of the table's columns.
     for (int first : {1, 7}) {
         if (first > kUserFieldsPerGroup) break;
