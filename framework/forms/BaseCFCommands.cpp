@@ -21,23 +21,6 @@ namespace {
 
 using platform::TDataSet;
 
-bool IsNumeric(const platform::TField& field) {
-    switch (field.DataType()) {
-        case platform::ftSmallint:
-        case platform::ftInteger:
-        case platform::ftWord:
-        case platform::ftFloat:
-        case platform::ftLargeint:
-            return true;
-        default:
-            return false;
-    }
-}
-
-std::string QuotedStr(const std::string& text) {
-    return "'" + ReplaceAll(text, "'", "''") + "'";
-}
-
 }  // namespace
 
 // ---- editing states
@@ -159,16 +142,9 @@ bool TfrmBase::ApplyColorQueryForKey() {
     TdmBase* module = BaseModule();
     if (!module) return false;
     try {
-        const std::string table = Broker->ServerValue("M11_TABLE");
         std::string condition;
-        std::string keys = module->KeyFields();
-        while (!keys.empty()) {
-            const std::string name = platform::Trim(PopToken(keys, ","));
-            if (name.empty()) continue;
-            const platform::TField* field = module->cdsMain->FieldByName(name);
-            const std::string value = IsNumeric(*field) ? field->AsString() : QuotedStr(field->AsString());
-            condition += (condition.empty() ? "" : " and ") + (table.empty() ? name : table + "." + name) + "=" + value;
-        }
+        module->BuildKeyCondition(module->cdsMain, module->KeyFields(), condition,
+                                  Broker->ServerValue("M11_TABLE"), "");
         CurrentWhere = condition;
         RunQuery(module->cdsMainColor, condition, "");
         AfterColorQuery();
