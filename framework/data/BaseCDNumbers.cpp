@@ -91,8 +91,8 @@ const TCurrencySetting& TdmBase::CurrencyDigits(const std::string& currency) {
     if (Broker) {
         // The code comes from a record: it is a quoted literal, nothing else.
         const std::string sql =
-            "select top 1 MF001,MF003,MF004,MF005,MF006 from $$CMSMF CMSMF where MF001='" +
-            platform::StringReplaceAll(currency, "'", "''") + "'";
+            "select top 1 MF001,MF003,MF004,MF005,MF006 from $$CMSMF CMSMF where MF001=" +
+            QuotedSqlText(currency);
         const Variant rows = Broker->CallService(
             "SimpleSql", Variant::ArrayOf({sql, "MF001,MF003,MF004,MF005,MF006", Broker->CompanyDB, "N"}));
         if (rows.IsArray() && rows.HighBound() >= rows.LowBound()) {

@@ -98,10 +98,6 @@ std::string JobErrorText(int32_t code) {
     return code <= -1 && code >= -7 ? *texts[static_cast<size_t>(-code - 1)] : std::string();
 }
 
-std::string Quoted(std::string_view text) {
-    return "'" + platform::StringReplaceAll(text, "'", "''") + "'";
-}
-
 }  // namespace
 
 QVR_PUBLISHED(TBrokers, p) {}
@@ -296,7 +292,7 @@ std::string TBrokers::GetProgramName(std::string_view programCode) {
     const Variant rows = CallService(
         "SimpleSQL",
         Variant::ArrayOf(
-            {Variant("SELECT MB002,MB011,MB012,MB013 FROM ADMMB WHERE MB001=" + Quoted(programCode)),
+            {Variant("SELECT MB002,MB011,MB012,MB013 FROM ADMMB WHERE MB001=" + QuotedSqlText(programCode)),
              Variant("MB002,MB011,MB012,MB013"), Variant(CompanyDB), Variant("N")}));
     if (!IsNonEmptyArray(rows)) return std::string(programCode);
     const Variant firstRow = ElementAt(rows, 0);

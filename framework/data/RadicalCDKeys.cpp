@@ -20,10 +20,6 @@ using namespace radical_detail;
 
 namespace {
 
-std::string Quoted(std::string_view text) {
-    return "'" + platform::StringReplaceAll(text, "'", "''") + "'";
-}
-
 std::string PlainDouble(double value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -60,7 +56,7 @@ std::string SqlLiteral(const TField& field) {
         case platform::ftBCD:
             return PlainCurrency(field.AsCurrency());
         default:
-            return Quoted(field.AsString());
+            return QuotedSqlText(field.AsString());
     }
 }
 

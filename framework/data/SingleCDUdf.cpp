@@ -23,17 +23,13 @@ struct UdfDefinition {
     std::vector<std::string> sources;
 };
 
-std::string Quoted(std::string_view text) {
-    return "'" + platform::StringReplaceAll(text, "'", "''") + "'";
-}
-
 // The definitions of `program` whose values depend on no field of the row.
 std::vector<UdfDefinition> LoadNewRowDefinitions(TBrokers& broker, const std::string& program) {
     const std::string sql =
         " SELECT TL006,TL013,TL012 FROM $$ADMTK ADMTK  LEFT JOIN $$ADMTL ADMTL ON TK001 = TL001 AND TL010 = "
         "'Y' "
         " WHERE  TL012 = ''  AND TK003 = 'Y' AND TL005 = " +
-        Quoted("Z01") + " AND TL003 = " + Quoted(program) + " ORDER BY TL011 ";
+        QuotedSqlText("Z01") + " AND TL003 = " + QuotedSqlText(program) + " ORDER BY TL011 ";
     const Variant rows =
         broker.CallService("SimpleSql", Variant::ArrayOf({sql, "TL006,TL013,TL012", broker.CompanyDB, "N"}));
     std::vector<UdfDefinition> definitions;

@@ -24,10 +24,6 @@ namespace {
 using namespace platform::literals;
 using platform::Variant;
 
-std::string QuotedStr(const std::string& text) {
-    return "'" + ReplaceAll(text, "'", "''") + "'";
-}
-
 // The first text of an answer row; empty for anything else.
 std::string RowText(const Variant& row, int column) {
     if (!row.IsArray() || row.HighBound() - row.LowBound() < column) return {};
@@ -184,7 +180,7 @@ void TfrmSingle::LoadLinkFields() {
     LinkFields.clear();
     LinkArmed = false;
     const Variant rows = Broker->CallService(
-        "SimpleSql", Variant::ArrayOf({"SELECT MR004,MR005 FROM ADMMR WHERE MR001= " + QuotedStr(Broker->ProgramID),
+        "SimpleSql", Variant::ArrayOf({"SELECT MR004,MR005 FROM ADMMR WHERE MR001= " + QuotedSqlText(Broker->ProgramID),
                                        "MR004,MR005", Broker->CompanyDB, "N"}));
     if (!rows.IsArray()) return;
     const std::string separator(1, '\3');

@@ -65,6 +65,10 @@ std::string ReplaceAll(std::string_view text, std::string_view oldText, std::str
     return trim ? platform::Trim(result) : result;
 }
 
+std::string QuotedSqlText(std::string_view text) {
+    return "'" + platform::StringReplaceAll(text, "'", "''") + "'";
+}
+
 std::string ZeroPadInt(int width, int64_t value) {
     return platform::Format("%.*" PRId64, width < 0 ? 0 : width, value);
 }

@@ -36,6 +36,8 @@ int CountFields(std::string_view text, char separator);
 /// case), then trims blanks and control characters from both ends when `trim` is set.
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText,
                        bool trim = false);
+/// A text as an SQL literal of the ERP's SQL: in single quotes, inner single quotes doubled.
+std::string QuotedSqlText(std::string_view text);
 /// Decimal digits padded with zeros to `width` digits; a minus sign goes in front of the zeros.
 std::string ZeroPadInt(int width, int64_t value);
 /// The Chinese caption of a dialog button ("Yes" -> "是(&Y)"); other names are returned unchanged.
