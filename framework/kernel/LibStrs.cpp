@@ -1,5 +1,6 @@
 #include "framework/kernel/LibStrs.h"
 
+#include <algorithm>
 #include <array>
 #include <cinttypes>
 
@@ -70,7 +71,8 @@ std::string QuotedSqlText(std::string_view text) {
 }
 
 std::string ZeroPadInt(int width, int64_t value) {
-    return platform::Format("%.*" PRId64, width < 0 ? 0 : width, value);
+    // A precision of 0 would print nothing at all for the value 0: every number keeps one digit.
+    return platform::Format("%.*" PRId64, std::max(width, 1), value);
 }
 
 std::string ButtonCaption(std::string_view name) {

@@ -55,6 +55,9 @@ TEST(LibStrsText, Padding) {
     EXPECT_EQ(ZeroPadInt(4, 7), "0007");
     EXPECT_EQ(ZeroPadInt(3, -5), "-005");
     EXPECT_EQ(ZeroPadInt(2, 12345), "12345");
+    EXPECT_EQ(ZeroPadInt(0, 0), "0");
+    EXPECT_EQ(ZeroPadInt(-2, 0), "0");
+    EXPECT_EQ(ZeroPadInt(0, -7), "-7");
 }
 
 TEST(LibStrsText, ReplaceAll) {
