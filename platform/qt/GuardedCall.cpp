@@ -1,22 +1,20 @@
 #include "platform/qt/GuardedCall.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/vcl/MessageDialogs.h"
+#include "platform/vcl/Application.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <exception>
-#include <string>
 
 namespace platform {
 
 void GuardedCall(const std::function<void()>& call) {
     try {
         call();
-    } catch (const EAbort&) {
-    } catch (const std::exception& error) {
-        MessageDlg(error.what(), mtError, {mbOK});
+    } catch (const std::exception&) {
+        Application().HandleException(std::current_exception());
     }
 }
 
@@ -25,9 +23,9 @@ bool GuardedSyncCall(const std::function<void()>& call) {
         call();
         return true;
     } catch (const EAbort&) {
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         QTimer::singleShot(0, QCoreApplication::instance(),
-                           [message = std::string(error.what())] { MessageDlg(message, mtError, {mbOK}); });
+                           [error = std::current_exception()] { Application().HandleException(error); });
     }
     return false;
 }

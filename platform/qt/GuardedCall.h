@@ -1,7 +1,7 @@
 #pragma once
 // Model calls made from Qt event handlers. No exception may unwind through Qt's event loop, so an
-// exception the model raises there ends the call the way the application's default handler does:
-// EAbort silently, any other as an error message.
+// exception the model raises there goes to the application's handler (TApplication::HandleException):
+// EAbort ends the call silently, any other shows as an error message.
 
 #include <functional>
 

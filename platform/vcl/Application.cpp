@@ -1,5 +1,6 @@
 #include "platform/vcl/Application.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/MessageDialogs.h"
@@ -37,6 +38,15 @@ void TApplication::HandleMessage(TCustomForm& form) {
     const bool hadMessages = !queue_.empty();
     ProcessMessages();
     if (!hadMessages && !terminated_ && form.ModalResult() == mrNone) Backend().WaitForInput(form);
+}
+
+void TApplication::HandleException(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort&) {
+    } catch (const std::exception& failure) {
+        MessageDlg(failure.what(), mtError, {mbOK});
+    }
 }
 
 int32_t TApplication::MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {

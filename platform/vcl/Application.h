@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,10 @@ class TApplication : public TComponent {
     /// One round of the modal loop of `form`: the posted messages when there are any, else the backend
     /// waits for the user.
     void HandleMessage(TCustomForm& form);
+
+    /// What happens to an exception that reaches the message loop: EAbort ends the operation silently,
+    /// any other shows its message in an error dialog. Exceptions of other kinds pass on.
+    void HandleException(const std::exception_ptr& error);
 
     /// The Windows MessageBox: see MessageBoxDialog.
     int32_t MessageBox(const std::string& text, const std::string& caption, uint32_t flags);

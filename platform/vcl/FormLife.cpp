@@ -126,9 +126,16 @@ TModalResult TCustomForm::ShowModal() {
 
 void TCustomForm::CloseModal() {
     TCloseAction action = caNone;
-    if (CloseQuery()) {
-        action = caHide;
-        DoClose(action);
+    try {
+        if (CloseQuery()) {
+            action = caHide;
+            DoClose(action);
+        }
+    } catch (const std::exception&) {
+        // A close handler that fails refuses the close, as one answering "no" does; the form stays
+        // with whatever the user had in it, and the failure is handled as in any other event.
+        action = caNone;
+        Application().HandleException(std::current_exception());
     }
     if (action == caNone)
         modalResult_ = mrNone;

@@ -4,6 +4,7 @@
 #include "QtViewFixture.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/DesignText.h"
+#include "platform/core/Exceptions.h"
 #include "platform/qt/ControlView.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Button.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -133,16 +135,23 @@ TEST_F(QtBackendTest, ModalFormRunsANestedLoopUntilItsModalResultIsSet) {
 }
 
 TEST_F(QtBackendTest, ClosingTheModalWindowAsksTheModel) {
-    TForm form(nullptr);
-    form.SetBounds(0, 0, 200, 100);
-    int queries = 0;
-    form.OnCloseQuery = [&queries](TObject*, bool& canClose) { canClose = ++queries > 1; };
-    WhenModalShows([](QWidget& modal) {
-        modal.close();
-        QTimer::singleShot(20, &modal, [&modal] { modal.close(); });
-    });
-    EXPECT_EQ(form.ShowModal(), mrCancel);
-    EXPECT_EQ(queries, 2);
+    // The first close is refused, by the handler's answer or by its silent abort; the second closes.
+    const std::function<void(bool&)> refusals[] = {[](bool& canClose) { canClose = false; },
+                                                   [](bool&) { Abort(); }};
+    for (const auto& refuse : refusals) {
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 200, 100);
+        int queries = 0;
+        form.OnCloseQuery = [&](TObject*, bool& canClose) {
+            if (++queries == 1) refuse(canClose);
+        };
+        WhenModalShows([](QWidget& modal) {
+            modal.close();
+            QTimer::singleShot(20, &modal, [&modal] { modal.close(); });
+        });
+        EXPECT_EQ(form.ShowModal(), mrCancel);
+        EXPECT_EQ(queries, 2);
+    }
 }
 
 TEST_F(QtBackendTest, PostedMessagesAreDeliveredFromTheQtLoop) {

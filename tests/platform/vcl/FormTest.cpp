@@ -132,6 +132,35 @@ TEST_F(FormTest, AModalFormThatRefusesToCloseWithoutAScriptRaises) {
     EXPECT_FALSE(form.InModalLoop());
 }
 
+TEST_F(FormTest, ACloseHandlerThatFailsKeepsTheModalFormOpen) {
+    // The first close aborts silently, the second fails with an error, the third closes.
+    TTestForm form(nullptr);
+    int queries = 0;
+    form.OnCloseQuery = [&queries](TObject*, bool&) {
+        ++queries;
+        if (queries == 1) Abort();
+        if (queries == 2) throw EConvertError("no number");
+    };
+    ui().AddModalStep([](TCustomForm& modal) { modal.Close(); });
+    ui().AddModalStep([&](TCustomForm& modal) {
+        EXPECT_TRUE(modal.Visible());
+        EXPECT_EQ(modal.ModalResult(), mrNone);
+        EXPECT_TRUE(ui().Dialogs().empty()) << "the silent abort shows nothing";
+        modal.Close();
+    });
+    ui().AddModalStep([&](TCustomForm& modal) {
+        ASSERT_EQ(ui().Dialogs().size(), 1u);
+        EXPECT_EQ(ui().Dialogs()[0].dialog.type, mtError);
+        EXPECT_EQ(ui().Dialogs()[0].dialog.text, "no number");
+        modal.Close();
+    });
+
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(queries, 3);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_FALSE(form.InModalLoop());
+}
+
 TEST_F(FormTest, ShowModalRefusesAShownForm) {
     TTestForm form(nullptr);
     form.Show();
