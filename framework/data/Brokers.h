@@ -124,7 +124,7 @@ class TBrokers : public platform::TComponent {
     /// OK/Cancel, any other no icon and OK. Buttons are captioned in Chinese, or in English under
     /// interface code page "437". The arguments fill the text's %s and %d. Kind "W" not
     /// answered OK raises the silent abort when `abortOnCancel`. When `defaultButton` is none of the
-    /// dialog's buttons, the dialog keeps its standard default.
+    /// dialog's buttons, no button is the default.
     int16_t ShowMsg(std::string_view kind, std::string_view code,
                     const std::vector<platform::Variant>& args = {}, bool abortOnCancel = true,
                     platform::TMsgDlgBtn defaultButton = platform::mbOK);

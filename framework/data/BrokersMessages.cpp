@@ -14,6 +14,7 @@
 #include "platform/vcl/Font.h"
 
 #include <cctype>
+#include <optional>
 #include <string>
 
 namespace framework {
@@ -192,8 +193,10 @@ int16_t TBrokers::ShowMsg(std::string_view kind, std::string_view code, const st
         } else {
             dialog.buttonCaptions[button] = kButtonNames[i].english;
         }
-        if (button == defaultButton) dialog.defaultButton = button;
     }
+    // A default the dialog has no button for leaves it without a default, rather than with another.
+    dialog.defaultButton =
+        dialog.buttons.Contains(defaultButton) ? std::optional(defaultButton) : std::nullopt;
     platform::TFont& font = dialog.Font();
     font.SetName("SimSun");
     font.SetCharset(convert == 2 || convert == 3 ? platform::CHINESEBIG5_CHARSET : platform::GB2312_CHARSET);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -77,14 +78,17 @@ TModalResult ShowMessageBox(const MessageDialog& dialog) {
         if (!dialog.buttons.Contains(look.button)) continue;
         QPushButton* button = box.addButton(CaptionOf(look, dialog), look.role);
         buttons[button] = look.button;
-        if (look.button == dialog.defaultButton) box.setDefaultButton(button);
+        if (look.button == dialog.defaultButton)
+            box.setDefaultButton(button);
+        else if (!dialog.defaultButton)
+            button->setAutoDefault(false);  // no default: Enter must not press the focused button either
     }
-    for (TMsgDlgBtn escape : {mbCancel, mbNo})
+    if (const std::optional<TMsgDlgBtn> escape = dialog.EscapeButton())
         for (const auto& [button, model] : buttons)
-            if (model == escape && !box.escapeButton()) box.setEscapeButton(button);
+            if (model == *escape) box.setEscapeButton(button);
     box.exec();
     const auto pressed = buttons.find(box.clickedButton());
-    if (pressed == buttons.end()) return ModalResultOf(dialog.defaultButton);
+    if (pressed == buttons.end()) return dialog.DismissResult();
     return ModalResultOf(pressed->second);
 }
 

@@ -59,7 +59,7 @@ void HeadlessBackend::Popup(TPopupMenu& menu, TPoint) {
 }
 
 TModalResult HeadlessBackend::ShowMessageDialog(const MessageDialog& dialog) {
-    TModalResult answer = ModalResultOf(dialog.defaultButton);
+    TModalResult answer = dialog.DismissResult();
     if (!answers_.empty()) {
         answer = answers_.front();
         answers_.pop_front();

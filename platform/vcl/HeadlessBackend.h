@@ -40,7 +40,8 @@ class HeadlessBackend : public UiBackend {
     using ModalStep = std::function<void(TCustomForm&)>;
 
     /// The answer of the next message dialog; it must be one of that dialog's buttons, or showing the
-    /// dialog raises EInvalidOperation. Without a queued answer a dialog takes its default button.
+    /// dialog raises EInvalidOperation. Without a queued answer a dialog is dismissed: it takes its
+    /// default button, or without one its escape button (MessageDialog::DismissResult).
     void AnswerNextDialog(TModalResult answer) { answers_.push_back(answer); }
     /// A step to run in the next round of a modal loop that waits for the user.
     void AddModalStep(ModalStep step) { steps_.push_back(std::move(step)); }

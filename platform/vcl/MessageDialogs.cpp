@@ -138,6 +138,18 @@ bool MessageDialog::HasResult(TModalResult result) const {
     return false;
 }
 
+std::optional<TMsgDlgBtn> MessageDialog::EscapeButton() const {
+    for (TMsgDlgBtn button : {mbCancel, mbNo, mbOK})
+        if (buttons.Contains(button)) return button;
+    return std::nullopt;
+}
+
+TModalResult MessageDialog::DismissResult() const {
+    if (defaultButton) return ModalResultOf(*defaultButton);
+    if (const std::optional<TMsgDlgBtn> escape = EscapeButton()) return ModalResultOf(*escape);
+    return mrNone;
+}
+
 TModalResult ShowMessageDialog(const MessageDialog& dialog) {
     return CurrentBackend().ShowMessageDialog(dialog);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -48,7 +49,8 @@ class MessageDialog {
     std::string caption;
     TMsgDlgType type;
     TMsgDlgButtons buttons;
-    TMsgDlgBtn defaultButton;
+    /// The button Enter presses; none when no button is the default.
+    std::optional<TMsgDlgBtn> defaultButton;
     int32_t helpContext = 0;
     /// Captions of buttons that do not show their standard one (ANSI, in the font's code page).
     std::map<TMsgDlgBtn, std::string> buttonCaptions;
@@ -56,6 +58,11 @@ class MessageDialog {
     TFont& Font() const { return *font_; }
     /// Whether pressing `result` is possible: one of the buttons gives it.
     bool HasResult(TModalResult result) const;
+    /// The button Esc presses: Cancel, else No, else OK; none when the dialog has none of them.
+    std::optional<TMsgDlgBtn> EscapeButton() const;
+    /// The answer of a dialog the user dismisses without choosing: the default button's, else the
+    /// escape button's, else mrNone.
+    TModalResult DismissResult() const;
 
   private:
     std::unique_ptr<TFont> font_;

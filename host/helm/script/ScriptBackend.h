@@ -15,7 +15,7 @@ namespace helm::script {
 class ScriptBackend : public platform::HeadlessBackend {
   public:
     /// A dialog was answered. `refused` is the scripted answer the dialog had no button for (mrNone when
-    /// the answer fitted or there was none); the dialog then took its default button.
+    /// the answer fitted or there was none); the dialog then answered as unanswered ones do.
     using DialogListener = std::function<void(const platform::MessageDialog& dialog,
                                               platform::TModalResult answer, platform::TModalResult refused)>;
 

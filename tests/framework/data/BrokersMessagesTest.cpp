@@ -91,7 +91,9 @@ TEST_F(ShowMsgTest, FillsTheCatalogueTextWithTheArguments) {
 
 TEST_F(ShowMsgTest, TheContinueQuestionUsesTheErrorTextAndAsksToContinue) {
     shell_.messages["T:100187"] = "不该用到";
-    EXPECT_EQ(broker_->ShowMsg("T", "100187", {Variant("A01")}), platform::mrYes);  // no OK: Yes is default
+    // Without an OK button there is no default: unanswered, the question is dismissed.
+    EXPECT_EQ(broker_->ShowMsg("T", "100187", {Variant("A01")}), platform::mrCancel);
+    EXPECT_EQ(LastDialog().defaultButton, std::nullopt);
     EXPECT_EQ(Utf8(shell_.CallsOf("Manager.GetMessage")[0][0]), "E");
     EXPECT_EQ(LastDialog().text, "代码 A01 已存在 \r\n是否继续?"_gb);
     EXPECT_EQ(LastDialog().buttons, (TMsgDlgButtons{mbYes, mbNo, mbCancel, mbYesToAll}));
@@ -151,9 +153,11 @@ TEST_F(ShowMsgTest, TheDefaultButtonIsTheOneAskedFor) {
     EXPECT_EQ(LastDialog().defaultButton, mbNo);
     broker_->ShowMsg("Q", "000011");
     EXPECT_EQ(LastDialog().defaultButton, mbOK);
-    // Without such a button the dialog keeps its own default.
-    broker_->ShowMsg("D", "000011", {}, true, mbOK);
-    EXPECT_EQ(LastDialog().defaultButton, mbYes);
+    // Without such a button no button is the default; a dialog nobody answers is dismissed.
+    EXPECT_EQ(broker_->ShowMsg("D", "000011", {}, true, mbOK), platform::mrCancel);
+    EXPECT_EQ(LastDialog().defaultButton, std::nullopt);
+    EXPECT_EQ(broker_->ShowMsg("E", "000011", {}, true, mbYes), platform::mrOk);
+    EXPECT_EQ(LastDialog().defaultButton, std::nullopt);
 }
 
 TEST_F(ShowMsgTest, ABig5InterfaceConvertsTextsAndCaptionsAndAppendsBlanks) {

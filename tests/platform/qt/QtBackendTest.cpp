@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -45,6 +46,13 @@ void WhenModalShows(std::function<void(QWidget&)> act) {
         }
     });
     timer->start();
+}
+
+void PressKey(QWidget& widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
 }
 
 // The button of a message box that shows `caption`.
@@ -78,6 +86,24 @@ TEST_F(QtBackendTest, MessageBoxShowsTheDialogAndAnswersTheButtonPressed) {
     EXPECT_EQ(caption, QString::fromUtf8("确认"));
     EXPECT_EQ(text, QString::fromUtf8("保存修改吗?"));
     EXPECT_TRUE(noIsDefault);
+}
+
+TEST_F(QtBackendTest, AMessageBoxWithoutADefaultButtonIgnoresEnter) {
+    MessageDialog dialog("?", mtConfirmation, {mbYes, mbNo, mbCancel});
+    dialog.defaultButton = std::nullopt;
+    bool anyDefault = true;
+    WhenModalShows([&](QWidget& modal) {
+        auto& box = dynamic_cast<QMessageBox&>(modal);
+        anyDefault = box.defaultButton() != nullptr;
+        for (QAbstractButton* button : box.buttons())
+            if (auto* push = qobject_cast<QPushButton*>(button)) anyDefault = anyDefault || push->isDefault();
+        // Enter presses nothing, wherever the focus is; Esc answers Cancel.
+        PressKey(box, Qt::Key_Return);
+        if (QWidget* focused = box.focusWidget()) PressKey(*focused, Qt::Key_Return);
+        QTimer::singleShot(20, &box, [&box] { PressKey(box, Qt::Key_Escape); });
+    });
+    EXPECT_EQ(ShowMessageDialog(dialog), mrCancel);
+    EXPECT_FALSE(anyDefault);
 }
 
 TEST_F(QtBackendTest, MessageBoxButtonsSpeakTheLanguageOfTheDialogsFont) {
