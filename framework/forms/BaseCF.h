@@ -129,6 +129,12 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     bool CanExtra44 = false;
     bool CanExtra45 = false;
 
+    /// Whether the user's rights and the shell's run flags let a record be added (esInsert) or the
+    /// current one be changed (esEdit): the rule the add and edit commands follow.
+    bool MayEnter(TEditState state) const;
+    /// MayEnter; when it says no, tells the user so, in the words the server refuses such a save with.
+    bool CheckMayEnter(TEditState state);
+
     /// The data module as the base form needs it; nullptr without one.
     TdmBase* BaseModule() const;
     /// Its main dataset; nullptr without a data module.

@@ -1,10 +1,12 @@
 // Who may do what: right flags from the user's rights, rights that follow each record's creator,
 // the enabling of every command, the server's per-component overrides and the record counter.
 #include "framework/data/BaseCD.h"
+#include "framework/data/Brokers.h"
 #include "framework/data/PropertyAccess.h"
 #include "framework/forms/BaseCF.h"
 #include "framework/kernel/LibStrs.h"
 #include "platform/core/AnsiString.h"
+#include "platform/core/DesignText.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/SocketConnection.h"
@@ -16,6 +18,8 @@
 
 namespace framework {
 namespace {
+
+using namespace platform::literals;
 
 // The rights on a record, by whose record it is: edit, delete and the three further flags.
 struct RecordRights {
@@ -100,9 +104,9 @@ void TfrmBase::UpdateActions() {
     const bool usable = filled && !editing;
     const auto allowed = [this](uint16_t flag) { return (RunFlags & flag) != 0; };
 
-    const bool add = !editing && CanAdd && allowed(kRunFlagAdd);
+    const bool add = !editing && MayEnter(esInsert);
     const bool query = !editing && CanQuery && allowed(kRunFlagQuery);
-    const bool edit = usable && CanEdit && allowed(kRunFlagEdit);
+    const bool edit = usable && MayEnter(esEdit);
     const bool remove = usable && CanDelete && allowed(kRunFlagDelete);
     btnAdd->SetEnabled(add);
     miAdd->SetEnabled(add);
@@ -122,6 +126,28 @@ void TfrmBase::UpdateActions() {
 
     SaveFailed = false;
     ApplyExtraPowers();
+}
+
+bool TfrmBase::MayEnter(TEditState state) const {
+    switch (state) {
+        case esInsert:
+            return CanAdd && (RunFlags & kRunFlagAdd) != 0;
+        case esEdit:
+            return CanEdit && (RunFlags & kRunFlagEdit) != 0;
+        default:
+            return true;
+    }
+}
+
+bool TfrmBase::CheckMayEnter(TEditState state) {
+    if (MayEnter(state)) return true;
+    std::string text;
+    if (state == esInsert)
+        GetLangText("TfrmBase", "sNoAddRight", text, true, "您没有新增此资料的权限"_gb);
+    else
+        GetLangText("TfrmBase", "sNoEditRight", text, true, "您没有修改此资料的权限"_gb);
+    Broker->ShowMsg("E", "000032", {platform::Variant(text)});
+    return false;
 }
 
 void TfrmBase::ApplyExtraPowers() {

@@ -70,22 +70,24 @@ void TfrmSingle::AfterShow() {
 }
 
 void TfrmSingle::RunStartMode() {
+    // A mode that adds or changes a record starts only with the right to do so: the user would
+    // otherwise type a whole record for the server to refuse.
     switch (RunMode) {
         case 1:
-            DoAdd(true);
+            if (CheckMayEnter(esInsert)) DoAdd(true);
             break;
         case 3:
-            DoEdit();
+            if (CheckMayEnter(esEdit)) DoEdit();
             break;
         case 5:
             PreviewMode = false;
             DoPrint();
             break;
         case 7:
-            AddWithPresets(ModeParam);
+            if (CheckMayEnter(esInsert)) AddWithPresets(ModeParam);
             break;
         case 8:
-            EditWithPresets(ModeParam);
+            if (CheckMayEnter(esEdit)) EditWithPresets(ModeParam);
             break;
         default:
             break;
