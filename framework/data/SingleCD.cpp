@@ -80,12 +80,38 @@ void TdmSingle::ResetKeptValues() {
     for (int i = 0; i < keptValues_->Count(); ++i) keptValues_->SetStrings(i, keptValues_->Names(i) + "=");
 }
 
+void TdmSingle::ForEachPreset(const Variant& presets,
+                              const std::function<void(TField&, const Variant&)>& visit) const {
+    if (!presets.IsArray() || presets.DimCount() != 2) return;
+    const int names = presets.LowBound(1);
+    for (int i = presets.LowBound(2); i <= presets.HighBound(2); ++i)
+        if (TField* field = cdsMain->FindField(presets.GetElement({names, i}).ToStr()))
+            visit(*field, presets.GetElement({names + 1, i}));
+}
+
+bool TdmSingle::IsKeyField(const TField& field) const {
+    for (const std::string& name : SplitNames(KeyFields()))
+        if (platform::SameText(name, field.FieldName())) return true;
+    return false;
+}
+
 void TdmSingle::ApplyShellDefaults() {
-    if (!ShellDefaults.IsArray() || ShellDefaults.DimCount() != 2) return;
-    const int names = ShellDefaults.LowBound(1);
-    for (int i = ShellDefaults.LowBound(2); i <= ShellDefaults.HighBound(2); ++i)
-        if (TField* field = cdsMain->FindField(ShellDefaults.GetElement({names, i}).ToStr()))
-            field->SetValue(ShellDefaults.GetElement({names + 1, i}));
+    // The audit columns record who wrote the row, and the key of a row being changed names it on the
+    // server: the shell's values write neither.
+    const bool changing = cdsMain->State() == platform::dsEdit;
+    ForEachPreset(ShellDefaults, [&](TField& field, const Variant& value) {
+        if (IsAuditField(field.FieldName()) || (changing && IsKeyField(field))) return;
+        field.SetValue(value);
+    });
+}
+
+TField* TdmSingle::KeyFieldChangedBy(const Variant& presets) const {
+    TField* changed = nullptr;
+    if (!cdsMain->Active() || cdsMain->IsEmpty()) return changed;
+    ForEachPreset(presets, [&](TField& field, const Variant& value) {
+        if (!changed && IsKeyField(field) && field.AsString() != value.ToStr()) changed = &field;
+    });
+    return changed;
 }
 
 // ---- saving

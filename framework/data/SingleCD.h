@@ -9,6 +9,7 @@
 #include "framework/data/BaseCD.h"
 #include "platform/db/DbTypes.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,7 +35,7 @@ class TdmSingle : public TdmBase {
     /// "FIELD=value" of the fields whose values carry over to the next added row.
     platform::TStringList& KeptValues() const { return *keptValues_; }
     /// Values the shell hands over for a new or changed row: a two-dimensional array, field names in
-    /// row 0, values in row 1.
+    /// row 0, values in row 1. They never write the audit columns, nor the key of a changed row.
     platform::Variant ShellDefaults;
     /// The index field names the main dataset had after the last query; sorting by column returns to
     /// it when cleared.
@@ -84,6 +85,9 @@ class TdmSingle : public TdmBase {
     void ResetKeptValues();
     /// Colours of the current row from the colour rules; never raises.
     void RefreshRowColour();
+    /// The first key field to which `presets` (laid out as ShellDefaults) give a value other than the
+    /// current row's; nullptr when they leave the key as it is or there is no row.
+    platform::TField* KeyFieldChangedBy(const platform::Variant& presets) const;
 
     // ---- published handlers
     virtual void cdsMainReconcileError(platform::TClientDataSet* dataSet, platform::EReconcileError* error,
@@ -95,6 +99,10 @@ class TdmSingle : public TdmBase {
     void Notification(platform::TComponent* component, platform::TOperation operation) override;
 
   private:
+    /// Calls `visit` with every field `presets` name (laid out as ShellDefaults) and its value.
+    void ForEachPreset(const platform::Variant& presets,
+                       const std::function<void(platform::TField&, const platform::Variant&)>& visit) const;
+    bool IsKeyField(const platform::TField& field) const;
     void WriteKeptValues();
     void StoreKeptValues();
     void ApplyUserDefinedDefaults();

@@ -5,7 +5,10 @@
 #include "framework/data/ControlHelpers.h"
 #include "framework/data/SingleCD.h"
 #include "framework/forms/SingleCF.h"
+#include "platform/core/AnsiString.h"
+#include "platform/core/DesignText.h"
 #include "platform/core/Exceptions.h"
+#include "platform/db/Field.h"
 #include "platform/db/wwClientDataSet.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PageControl.h"
@@ -15,6 +18,7 @@
 namespace framework {
 namespace {
 
+using namespace platform::literals;
 using platform::TDataSet;
 
 bool IsEditing(const TDataSet& dataSet) {
@@ -127,11 +131,21 @@ void TfrmSingle::AddWithPresets(const platform::Variant& param) {
 }
 
 void TfrmSingle::EditWithPresets(const platform::Variant& param) {
-    CloseAfterSave = true;
     TdmSingle* module = SingleModule();
-    if (module) module->ShellDefaults = param;
-    // The shell's values apply to the record being changed as they would to a new one.
-    if (DoEdit() && module) module->ApplyShellDefaults();
+    if (!module) return;
+    // The shell's values change the record in hand; they may not make it another record.
+    if (const platform::TField* key = module->KeyFieldChangedBy(param)) {
+        std::string text;
+        GetLangText("TfrmSingle", "sPresetChangesKey", text, true, "键值栏位(%s)不可更改，资料保持不变！"_gb);
+        Broker->ShowMsg("E", "000032",
+                        {platform::Variant(platform::StringReplaceAll(text, "%s", key->DisplayLabel()))});
+        return;
+    }
+    CloseAfterSave = true;
+    module->ShellDefaults = param;
+    // The shell's values apply to the record being changed as they would to a new one, its key and
+    // audit columns aside.
+    if (DoEdit()) module->ApplyShellDefaults();
 }
 
 // ---- states

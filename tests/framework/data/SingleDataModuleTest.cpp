@@ -62,6 +62,44 @@ TEST_F(SingleDataModuleTest, ANewRowTakesShellValuesThenLayoutThenUserFieldsThen
     EXPECT_TRUE(ui().Dialogs().empty());
 }
 
+TEST_F(SingleDataModuleTest, ShellValuesNeverWriteTheAuditColumnsNorTheKeyOfAChangedRow) {
+    AddRow("1", "K1", "name K1", 4);
+    const auto session = Connected();
+    TdmClassifications& dm = *session->dm;
+    const auto presets = [](std::vector<std::pair<const char*, const char*>> pairs) {
+        Variant array = Variant::ArrayCreate({{0, 1}, {0, static_cast<int>(pairs.size()) - 1}});
+        for (int i = 0; i < static_cast<int>(pairs.size()); ++i) {
+            array.PutElement({0, i}, pairs[i].first);
+            array.PutElement({1, i}, pairs[i].second);
+        }
+        return array;
+    };
+    const Variant audit = presets({{"MR003", "shell"}, {"CREATOR", "OTHER"}, {"FLAG", "500"}});
+
+    session->host.state = esInsert;
+    dm.ShellDefaults = audit;
+    dm.cdsMain->Append();
+    EXPECT_EQ(dm.F("MR003")->AsString(), "shell");
+    EXPECT_EQ(dm.F("CREATOR")->AsString(), "QV");
+    EXPECT_EQ(dm.F("FLAG")->AsString(), "-1");
+    dm.cdsMain->Cancel();
+
+    ASSERT_TRUE(dm.cdsMain->Locate("MR002", Variant("K1")));
+    EXPECT_EQ(dm.KeyFieldChangedBy(presets({{"MR001", "1"}, {"MR002", "K1"}, {"MR003", "x"}})), nullptr);
+    EXPECT_EQ(dm.KeyFieldChangedBy(presets({{"mr002", "K2"}})), dm.F("MR002"));
+    EXPECT_EQ(dm.KeyFieldChangedBy(presets({{"MR003", "x"}})), nullptr);
+
+    session->host.state = esEdit;
+    dm.ShellDefaults = presets({{"MR002", "K2"}, {"MR003", "shell"}, {"CREATOR", "OTHER"}, {"FLAG", "500"}});
+    dm.cdsMain->Edit();
+    dm.ApplyShellDefaults();
+    EXPECT_EQ(dm.F("MR002")->AsString(), "K1");
+    EXPECT_EQ(dm.F("MR003")->AsString(), "shell");
+    EXPECT_EQ(dm.F("CREATOR")->AsString(), "QV");
+    EXPECT_EQ(dm.F("FLAG")->AsString(), "-5");
+    dm.cdsMain->Cancel();
+}
+
 TEST_F(SingleDataModuleTest, UserFieldValuesThatDoNotFitAreReportedOncePerRow) {
     if (!kCurrentRevision) GTEST_SKIP() << "the earlier revision computes no user-defined fields";
     DefineUserField("0001", 1, "UDF51", "=not a number");
