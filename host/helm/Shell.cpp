@@ -6,6 +6,7 @@
 #include "host/helm/ModuleLoader.h"
 #include "host/helm/services/ServerConnection.h"
 #include "platform/core/AnsiString.h"
+#include "server/services/UserSettings.h"
 
 #include <algorithm>
 #include <iostream>
@@ -63,6 +64,24 @@ std::optional<std::string> Shell::Login(const ShellLogin& login) {
 
 std::vector<std::string> Shell::Programs() const {
     return server_ && login_ ? server_->ProgramsOf(login_->userId) : std::vector<std::string>{};
+}
+
+std::string Shell::SaveUserSetting(std::string_view path, std::string_view value) {
+    const std::vector<std::string> programs = Programs();
+    if (programs.empty()) return "No user is logged in.";
+    // The options dialog saves for every program; any program of the user opens the connection.
+    ServerConnection connection(*login_, programs.front(), Address());
+    const platform::Variant answer = connection.Call(
+        "SetUserDefine",
+        {platform::Variant::ArrayOf({login_->companyId, login_->userId, std::string(server::kEveryProgram),
+                                     std::string(path), std::string(value)})});
+    return answer.ToStr();
+}
+
+void Shell::SetPermission(std::string_view user, std::string_view program, std::string_view powerData,
+                          std::string_view extraPowers) {
+    StartServer();
+    server_->SetPermission(user, program, powerData, extraPowers);
 }
 
 std::unique_ptr<Job> Shell::OpenJob(std::string_view program, int32_t& code,

@@ -96,10 +96,15 @@ void ScriptDriver::Do(const Click& click) {
                 throw ScriptError(line_, "the columns of " + click.component + " are numbers");
             col = grid->FixedCols() + std::stoi(click.cell->column);
         }
-        const platform::TRect cell = grid->CellRect(col, grid->TopRow() + click.cell->row);
+        const bool title = click.cell->row == GridCell::kTitleRow;
+        if (title && grid->FixedRows() == 0) {
+            Fail(click.component + " to show column titles", "a grid without a title row");
+            return;
+        }
+        const platform::TRect cell = grid->CellRect(col, title ? 0 : grid->TopRow() + click.cell->row);
         if (col < 0 || cell.Width() <= 0 || cell.Height() <= 0) {
-            Fail("the cell " + click.component + "[" + std::to_string(click.cell->row) + "," +
-                     click.cell->column + "] in view",
+            Fail("the cell " + click.component + "[" + (title ? "title" : std::to_string(click.cell->row)) +
+                     "," + click.cell->column + "] in view",
                  "a cell out of view");
             return;
         }

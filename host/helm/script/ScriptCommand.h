@@ -50,8 +50,9 @@ struct Type {
     friend bool operator==(const Type&, const Type&) = default;
 };
 /// A grid cell: `grid[row,column]`, the row counted from the first data row shown, the column a field
-/// name (data grids) or a number.
+/// name (data grids) or a number; `grid[title,column]` is the column's title (row kTitleRow).
 struct GridCell {
+    static constexpr int32_t kTitleRow = -1;
     int32_t row = 0;
     std::string column;
     friend bool operator==(const GridCell&, const GridCell&) = default;
@@ -120,10 +121,23 @@ struct Screenshot {
 struct Close {
     friend bool operator==(const Close&, const Close&) = default;
 };
+/// A per-user setting of the logged-in user for every program, as the options dialog stores it.
+struct Setting {
+    /// "Setting/Item", e.g. "InputSettings002/IsKeepOnAdd".
+    std::string path;
+    std::string value;
+    friend bool operator==(const Setting&, const Setting&) = default;
+};
+/// A user's permission text and component overrides for a program, as an administrator sets them.
+struct Permission {
+    std::string user, program, powerData, extraPowers;
+    friend bool operator==(const Permission&, const Permission&) = default;
+};
 
-using CommandBody = std::variant<Login, Open, Parameter, Show, RunMode, Key, Type, Click, Answer,
-                                 ExpectMessage, ExpectDialog, ExpectProp, ExpectField, ExpectState,
-                                 ExpectRecords, ExpectNotify, ExpectResult, Print, Screenshot, Close>;
+using CommandBody =
+    std::variant<Login, Open, Parameter, Show, RunMode, Key, Type, Click, Answer, ExpectMessage, ExpectDialog,
+                 ExpectProp, ExpectField, ExpectState, ExpectRecords, ExpectNotify, ExpectResult, Print,
+                 Screenshot, Close, Setting, Permission>;
 
 struct Command {
     /// 1-based line of the script.

@@ -84,6 +84,8 @@ class ScriptDriver {
     void Do(const Parameter& parameter);
     void Do(const RunMode& runMode);
     void Do(const Show&);
+    void Do(const Setting& setting);
+    void Do(const Permission& permission);
     /// Shows the opened job; a modal one runs the following commands inside its loop.
     void ShowJob();
     /// Deletes the job whose form is gone.

@@ -117,11 +117,15 @@ Click ParseClick(Arguments& args) {
         args.Fail("a grid cell is written grid[row,column], not \"" + word + "\"");
     const std::string rowText = word.substr(open + 1, comma - open - 1);
     const std::string column = word.substr(comma + 1, word.size() - comma - 2);
-    int32_t row = -1;
-    const auto [end, error] = std::from_chars(rowText.data(), rowText.data() + rowText.size(), row);
-    if (rowText.empty() || error != std::errc() || end != rowText.data() + rowText.size() || row < 0 ||
-        !IsName(column))
-        args.Fail("a grid cell is written grid[row,column], not \"" + word + "\"");
+    int32_t row = GridCell::kTitleRow;
+    bool valid = IsName(column);
+    if (!SameText(rowText, "title")) {
+        const auto [end, error] = std::from_chars(rowText.data(), rowText.data() + rowText.size(), row);
+        valid = valid && !rowText.empty() && error == std::errc() && end == rowText.data() + rowText.size() &&
+                row >= 0;
+    }
+    if (!valid)
+        args.Fail("a grid cell is written grid[row,column] or grid[title,column], not \"" + word + "\"");
     return {word.substr(0, open), GridCell{row, column}};
 }
 
@@ -293,6 +297,26 @@ const std::map<std::string, CommandParser, std::less<>>& Parsers() {
          [](Arguments& args) {
              args.End();
              return CommandBody(Close{});
+         }},
+        {"setting",
+         [](Arguments& args) {
+             Setting setting;
+             setting.path = args.Text("setting path");
+             if (setting.path.find('/') == std::string::npos)
+                 args.Fail("a setting path is written \"Setting/Item\", not \"" + setting.path + "\"");
+             setting.value = args.Text("setting value");
+             args.End();
+             return CommandBody(std::move(setting));
+         }},
+        {"permission",
+         [](Arguments& args) {
+             Permission permission;
+             permission.user = args.Word("user");
+             permission.program = args.Word("program");
+             permission.powerData = args.Text("permission text");
+             if (!args.AtEnd()) permission.extraPowers = args.Text("component overrides");
+             args.End();
+             return CommandBody(std::move(permission));
          }},
     };
     return parsers;

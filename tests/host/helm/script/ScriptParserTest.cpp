@@ -39,6 +39,7 @@ TEST(ScriptParserTest, EveryCommandReadsItsArguments) {
         {"click frmPtci08.btnSave", Click{"frmPtci08.btnSave", std::nullopt}},
         {"click gdHead[2,MR001]", Click{"gdHead", GridCell{2, "MR001"}}},
         {"click sgConditions[0,1]", Click{"sgConditions", GridCell{0, "1"}}},
+        {"click gdHead[Title,MR003]", Click{"gdHead", GridCell{GridCell::kTitleRow, "MR003"}}},
         {"answer YesToAll", Answer{platform::mrYesToAll}},
         {"answer cancel", Answer{platform::mrCancel}},
         {"expect message E 000008", ExpectMessage{'E', "000008", std::nullopt}},
@@ -57,6 +58,10 @@ TEST(ScriptParserTest, EveryCommandReadsItsArguments) {
         {"print Status.Panels.Items_3.Text", Print{"Status.Panels.Items_3.Text"}},
         {"screenshot after-save.1", Screenshot{"after-save.1"}},
         {"close   # the job form", Close{}},
+        {"setting \"InputSettings002/IsKeepOnAdd\" \"False\"",
+         Setting{"InputSettings002/IsKeepOnAdd", "False"}},
+        {"permission CLERK PTCI08 \"PTCI08,N,N,YY\"", Permission{"CLERK", "PTCI08", "PTCI08,N,N,YY", ""}},
+        {"permission CLERK PTCI08 \"x\" \"btnDelete=Y\"", Permission{"CLERK", "PTCI08", "x", "btnDelete=Y"}},
     };
     for (const auto& [line, body] : cases) {
         const auto command = ParseLine(line, 7);
@@ -93,6 +98,11 @@ TEST(ScriptParserTest, LinesThatAreNoCommandsAreRefusedSayingWhy) {
         {"click gdHead[x,MR001]", "grid[row,column]"},
         {"click gdHead[1]", "grid[row,column]"},
         {"click gdHead[1,MR 001]", "grid[row,column]"},
+        {"click gdHead[-1,MR001]", "grid[row,column]"},
+        {"setting \"IsKeepOnAdd\" \"False\"", "\"Setting/Item\""},
+        {"setting \"InputSettings002/IsKeepOnAdd\"", "missing setting value"},
+        {"permission CLERK \"x\"", "program must not be in double quotes"},
+        {"permission CLERK PTCI08 x", "must be in double quotes"},
         {"answer Maybe", "unknown button \"Maybe\""},
         {"expect", "missing what to expect"},
         {"expect weather sunny", "unknown expectation"},
