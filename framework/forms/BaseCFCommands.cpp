@@ -62,6 +62,7 @@ bool TfrmBase::DoDelete(bool confirm) {
         SetEditState(esBrowse);
         return false;
     }
+    const platform::TBookmark row = dataSet->GetBookmark();
     bool deleted = false;
     try {
         DeleteCascade(dataSet, true, true);
@@ -71,8 +72,11 @@ bool TfrmBase::DoDelete(bool confirm) {
     }
     if (!deleted) {
         // A delete the server did not take must not linger in the change log, where the next save
-        // would apply it unasked: the row comes back.
-        if (dataSet->Active() && dataSet->UpdatesPending()) dataSet->CancelUpdates();
+        // would apply it unasked: the row comes back, and the user is on it again.
+        if (dataSet->Active() && dataSet->UpdatesPending()) {
+            dataSet->CancelUpdates();
+            if (dataSet->BookmarkValid(row)) dataSet->GotoBookmark(row);
+        }
         Broker->ShowMsg("E", "000007");
     }
     SetEditState(esBrowse);

@@ -134,11 +134,15 @@ TEST_F(BaseFormStateTest, DeleteTheServerRefusesBringsTheRowBack) {
     platform::Free(form_);
     form_ = nullptr;
     Start();
+    ASSERT_TRUE(platform::ClickMenuItem(*form().miNext));
 
     EXPECT_FALSE(form().DoDelete(false));
     EXPECT_EQ(main().RecordCount(), 3);
     EXPECT_FALSE(main().UpdatesPending());
-    EXPECT_EQ(Stored("1", "A1"), "name A1");
+    EXPECT_EQ(Stored("1", "A2"), "name A2");
+    // The user is on the row that came back, not on the one after it.
+    EXPECT_EQ(main().FieldByName("MR002")->AsString(), "A2");
+    EXPECT_EQ(Counter(), "2/3");
     const auto texts = DialogTexts();
     ASSERT_FALSE(texts.empty());
     EXPECT_NE(texts.back().find("删除失败"_gb), std::string::npos);
