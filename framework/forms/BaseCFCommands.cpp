@@ -217,10 +217,12 @@ void TfrmBase::miNextClick(platform::TObject*) {
 void TfrmBase::miLastClick(platform::TObject*) {
     auto* dataSet = MainDataSet();
     if (!dataSet) return;
-    if (dataSet->Eof())
-        dataSet->GetNextPacket();
-    else
+    if (dataSet->Eof()) {
+        // The new rows take their places in the order shown, which may move the current row.
+        if (dataSet->GetNextPacket() > 0) ShowRecordCounter(*dataSet);
+    } else {
         dataSet->Last();
+    }
 }
 
 void TfrmBase::miExitClick(platform::TObject*) {

@@ -14,6 +14,7 @@
 #include "platform/vcl/StatusBar.h"
 #include "platform/vcl/ToolBar.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace framework {
@@ -92,9 +93,12 @@ void TfrmBase::ApplyRecordRights(platform::TDataSet& dataSet) {
 
 void TfrmBase::ShowRecordCounter(platform::TDataSet& dataSet) {
     const TdmBase* module = BaseModule();
-    const std::string total = std::to_string(module ? module->RecordTotal : 0);
-    const int recordNumber = dataSet.Active() ? dataSet.RecNo() : 0;
-    Status->Panels()->Items(3)->SetText(recordNumber > 0 ? std::to_string(recordNumber) + "/" + total : total);
+    // The row being added counts as a row shown, and so do rows saved since the query counted them:
+    // the total is never below the rows the window holds.
+    const int held = dataSet.Active() ? dataSet.BufferRowCount() : 0;
+    const std::string total = std::to_string(std::max(module ? module->RecordTotal : 0, held));
+    const int position = dataSet.Active() ? dataSet.CurrentBufferRow() + 1 : 0;
+    Status->Panels()->Items(3)->SetText(position > 0 ? std::to_string(position) + "/" + total : total);
 }
 
 void TfrmBase::UpdateActions() {

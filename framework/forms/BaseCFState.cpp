@@ -35,6 +35,8 @@ void TfrmBase::ShowState(int kind) {
                                  : platform::DesignText(texts.chinese);
         Status->Panels()->Items(0)->SetText(text);
     }
+    // Adding and saving change the rows shown without a scroll that would count them.
+    if (platform::TDataSet* dataSet = MainDataSet()) ShowRecordCounter(*dataSet);
     UpdateActions();
 }
 

@@ -56,6 +56,7 @@ TEST_F(BaseFormStateTest, F5StartsANewRowWithItsDefaults) {
     EXPECT_EQ(main().State(), platform::dsInsert);
     EXPECT_EQ(main().FieldByName("MR001")->AsString(), "1");
     EXPECT_EQ(StateText(), "新增"_gb);
+    EXPECT_EQ(Counter(), "1/1") << "the new row is the one shown";
     for (const platform::TToolButton* command : {form().btnAdd, form().btnEdit, form().btnDelete, form().btnNext})
         EXPECT_FALSE(command->Enabled()) << command->Name();
     EXPECT_FALSE(form().miExit->Enabled());
@@ -69,6 +70,7 @@ TEST_F(BaseFormStateTest, SavedNewRowReachesTheServerAndBrowsingResumes) {
     EXPECT_EQ(Stored("1", "C1"), "North");
     EXPECT_EQ(form().EditState, esBrowse);
     EXPECT_EQ(StateText(), "浏览"_gb);
+    EXPECT_EQ(Counter(), "1/1");
     EXPECT_TRUE(form().btnAdd->Enabled());
 }
 
