@@ -4,6 +4,7 @@
 #include "tools/DemoInit.h"
 #include "tools/LanguageVerbs.h"
 #include "tools/PasswordVerbs.h"
+#include "tools/PermissionVerb.h"
 #include "tools/SystemParameterVerb.h"
 
 namespace tools {
@@ -20,7 +21,9 @@ constexpr const char* kUsage =
     "       qvtool demo-init DIR [--force] [--jobs FOLDER]\n"
     "                                       create a demo installation in DIR (job modules in FOLDER)\n"
     "       qvtool sysparam COMPANY NAME [VALUE]\n"
-    "                                       show or set a company's system parameter\n";
+    "                                       show or set a company's system parameter\n"
+    "       qvtool permission USER PROGRAM [POWER_DATA [EX_POWER]]\n"
+    "                                       show or set a user's rights for a program\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "qvtool: " << problem << "\n";
@@ -62,6 +65,7 @@ int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return InitDemo(*options, out, err);
     }
     if (verb == "sysparam") return RunSystemParameter(args, out, err);
+    if (verb == "permission") return RunPermission(args, out, err);
     return Usage(err, "unknown command '" + verb + "'");
 }
 

@@ -8,7 +8,6 @@
 #include "server/storage/Database.h"
 #include "server/storage/Query.h"
 #include "server/storage/ServerConfig.h"
-#include "server/storage/TransactionGuard.h"
 #include "server/storage/Utf8Text.h"
 
 namespace helm {
@@ -39,20 +38,6 @@ std::vector<std::string> InProcessServer::ProgramsOf(std::string_view user) cons
              {server::WideTextOf(platform::AnsiToUtf8(user))}))
         programs.push_back(platform::Utf8ToAnsi(server::Utf8Of(row.at(0))));
     return programs;
-}
-
-void InProcessServer::SetPermission(std::string_view user, std::string_view program,
-                                    std::string_view powerData, std::string_view extraPowers) const {
-    const std::unique_ptr<server::Database> system = backend_->OpenSystem();
-    const auto text = [](std::string_view ansi) { return server::WideTextOf(platform::AnsiToUtf8(ansi)); };
-    server::TransactionGuard transaction(*system);
-    server::ExecuteWrite(*system, "DELETE FROM USER_PERMISSIONS WHERE USER_ID = ? AND PROGRAM_ID = ?",
-                         {text(user), text(program)});
-    server::ExecuteWrite(
-        *system,
-        "INSERT INTO USER_PERMISSIONS (USER_ID, PROGRAM_ID, POWER_DATA, EX_POWER) VALUES (?, ?, ?, ?)",
-        {text(user), text(program), text(powerData), text(extraPowers)});
-    transaction.Commit();
 }
 
 }  // namespace helm

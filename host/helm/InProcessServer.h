@@ -4,8 +4,7 @@
 // registers them before any job connects. Other addresses are not served by this shell yet.
 //
 // The shell's own directory questions (which programs a user may run) are answered here from the
-// server's system database with bound parameters; they are not part of the job protocol. So is the
-// administrator's setting of a user's permissions, which scripted sessions use to set the scene.
+// server's system database with bound parameters; they are not part of the job protocol.
 
 #include "platform/core/Exceptions.h"
 
@@ -39,10 +38,6 @@ class InProcessServer {
 
     /// The programs `user` (ANSI) holds rights for, in code order (empty for an unknown user).
     std::vector<std::string> ProgramsOf(std::string_view user) const;
-    /// Gives `user` the permission text and component overrides (ANSI) for `program`, as an
-    /// administrator does; the user's next start of the program reads them.
-    void SetPermission(std::string_view user, std::string_view program, std::string_view powerData,
-                       std::string_view extraPowers) const;
 
   private:
     std::shared_ptr<server::Backend> backend_;

@@ -78,12 +78,6 @@ std::string Shell::SaveUserSetting(std::string_view path, std::string_view value
     return answer.ToStr();
 }
 
-void Shell::SetPermission(std::string_view user, std::string_view program, std::string_view powerData,
-                          std::string_view extraPowers) {
-    StartServer();
-    server_->SetPermission(user, program, powerData, extraPowers);
-}
-
 std::unique_ptr<Job> Shell::OpenJob(std::string_view program, int32_t& code,
                                     std::optional<platform::HWND> windowHandle) {
     const std::string context = std::string(program);

@@ -40,9 +40,6 @@ class Shell {
     /// Stores a per-user setting ("Setting/Item", value) of the logged-in user for every program, as
     /// the options dialog does; the server's error text, empty when stored.
     std::string SaveUserSetting(std::string_view path, std::string_view value);
-    /// Sets a user's permission text and component overrides for a program (see InProcessServer).
-    void SetPermission(std::string_view user, std::string_view program, std::string_view powerData,
-                       std::string_view extraPowers);
 
     /// The window handle jobs get in their start array (the shell's main window); 0 without one.
     void SetWindowHandle(platform::HWND handle) { windowHandle_ = handle; }

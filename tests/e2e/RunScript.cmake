@@ -6,6 +6,8 @@
 #   # client: KEY=VALUE      the existing KEY of the demo's DirivoC.ini is VALUE (UICodePage=950);
 #                            may repeat
 #   # env: NAME=VALUE        helm runs with that environment variable (QVR_ACP=950); may repeat
+#   # permission: USER PROGRAM "POWER_DATA" ["EX_POWER"]
+#                            the user's rights for the program ("qvtool permission"); may repeat
 #   # exit: N                the exit status (0 when not given)
 #   # args: ...              more arguments for helm, e.g. --dependency-version 7999
 #   # output: TEXT           the transcript (stdout and stderr) contains TEXT; may repeat
@@ -23,8 +25,9 @@ set(outputs)
 set(absents)
 set(files)
 set(parameters)
+set(permissions)
 set(client_keys)
-file(STRINGS ${SCRIPT} header ENCODING UTF-8 REGEX "^# (exit|args|output|absent|file|sysparam|client|env): ")
+file(STRINGS ${SCRIPT} header ENCODING UTF-8 REGEX "^# (exit|args|output|absent|file|sysparam|permission|client|env): ")
 foreach(line IN LISTS header)
   string(REGEX MATCH "^# ([a-z]+): (.*)$" match "${line}")
   set(key ${CMAKE_MATCH_1})
@@ -42,6 +45,10 @@ foreach(line IN LISTS header)
     list(APPEND files "${value}")
   elseif(key STREQUAL "sysparam")
     list(APPEND parameters "${value}")
+  elseif(key STREQUAL "permission")
+    # Component overrides are separated by ";", which must stay inside one list element.
+    string(REPLACE ";" "\\;" value "${value}")
+    list(APPEND permissions "${value}")
   elseif(key STREQUAL "client")
     list(APPEND client_keys "${value}")
   elseif(key STREQUAL "env")
@@ -66,6 +73,15 @@ foreach(parameter IN LISTS parameters)
                   RESULT_VARIABLE status ERROR_VARIABLE error OUTPUT_QUIET)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "qvtool sysparam ${parameter} failed (${status}): ${error}")
+  endif()
+endforeach()
+
+foreach(permission IN LISTS permissions)
+  separate_arguments(words UNIX_COMMAND "${permission}")
+  execute_process(COMMAND ${QVTOOL} permission ${words}
+                  RESULT_VARIABLE status ERROR_VARIABLE error OUTPUT_QUIET)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "qvtool permission ${permission} failed (${status}): ${error}")
   endif()
 endforeach()
 

@@ -1,5 +1,5 @@
-// The driver's job commands: login, open, parameter, runmode, show, the scene a job starts in (settings
-// and permissions), and what happens when a job ends.
+// The driver's job commands: login, open, parameter, runmode, show, the user's settings a job starts
+// with, and what happens when a job ends.
 #include "host/helm/Job.h"
 #include "host/helm/Shell.h"
 #include "host/helm/script/ScriptDriver.h"
@@ -79,12 +79,6 @@ void ScriptDriver::Do(const Setting& setting) {
     const std::string error = shell_.SaveUserSetting(ToAnsi(setting.path), ToAnsi(setting.value));
     if (!error.empty())
         Fail("the setting " + setting.path + " to be stored", "\"" + platform::AnsiToUtf8(error) + "\"");
-}
-
-void ScriptDriver::Do(const Permission& permission) {
-    if (job_) throw ScriptError(line_, "a job is still open; permissions change between jobs");
-    shell_.SetPermission(ToAnsi(permission.user), ToAnsi(permission.program), ToAnsi(permission.powerData),
-                         ToAnsi(permission.extraPowers));
 }
 
 void ScriptDriver::ShowJob() {

@@ -128,16 +128,11 @@ struct Setting {
     std::string value;
     friend bool operator==(const Setting&, const Setting&) = default;
 };
-/// A user's permission text and component overrides for a program, as an administrator sets them.
-struct Permission {
-    std::string user, program, powerData, extraPowers;
-    friend bool operator==(const Permission&, const Permission&) = default;
-};
 
 using CommandBody =
     std::variant<Login, Open, Parameter, Show, RunMode, Key, Type, Click, Answer, ExpectMessage, ExpectDialog,
                  ExpectProp, ExpectField, ExpectState, ExpectRecords, ExpectNotify, ExpectResult, Print,
-                 Screenshot, Close, Setting, Permission>;
+                 Screenshot, Close, Setting>;
 
 struct Command {
     /// 1-based line of the script.

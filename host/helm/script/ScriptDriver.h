@@ -85,7 +85,6 @@ class ScriptDriver {
     void Do(const RunMode& runMode);
     void Do(const Show&);
     void Do(const Setting& setting);
-    void Do(const Permission& permission);
     /// Shows the opened job; a modal one runs the following commands inside its loop.
     void ShowJob();
     /// Deletes the job whose form is gone.

@@ -308,16 +308,6 @@ const std::map<std::string, CommandParser, std::less<>>& Parsers() {
              args.End();
              return CommandBody(std::move(setting));
          }},
-        {"permission",
-         [](Arguments& args) {
-             Permission permission;
-             permission.user = args.Word("user");
-             permission.program = args.Word("program");
-             permission.powerData = args.Text("permission text");
-             if (!args.AtEnd()) permission.extraPowers = args.Text("component overrides");
-             args.End();
-             return CommandBody(std::move(permission));
-         }},
     };
     return parsers;
 }

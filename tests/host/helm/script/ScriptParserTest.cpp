@@ -60,8 +60,6 @@ TEST(ScriptParserTest, EveryCommandReadsItsArguments) {
         {"close   # the job form", Close{}},
         {"setting \"InputSettings002/IsKeepOnAdd\" \"False\"",
          Setting{"InputSettings002/IsKeepOnAdd", "False"}},
-        {"permission CLERK PTCI08 \"PTCI08,N,N,YY\"", Permission{"CLERK", "PTCI08", "PTCI08,N,N,YY", ""}},
-        {"permission CLERK PTCI08 \"x\" \"btnDelete=Y\"", Permission{"CLERK", "PTCI08", "x", "btnDelete=Y"}},
     };
     for (const auto& [line, body] : cases) {
         const auto command = ParseLine(line, 7);
@@ -101,8 +99,6 @@ TEST(ScriptParserTest, LinesThatAreNoCommandsAreRefusedSayingWhy) {
         {"click gdHead[-1,MR001]", "grid[row,column]"},
         {"setting \"IsKeepOnAdd\" \"False\"", "\"Setting/Item\""},
         {"setting \"InputSettings002/IsKeepOnAdd\"", "missing setting value"},
-        {"permission CLERK \"x\"", "program must not be in double quotes"},
-        {"permission CLERK PTCI08 x", "must be in double quotes"},
         {"answer Maybe", "unknown button \"Maybe\""},
         {"expect", "missing what to expect"},
         {"expect weather sunny", "unknown expectation"},
