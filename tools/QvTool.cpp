@@ -1,6 +1,7 @@
 #include "tools/QvTool.h"
 
 #include "tools/ConfigDump.h"
+#include "tools/CreateDatabaseVerb.h"
 #include "tools/DemoInit.h"
 #include "tools/LanguageVerbs.h"
 #include "tools/PasswordVerbs.h"
@@ -20,7 +21,9 @@ constexpr const char* kUsage =
     "       qvtool demo-init DIR [--force] [--jobs FOLDER]\n"
     "                                       create a demo installation in DIR (job modules in FOLDER)\n"
     "       qvtool sysparam COMPANY NAME [VALUE]\n"
-    "                                       show or set a company's system parameter\n";
+    "                                       show or set a company's system parameter\n"
+    "       qvtool create-db NAME | --system\n"
+    "                                       create an empty company database, or the system database\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "qvtool: " << problem << "\n";
@@ -62,6 +65,7 @@ int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return InitDemo(*options, out, err);
     }
     if (verb == "sysparam") return RunSystemParameter(args, out, err);
+    if (verb == "create-db") return RunCreateDatabase(args, out, err);
     return Usage(err, "unknown command '" + verb + "'");
 }
 
