@@ -1,5 +1,7 @@
 #include "platform/core/CodeText.h"
 
+#include "platform/core/CodePage.h"
+
 namespace platform {
 namespace {
 
@@ -28,6 +30,12 @@ std::u16string NormalizedCode(std::u16string_view text) {
     size_t last = folded.size();
     while (last > first && IsBlank(folded[last - 1])) --last;
     return folded.substr(first, last - first);
+}
+
+std::string NormalizedCode(std::string_view text, unsigned codePage) {
+    const std::optional<std::u16string> wide = MultiByteToWide(codePage, text);
+    if (!wide) return std::string(text);
+    return WideToMultiByte(codePage, NormalizedCode(*wide)).value_or(std::string(text));
 }
 
 }  // namespace platform

@@ -11,5 +11,7 @@ namespace platform {
 /// ideographic space (U+3000) to a blank, and blanks and control characters removed from both ends.
 /// Letter case is kept.
 std::u16string NormalizedCode(std::u16string_view text);
+/// The same for ANSI bytes of `codePage`, answered in that code page.
+std::string NormalizedCode(std::string_view text, unsigned codePage);
 
 }  // namespace platform

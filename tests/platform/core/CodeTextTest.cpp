@@ -1,5 +1,7 @@
 #include "platform/core/CodeText.h"
 
+#include "platform/core/CodePage.h"
+
 #include <gtest/gtest.h>
 
 namespace platform {
@@ -21,6 +23,12 @@ TEST(CodeTextTest, FullWidthAndSurroundingBlanksMakeNoOtherCode) {
         {u"", u""},
     };
     for (const auto& [text, code] : cases) EXPECT_EQ(NormalizedCode(text), code);
+}
+
+TEST(CodeTextTest, AnsiTextsAreNormalisedInTheirCodePage) {
+    EXPECT_EQ(NormalizedCode("\xA1\xA1\xA3\xC4\xA3\xC9\xA3\xD2 ", kCodePageGb), "DIR");  // "　ＤＩＲ "
+    EXPECT_EQ(NormalizedCode(" \xC7\xFE\xB5\xC0 ", kCodePageGb), "\xC7\xFE\xB5\xC0");    // " 渠道 "
+    EXPECT_EQ(NormalizedCode("\xA2\xCF\xA2\xCF", kCodePageBig5), "AA");                  // BIG5 "ＡＡ"
 }
 
 }  // namespace
