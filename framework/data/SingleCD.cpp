@@ -82,6 +82,11 @@ void TdmSingle::ResetKeptValues() {
 
 void TdmSingle::ApplyShellDefaults() {
     if (!ShellDefaults.IsArray() || ShellDefaults.DimCount() != 2) return;
+    // The shell's values apply whole or not at all; refused ones are not offered again.
+    if (!ShellDefaultsFit()) {
+        ShellDefaults = Variant();
+        return;
+    }
     const int names = ShellDefaults.LowBound(1);
     for (int i = ShellDefaults.LowBound(2); i <= ShellDefaults.HighBound(2); ++i)
         if (TField* field = cdsMain->FindField(ShellDefaults.GetElement({names, i}).ToStr()))

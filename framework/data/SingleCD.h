@@ -95,6 +95,9 @@ class TdmSingle : public TdmBase {
     void Notification(platform::TComponent* component, platform::TOperation operation) override;
 
   private:
+    /// Whether every shell default fits its field; the first that does not is reported with message
+    /// "000038" and its reason.
+    bool ShellDefaultsFit();
     void WriteKeptValues();
     void StoreKeptValues();
     void ApplyUserDefinedDefaults();
