@@ -77,8 +77,8 @@ void TfrmBase::ApplyRecordRights(platform::TDataSet& dataSet) {
     const bool groupRecord = GroupList.find("'" + group + "'") != std::string::npos ||
                              GroupList.find("\"" + group + "\"") != std::string::npos;
     const RecordRights& rights = creator.empty() || creator == Broker->UserID ? kOwnRecords
-                                 : groupRecord                               ? kGroupRecords
-                                                                             : kOtherRecords;
+                                 : groupRecord                                ? kGroupRecords
+                                                                              : kOtherRecords;
     CanEdit = HasRight(rights.edit);
     CanDelete = HasRight(rights.remove);
     CanExtra40 = HasRight(rights.extra40);
@@ -88,9 +88,11 @@ void TfrmBase::ApplyRecordRights(platform::TDataSet& dataSet) {
 
 void TfrmBase::ShowRecordCounter(platform::TDataSet& dataSet) {
     const TdmBase* module = BaseModule();
-    const std::string total = std::to_string(module ? module->RecordTotal : 0);
+    // A dataset a failed query left closed shows no rows, whatever the last count was.
+    const std::string total = std::to_string(module && dataSet.Active() ? module->RecordTotal : 0);
     const int recordNumber = dataSet.Active() ? dataSet.RecNo() : 0;
-    Status->Panels()->Items(3)->SetText(recordNumber > 0 ? std::to_string(recordNumber) + "/" + total : total);
+    Status->Panels()->Items(3)->SetText(recordNumber > 0 ? std::to_string(recordNumber) + "/" + total
+                                                         : total);
 }
 
 void TfrmBase::UpdateActions() {
@@ -147,11 +149,13 @@ void TfrmBase::LoadUserRights() {
     miManager->SetChecked(false);
     module->ShowMainAuditFields(false);
     for (int i = 0; i < module->ComponentCount(); ++i)
-        if (auto* source = dynamic_cast<platform::TDataSource*>(module->Components(i))) RebindDataSources(source);
+        if (auto* source = dynamic_cast<platform::TDataSource*>(module->Components(i)))
+            RebindDataSources(source);
     module->AfterRightsLoaded();
     ShowState(1);
     RecordChanged(module->cdsMain);
-    Status->Panels()->Items(4)->SetText(module->MIDAS->Address() + " - " + std::to_string(module->MIDAS->Port()));
+    Status->Panels()->Items(4)->SetText(module->MIDAS->Address() + " - " +
+                                        std::to_string(module->MIDAS->Port()));
 }
 
 }  // namespace framework
