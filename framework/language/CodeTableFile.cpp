@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/AnsiString.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileIo.h"
 
@@ -49,26 +50,14 @@ uint16_t ParseCode(std::string_view line, size_t lineNumber, const std::string& 
     return static_cast<uint16_t>(code);
 }
 
-// The table's lines, read whole: a code table is a regular file of well under a megabyte, so a
-// device or a pipe in its place is refused instead of read without end.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        lines.push_back(line);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    }
-    return lines;
-}
-
 }  // namespace
 
 void ReadCodeTableFile(const std::string& fileName, CodeTables& tables) {
     const std::optional<std::string> text = platform::ReadWholeFile(fileName);
     if (!text) throw platform::EInOutError("cannot read " + fileName + ": " + std::strerror(errno), errno);
-    const std::vector<std::string_view> lines = SplitLines(*text);
+    // Read whole: a code table is a regular file of well under a megabyte, so a device or a pipe in
+    // its place is refused instead of read without end.
+    const std::vector<std::string_view> lines = platform::SplitLines(*text);
     size_t big5Lines = 0;
     size_t gbLines = 0;
     for (const std::string_view line : lines) {
