@@ -146,7 +146,8 @@ int InitDemo(const DemoInitOptions& options, std::ostream& out, std::ostream& er
 
         out << "Demo installation created in " << layout.root << "\n"
             << "  company " << server::kDemoCompany << " (database " << server::kDemoDatabase << "), users "
-            << server::kDemoAdministrator << ", " << server::kDemoViewer << ", " << server::kDemoClerk << "\n"
+            << server::kDemoAdministrator << ", " << server::kDemoViewer << ", " << server::kDemoClerk << ", "
+            << server::kDemoAgent << "\n"
             << "  job modules from " << JobFolder(options, layout) << "\n"
             << "  language files: "
             << (languages.empty() ? "none found, skipped" : "copied from " + languages) << "\n"

@@ -13,6 +13,9 @@
 namespace tools {
 namespace {
 
+// A text file to convert may be larger than any configuration file, but it is still read whole.
+constexpr size_t kMaxConvertedBytes = size_t{512} * 1024 * 1024;
+
 int WriteOrReport(const std::string& fileName, const std::string& bytes, std::ostream& err) {
     if (platform::WriteFileAtomically(fileName, bytes)) return kOk;
     err << "qvtool: cannot write " << fileName << ": " << std::strerror(errno) << "\n";
@@ -45,7 +48,7 @@ int WriteLanguageTable(const std::string& fileName, std::ostream& out, std::ostr
 
 int ConvertTextFile(TextDirection direction, const std::string& inputFile, const std::string& outputFile,
                     std::ostream& err) {
-    const auto text = platform::ReadWholeFile(inputFile);
+    const auto text = platform::ReadWholeFile(inputFile, kMaxConvertedBytes);
     if (!text) {
         err << "qvtool: cannot read " << inputFile << ": " << std::strerror(errno) << "\n";
         return kFailed;

@@ -1,6 +1,7 @@
 #include "tools/QvTool.h"
 
 #include "tools/ConfigDump.h"
+#include "tools/CreateDatabaseVerb.h"
 #include "tools/DemoInit.h"
 #include "tools/LanguageVerbs.h"
 #include "tools/PasswordVerbs.h"
@@ -23,7 +24,9 @@ constexpr const char* kUsage =
     "       qvtool sysparam COMPANY NAME [VALUE]\n"
     "                                       show or set a company's system parameter\n"
     "       qvtool permission USER PROGRAM [POWER_DATA [EX_POWER]]\n"
-    "                                       show or set a user's rights for a program\n";
+    "                                       show or set a user's rights for a program\n"
+    "       qvtool create-db NAME | --system\n"
+    "                                       create an empty company database, or the system database\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "qvtool: " << problem << "\n";
@@ -66,6 +69,7 @@ int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (verb == "sysparam") return RunSystemParameter(args, out, err);
     if (verb == "permission") return RunPermission(args, out, err);
+    if (verb == "create-db") return RunCreateDatabase(args, out, err);
     return Usage(err, "unknown command '" + verb + "'");
 }
 

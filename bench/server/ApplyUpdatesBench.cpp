@@ -34,7 +34,7 @@ std::string Code(int row) {
 }
 
 void Seed(server::Backend& backend) {
-    const auto system = backend.OpenSystem();
+    const auto system = backend.CreateSystem();
     server::TransactionGuard systemWrite(*system);
     server::ExecuteWrite(*system, "INSERT INTO COMPANIES (COMPANY_ID, DB_NAME) VALUES ('QV01', 'Bench')");
     server::ExecuteWrite(*system, "INSERT INTO QVRMA (MA001) VALUES ('U1')");
@@ -44,7 +44,7 @@ void Seed(server::Backend& backend) {
                          "VALUES ('U1', 'PTCI08', 'PTCI08,N,N,YYYYYYYYYYYY')");
     systemWrite.Commit();
 
-    const auto company = backend.OpenCompany(kCompanyDb);
+    const auto company = backend.CreateCompany(kCompanyDb);
     server::TransactionGuard companyWrite(*company);
     for (int row = 0; row < kRows; ++row)
         server::ExecuteWrite(

@@ -56,7 +56,7 @@ void Fill(server::Database& company) {
 struct BenchDatabase {
     BenchDatabase() {
         backend = server::OpenSqliteBackend(folder);
-        company = backend->OpenCompany(kCompanyDb);
+        company = backend->CreateCompany(kCompanyDb);
         if (server::QueryValue(*company, "SELECT COUNT(*) FROM CMSMR")->AsInteger() != kRows) {
             server::TransactionGuard transaction(*company);
             server::ExecuteWrite(*company, "DELETE FROM CMSMR");

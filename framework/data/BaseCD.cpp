@@ -7,6 +7,7 @@
 #include "platform/automation/Dispatch.h"
 #include "platform/core/AnsiString.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
 #include "platform/db/SocketConnection.h"
 #include "platform/db/wwClientDataSet.h"
 #include "platform/vcl/PropertyBuilder.h"
@@ -87,6 +88,14 @@ bool TdmBase::IsLocalServer() {
 
 void TdmBase::SetKeyFields(const std::string& keyFields) {
     if (!platform::SameText(keyFields, keyFields_)) keyFields_ = keyFields;
+}
+
+bool TdmBase::IsKeyColumn(const platform::TField& field) const {
+    if (field.DataSet() != cdsMain) return false;
+    std::string names = keyFields_;
+    while (!names.empty())
+        if (platform::SameText(platform::Trim(PopToken(names, ",")), field.FieldName())) return true;
+    return false;
 }
 
 void TdmBase::SetMainSelect(const std::string& selectText) {

@@ -120,6 +120,8 @@ class TdmBase : public TdmRadical {
     TEditState FormEditState() const;
     std::optional<int> FieldDecimals(const platform::TField& field) const override;
     std::optional<TDigitDefinition> FieldDigits(const platform::TField& field) const override;
+    /// The fields of KeyFields in the main dataset.
+    bool IsKeyColumn(const platform::TField& field) const override;
     /// Formats every field registered in the quantity-decimal and amount registries.
     void ApplyRegisteredFormats();
     /// The decimal count (0 to 10) the quantity registry lists the field under.

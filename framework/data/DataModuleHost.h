@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 class TDataSet;
-}
+class TField;
+}  // namespace platform
 
 namespace framework {
 
@@ -30,6 +32,9 @@ class TDataModuleHost {
     virtual void MainRecordChanged(platform::TDataSet& dataSet) {}
     /// A new row of the main dataset takes the default texts of the user's form layout.
     virtual void ApplyLayoutDefaults() {}
+    /// The values the form offers for a field (a list bound to it that maps shown texts to stored
+    /// values); empty when the field takes any value.
+    virtual std::vector<std::string> OfferedValues(const platform::TField& field) const { return {}; }
 
     // ---- texts: the form's code converter and message dialog
     virtual std::string DesignToScreen(const std::string& text) const { return text; }

@@ -18,8 +18,9 @@ constexpr unsigned kConditionCodePage = 936;
 
 }  // namespace
 
-void RunQuery(platform::TClientDataSet* dataSet, std::string_view condition, std::string_view order) {
-    if (!dataSet) return;
+std::optional<std::string> RunQuery(platform::TClientDataSet* dataSet, std::string_view condition,
+                                    std::string_view order) {
+    if (!dataSet) return std::nullopt;
     try {
         dataSet->Close();
         if (platform::SameText(condition, "All")) condition = {};
@@ -29,10 +30,13 @@ void RunQuery(platform::TClientDataSet* dataSet, std::string_view condition, std
                               Variant(std::string(order))});
         dataSet->DataRequest(request);
         dataSet->Open();
+        return std::nullopt;
     } catch (const std::exception& error) {
         WriteAlertLog(kQueryLog, error.what());
+        return error.what();
     } catch (...) {
         WriteAlertLog(kQueryLog, "Unknown error");
+        return "Unknown error";
     }
 }
 

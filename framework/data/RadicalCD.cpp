@@ -247,5 +247,9 @@ std::optional<TDigitDefinition> FieldTextContext::DigitDefinition(const TField& 
     return dataModule_.FieldDigits(field);
 }
 
+bool FieldTextContext::IsKeyField(const TField& field) const {
+    return dataModule_.IsKeyColumn(field);
+}
+
 }  // namespace radical_detail
 }  // namespace framework

@@ -53,6 +53,7 @@ class FieldTextContext : public TFieldTextHost {
     std::string ScreenToDesign(const std::string& text) const override;
     std::optional<int> RegisteredDecimals(const platform::TField& field) const override;
     std::optional<TDigitDefinition> DigitDefinition(const platform::TField& field) const override;
+    bool IsKeyField(const platform::TField& field) const override;
 
   private:
     const TdmRadical& dataModule_;
@@ -151,6 +152,8 @@ class TdmRadical : public platform::TComponent,
     virtual std::optional<TDigitDefinition> FieldDigits(const platform::TField& field) const {
         return std::nullopt;
     }
+    /// Whether the field belongs to the key of the module's table; the root knows no key.
+    virtual bool IsKeyColumn(const platform::TField& field) const { return false; }
     /// The form's code conversion; unchanged without a form.
     std::string ToScreen(const std::string& text) const;
     std::string ToDesign(const std::string& text) const;

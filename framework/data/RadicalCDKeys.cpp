@@ -60,6 +60,15 @@ std::string SqlLiteral(const TField& field) {
     }
 }
 
+// Whether every key field of the record being changed still holds the value it was read with.
+bool KeepsItsKey(const TDataSet& dataSet, const std::vector<std::string>& keyFields) {
+    for (const std::string& name : keyFields) {
+        const TField* key = dataSet.FindField(name);
+        if (!key || key->AsString() != key->OldValue().ToStr()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool TdmRadical::CheckDuplicateKey(TField* field, std::string_view table, std::string_view messageKind,
@@ -71,6 +80,9 @@ bool TdmRadical::CheckDuplicateKey(TField* field, std::string_view table, std::s
 
     const std::vector<std::string> names =
         keyFields.empty() ? std::vector<std::string>{field->FieldName()} : SplitNames(keyFields);
+    // A record being changed that keeps its own key (the shell's values of a change may name it) is
+    // no duplicate of itself.
+    if (dataSet.State() == platform::dsEdit && KeepsItsKey(dataSet, names)) return true;
     std::vector<Variant> values;
     for (const std::string& name : names) values.emplace_back(dataSet.FieldByName(name)->AsString());
     Variant result;

@@ -27,10 +27,14 @@ std::string AnsiTextOf(const Variant& answer) {
 }
 
 int64_t FlagValue(const platform::TField& flag) {
+    // The largest save count, in either sign.
+    constexpr double kMaxFlag = 999;
     const Variant value = flag.Value();
     if (value.IsEmptyOrNull()) return 0;
     if (value.IsString() && platform::Trim(value.AsString()).empty()) return 0;
-    return std::llround(value.AsFloat());
+    const double number = value.AsFloat();
+    if (!std::isfinite(number) || std::fabs(number) > kMaxFlag) return 0;
+    return std::llround(number);
 }
 
 std::vector<std::string> SplitNames(std::string_view list, std::string_view separator) {

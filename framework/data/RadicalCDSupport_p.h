@@ -28,7 +28,9 @@ std::string AnsiTextOf(const platform::Variant& answer);
 inline const char* BoolText(bool value) {
     return value ? "True" : "False";
 }
-/// FLAG as an integer; null or empty counts 0.
+/// FLAG as an integer; null or empty counts 0, and so does a value no save counter holds (not a
+/// finite number within -999..999): the count starts again, and the server refuses to apply the row
+/// with its reason instead of this client overflowing on it.
 int64_t FlagValue(const platform::TField& flag);
 /// The comma-separated names of a list, trimmed, empty ones dropped.
 std::vector<std::string> SplitNames(std::string_view list, std::string_view separator = ",");

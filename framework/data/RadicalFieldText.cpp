@@ -2,6 +2,8 @@
 
 #include "framework/data/RadicalEditMasks.h"
 #include "framework/data/RadicalFieldText_p.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/CodeText.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/Field.h"
 
@@ -22,6 +24,10 @@ std::optional<int> TFieldTextHost::RegisteredDecimals(const TField&) const {
 
 std::optional<TDigitDefinition> TFieldTextHost::DigitDefinition(const TField&) const {
     return std::nullopt;
+}
+
+bool TFieldTextHost::IsKeyField(const TField&) const {
+    return false;
 }
 
 namespace {
@@ -126,7 +132,11 @@ void TFieldTextHandlers::DOGetText(TField* sender, std::string& text, bool) {
 }
 
 void TFieldTextHandlers::DOSetText(TField* sender, const std::string& text) {
-    field_text::StoreText(*sender, host_.ScreenToDesign(text));
+    const std::string design = host_.ScreenToDesign(text);
+    // " DIR", "DIR " and "ＤＩＲ" typed as a key are the code DIR, as the server stores it.
+    field_text::StoreText(*sender, host_.IsKeyField(*sender)
+                                       ? platform::NormalizedCode(design, platform::kCodePageGb)
+                                       : design);
 }
 
 // ---- masks in the host's style

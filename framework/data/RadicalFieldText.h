@@ -55,6 +55,9 @@ class TFieldTextHost {
     virtual std::optional<int> RegisteredDecimals(const platform::TField& field) const;
     /// The digit definition of a numeric field; none by default.
     virtual std::optional<TDigitDefinition> DigitDefinition(const platform::TField& field) const;
+    /// Whether the field is part of the key of its table, whose codes are taken normalised; none by
+    /// default.
+    virtual bool IsKeyField(const platform::TField& field) const;
 };
 
 /// The published handlers. They read style, separator and services from the host at every call.
@@ -101,6 +104,7 @@ class TFieldTextHandlers {
     void YearFieldSetText(platform::TField* sender, const std::string& text);
     void SecondFldSetText(platform::TField* sender, const std::string& text);
     void PercentFieldSetText(platform::TField* sender, const std::string& text);
+    /// Key fields (TFieldTextHost::IsKeyField) take the text as a normalised code.
     void DOSetText(platform::TField* sender, const std::string& text);
     /// Numeric fields: rounds to the registered decimals and keeps the value within the field's
     /// digit definition (errors "100280" / "100288", 0 stored).

@@ -89,18 +89,17 @@ void TdmSingle::ForEachPreset(const Variant& presets,
             visit(*field, presets.GetElement({names + 1, i}));
 }
 
-bool TdmSingle::IsKeyField(const TField& field) const {
-    for (const std::string& name : SplitNames(KeyFields()))
-        if (platform::SameText(name, field.FieldName())) return true;
-    return false;
-}
-
 void TdmSingle::ApplyShellDefaults() {
+    // The shell's values apply whole or not at all; refused ones are not offered again.
+    if (!ShellDefaultsFit()) {
+        ShellDefaults = Variant();
+        return;
+    }
     // The audit columns record who wrote the row, and the key of a row being changed names it on the
     // server: the shell's values write neither.
     const bool changing = cdsMain->State() == platform::dsEdit;
     ForEachPreset(ShellDefaults, [&](TField& field, const Variant& value) {
-        if (IsAuditField(field.FieldName()) || (changing && IsKeyField(field))) return;
+        if (IsAuditField(field.FieldName()) || (changing && IsKeyColumn(field))) return;
         field.SetValue(value);
     });
 }
@@ -109,7 +108,7 @@ TField* TdmSingle::KeyFieldChangedBy(const Variant& presets) const {
     TField* changed = nullptr;
     if (!cdsMain->Active() || cdsMain->IsEmpty()) return changed;
     ForEachPreset(presets, [&](TField& field, const Variant& value) {
-        if (!changed && IsKeyField(field) && field.AsString() != value.ToStr()) changed = &field;
+        if (!changed && IsKeyColumn(field) && field.AsString() != value.ToStr()) changed = &field;
     });
     return changed;
 }

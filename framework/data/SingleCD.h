@@ -102,7 +102,9 @@ class TdmSingle : public TdmBase {
     /// Calls `visit` with every field `presets` name (laid out as ShellDefaults) and its value.
     void ForEachPreset(const platform::Variant& presets,
                        const std::function<void(platform::TField&, const platform::Variant&)>& visit) const;
-    bool IsKeyField(const platform::TField& field) const;
+    /// Whether every shell default fits its field; the first that does not is reported with message
+    /// "000038" and its reason.
+    bool ShellDefaultsFit();
     void WriteKeptValues();
     void StoreKeptValues();
     void ApplyUserDefinedDefaults();

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -108,6 +109,8 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     /// The condition and order of the last query of the main dataset.
     std::string CurrentWhere;
     std::string CurrentOrder;
+    /// Why the last query of the main dataset failed (it is closed then); nullopt when it ran.
+    std::optional<std::string> LastQueryFailure;
     bool PreviewMode = false;
 
     // ---- right flags
@@ -175,7 +178,8 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
 
     /// Re-runs the query of `dataSet`; for the main dataset it also becomes the current query and
     /// the colour rows follow it. "All" means no condition.
-    virtual void SetQuery(platform::TClientDataSet* dataSet, const std::string& where, const std::string& order);
+    virtual void SetQuery(platform::TClientDataSet* dataSet, const std::string& where,
+                          const std::string& order);
 
     void SetEditState(TEditState state);
     /// Enters Edit or Insert around `startRow` (Edit or Append); back to Browse when it raises.
@@ -204,7 +208,11 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     TEditState CurrentEditState() const override { return EditState; }
     bool CheckRecordBeforePost(platform::TDataSet& dataSet) override { return CheckRequiredFields(&dataSet); }
     void MainRecordChanged(platform::TDataSet& dataSet) override { RecordChanged(&dataSet); }
-    std::string DesignToScreen(const std::string& text) const override { return TfrmRadical::DesignToScreen(text); }
+    /// The stored values of a drop-down list on the form that is bound to the field.
+    std::vector<std::string> OfferedValues(const platform::TField& field) const override;
+    std::string DesignToScreen(const std::string& text) const override {
+        return TfrmRadical::DesignToScreen(text);
+    }
     std::string ScreenToDesign(const std::string& text) const override;
     std::string UICodePage() const override { return TfrmRadical::UICodePage(); }
     platform::TModalResult ShowHostMessage(const std::string& text, platform::TMsgDlgType type,

@@ -116,14 +116,17 @@ bool TfrmBase::DoExitForm() {
 
 // ---- queries
 
-void TfrmBase::SetQuery(platform::TClientDataSet* dataSet, const std::string& where, const std::string& order) {
+void TfrmBase::SetQuery(platform::TClientDataSet* dataSet, const std::string& where,
+                        const std::string& order) {
     if (!dataSet) return;
     if (dataSet == MainDataSet()) {
         CurrentWhere = where;
         CurrentOrder = order;
         ApplyColorQuery(where, order);
     }
-    RunQuery(dataSet, QvConverter->ScreenToData(platform::Variant(where)).ToStr(), order);
+    const std::optional<std::string> failure =
+        RunQuery(dataSet, QvConverter->ScreenToData(platform::Variant(where)).ToStr(), order);
+    if (dataSet == MainDataSet()) LastQueryFailure = failure;
 }
 
 void TfrmBase::RequeryFromQBE() {

@@ -12,6 +12,8 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/vcl/PageControl.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/wwDBComboBox.h"
 #include "platform/vcl/wwDBGrid.h"
 
 #include <algorithm>
@@ -31,7 +33,8 @@ struct RequiredPart {
 void AddFields(std::vector<std::string>& fields, std::string list) {
     while (!list.empty()) {
         const std::string name = platform::Trim(PopToken(list, ","));
-        if (!name.empty() && std::find(fields.begin(), fields.end(), name) == fields.end()) fields.push_back(name);
+        if (!name.empty() && std::find(fields.begin(), fields.end(), name) == fields.end())
+            fields.push_back(name);
     }
 }
 
@@ -46,13 +49,15 @@ std::vector<TComponent*> ControlsBoundTo(const TComponent& form, const std::stri
     std::vector<TComponent*> controls;
     for (int i = 0; i < form.ComponentCount(); ++i) {
         TComponent* component = form.Components(i);
-        if (platform::SameText(GetStringProperty(component, "DataField"), fieldName)) controls.push_back(component);
+        if (platform::SameText(GetStringProperty(component, "DataField"), fieldName))
+            controls.push_back(component);
     }
     return controls;
 }
 
 const platform::TDataSet* BoundDataSet(const TComponent* component) {
-    const auto* source = dynamic_cast<const platform::TDataSource*>(GetObjectProperty(component, "DataSource"));
+    const auto* source =
+        dynamic_cast<const platform::TDataSource*>(GetObjectProperty(component, "DataSource"));
     return source ? source->DataSet() : nullptr;
 }
 
@@ -118,7 +123,8 @@ void TfrmBase::FocusFieldControl(platform::TDataSet& dataSet, platform::TField& 
     }
     if (!control) return;
     // Open the pages the control sits on, from the inside out.
-    for (platform::TWinControl* parent = control->Parent(); parent && parent != this; parent = parent->Parent()) {
+    for (platform::TWinControl* parent = control->Parent(); parent && parent != this;
+         parent = parent->Parent()) {
         auto* sheet = dynamic_cast<platform::TTabSheet*>(parent);
         if (!sheet || !sheet->TabVisible() || !sheet->PageControl()) continue;
         platform::TPageControl* pages = sheet->PageControl();
@@ -126,6 +132,19 @@ void TfrmBase::FocusFieldControl(platform::TDataSet& dataSet, platform::TField& 
         pages->SetActivePage(sheet);
     }
     if (control->CanFocus()) control->SetFocus();
+}
+
+std::vector<std::string> TfrmBase::OfferedValues(const platform::TField& field) const {
+    for (TComponent* candidate : ControlsBoundTo(*this, field.FieldName())) {
+        const auto* list = dynamic_cast<const platform::TwwDBCustomComboBox*>(candidate);
+        // Only a list the user cannot type past limits the field.
+        if (!list || !list->MapList() || list->Style() != platform::csDropDownList || list->Field() != &field)
+            continue;
+        std::vector<std::string> values;
+        for (int i = 0; i < list->Items()->Count(); ++i) values.push_back(list->StoredValue(i));
+        return values;
+    }
+    return {};
 }
 
 bool TfrmBase::GetInputSetting(const std::string& group, const std::string& name, bool defaultValue) {
@@ -153,7 +172,8 @@ void TfrmBase::ApplyFieldGroup(const std::string& list, bool readOnly) {
         const std::string part = PopToken(parts, ";");
         const size_t colon = part.find(':');
         if (colon == std::string::npos) continue;
-        auto* dataSet = dynamic_cast<platform::TDataSet*>(module->FindComponent(platform::Trim(part.substr(0, colon))));
+        auto* dataSet =
+            dynamic_cast<platform::TDataSet*>(module->FindComponent(platform::Trim(part.substr(0, colon))));
         if (!dataSet) continue;
         std::string fields = part.substr(colon + 1);
         while (!fields.empty()) {
@@ -225,7 +245,8 @@ void TfrmBase::AfterShow() {
     TdmBase* module = BaseModule();
     if (!module) return;
     for (const char* table : {"M11_TABLE", "D11_TABLE", "H11_TABLE", "F11_TABLE"})
-        if (const std::string name = Broker->ServerValue(table); !name.empty()) module->LoadNumberDefinitions(name);
+        if (const std::string name = Broker->ServerValue(table); !name.empty())
+            module->LoadNumberDefinitions(name);
 }
 
 // ---- lookups and edits

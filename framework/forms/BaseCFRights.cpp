@@ -82,8 +82,8 @@ void TfrmBase::ApplyRecordRights(platform::TDataSet& dataSet) {
     const bool groupRecord = GroupList.find("'" + group + "'") != std::string::npos ||
                              GroupList.find("\"" + group + "\"") != std::string::npos;
     const RecordRights& rights = creator.empty() || creator == Broker->UserID ? kOwnRecords
-                                 : groupRecord                               ? kGroupRecords
-                                                                             : kOtherRecords;
+                                 : groupRecord                                ? kGroupRecords
+                                                                              : kOtherRecords;
     CanEdit = HasRight(rights.edit);
     CanDelete = HasRight(rights.remove);
     CanExtra40 = HasRight(rights.extra40);
@@ -94,9 +94,11 @@ void TfrmBase::ApplyRecordRights(platform::TDataSet& dataSet) {
 void TfrmBase::ShowRecordCounter(platform::TDataSet& dataSet) {
     const TdmBase* module = BaseModule();
     // The row being added counts as a row shown, and so do rows saved since the query counted them:
-    // the total is never below the rows the window holds.
+    // the total is never below the rows the window holds. A dataset a failed query left closed shows no
+    // rows, whatever the last count was.
     const int held = dataSet.Active() ? dataSet.BufferRowCount() : 0;
-    const std::string total = std::to_string(std::max(module ? module->RecordTotal : 0, held));
+    const std::string total =
+        std::to_string(std::max(module && dataSet.Active() ? module->RecordTotal : 0, held));
     const int position = dataSet.Active() ? dataSet.CurrentBufferRow() + 1 : 0;
     Status->Panels()->Items(3)->SetText(position > 0 ? std::to_string(position) + "/" + total : total);
 }
@@ -177,11 +179,13 @@ void TfrmBase::LoadUserRights() {
     miManager->SetChecked(false);
     module->ShowMainAuditFields(false);
     for (int i = 0; i < module->ComponentCount(); ++i)
-        if (auto* source = dynamic_cast<platform::TDataSource*>(module->Components(i))) RebindDataSources(source);
+        if (auto* source = dynamic_cast<platform::TDataSource*>(module->Components(i)))
+            RebindDataSources(source);
     module->AfterRightsLoaded();
     ShowState(1);
     RecordChanged(module->cdsMain);
-    Status->Panels()->Items(4)->SetText(module->MIDAS->Address() + " - " + std::to_string(module->MIDAS->Port()));
+    Status->Panels()->Items(4)->SetText(module->MIDAS->Address() + " - " +
+                                        std::to_string(module->MIDAS->Port()));
 }
 
 }  // namespace framework

@@ -133,7 +133,8 @@ class TfrmSingle : public TfrmBase {
     /// Outside a GB system, editable combo boxes on main-table fields become required fields.
     virtual void RequireEditableCombos();
     virtual void UpdateBatchMenu() {}
-    virtual void QueryUDFValue(const TUDFField& definition, const platform::Variant& values, std::string& text) {}
+    virtual void QueryUDFValue(const TUDFField& definition, const platform::Variant& values,
+                               std::string& text) {}
     virtual void UDFSourceChanged(platform::TField* field) {}
     /// For "TABLE.FIELDx" of the main table: the main dataset's field FIELD; nullptr otherwise.
     virtual platform::TField* FieldOfQualifiedName(const std::string& name);
@@ -148,7 +149,8 @@ class TfrmSingle : public TfrmBase {
     virtual void EditWithPresets(const platform::Variant& param);
     virtual void FollowLink(platform::TwwCustomDBGrid* grid, platform::TDataSet* dataSet) {}
     virtual void SavedConditionClick(platform::TObject* sender) {}
-    virtual void GetPrintFormat(const std::string& program, const std::string& kind, platform::Variant& answer) {}
+    virtual void GetPrintFormat(const std::string& program, const std::string& kind,
+                                platform::Variant& answer) {}
     virtual void GetDefaultPrintFormat(const std::string& program, const std::string& kind,
                                        platform::Variant& answer) {}
     virtual void GetLinkedFieldTypes(const std::string& program, const std::string& table, std::string& text,
@@ -169,7 +171,8 @@ class TfrmSingle : public TfrmBase {
     bool CheckRequiredFields(platform::TDataSet* dataSet) override;
     void ShowState(int kind) override;
     void HighlightFields() override;
-    void SetQuery(platform::TClientDataSet* dataSet, const std::string& where, const std::string& order) override;
+    void SetQuery(platform::TClientDataSet* dataSet, const std::string& where,
+                  const std::string& order) override;
     void UpdateActions() override;
     void InitVariables() override;
     void LoadUserRights() override;
@@ -198,7 +201,8 @@ class TfrmSingle : public TfrmBase {
     virtual bool QueryDialogAvailable() const { return false; }
     /// Runs the query dialog limited to `rowLimit` rows; true when the user confirmed, with its
     /// condition, order and top-row count.
-    virtual bool ExecuteQueryDialog(int32_t rowLimit, std::string& where, std::string& order, int32_t& topRows) {
+    virtual bool ExecuteQueryDialog(int32_t rowLimit, std::string& where, std::string& order,
+                                    int32_t& topRows) {
         return false;
     }
 
@@ -211,10 +215,11 @@ class TfrmSingle : public TfrmBase {
     void gdHeadColEnter(platform::TObject* sender);
     void gdHeadTitleButtonClick(platform::TObject* sender, const std::string& fieldName);
     void gdHeadCalcTitleImage(platform::TObject* sender, platform::TField* field, int32_t& index);
-    void gdHeadCalcTitleAttributes(platform::TObject* sender, const std::string& fieldName, platform::TFont* font,
-                                   platform::TBrush* brush, platform::TAlignment& alignment);
-    void gdHeadMouseDown(platform::TObject* sender, platform::TMouseButton button, platform::TShiftState shift,
-                         int32_t x, int32_t y);
+    void gdHeadCalcTitleAttributes(platform::TObject* sender, const std::string& fieldName,
+                                   platform::TFont* font, platform::TBrush* brush,
+                                   platform::TAlignment& alignment);
+    void gdHeadMouseDown(platform::TObject* sender, platform::TMouseButton button,
+                         platform::TShiftState shift, int32_t x, int32_t y);
     void gdHeadMouseMove(platform::TObject* sender, platform::TShiftState shift, int32_t x, int32_t y);
 
   private:
@@ -259,6 +264,8 @@ class TfrmSingle : public TfrmBase {
     /// What the run mode asks for once the form is shown: add, edit, print, or a record with the
     /// shell's values.
     void RunStartMode();
+    /// Runs the shell's start condition as the first query, reporting a refusal or an empty result.
+    void ApplyStartCondition(const std::string& condition);
     /// The query dialog prepared for the main dataset (nothing while it is not part of this build).
     void PrepareQueryDialog();
     /// The saved query schemes of the user as the entries of mnCondition.
@@ -266,6 +273,8 @@ class TfrmSingle : public TfrmBase {
     /// Re-queries the main dataset with the query dialog's result, back in Browse; a failure is
     /// reported to the user.
     void RunQuery(const std::string& where, const std::string& order, int32_t topRows);
+    /// The server's reason in the form's message dialog, then the failed query's "000001".
+    void ReportQueryFailure(const std::string& failure);
     /// The grid columns that link to other jobs (LinkFields).
     void LoadLinkFields();
 

@@ -70,16 +70,21 @@ bool TfrmSingle::DoSave() {
     platform::TwwClientDataSet* main = module->cdsMain;
     if (IsEditing(*main)) main->Post();
     if (EditState == esInsert) module->BeforeInsertApply();
+    std::string failure;
     try {
         result = module->ApplyDataSet(main);
     } catch (const platform::EAbort&) {
         throw;
-    } catch (const std::exception&) {
-        // The data module logged why; the user hears of it as of any other failed save below.
-        result = false;
+    } catch (const platform::Exception& error) {
+        failure = error.Message();
+    } catch (const std::exception& error) {
+        failure = error.what();
     }
 
     if (!result) {
+        // A save the server could not make at all (the database busy, the disk full) says why, as
+        // a refused row does, before the general message.
+        if (!failure.empty()) ShowHostMessage(DesignToScreen(failure), platform::mtError, {platform::mbOK});
         Broker->ShowMsg("E", "000008");
         ReturnToEdit();
         return false;
@@ -170,9 +175,10 @@ void TfrmSingle::UpdateActions() {
     const platform::TwwClientDataSet* main = MainDataSet();
     const bool browsing = EditState == esBrowse;
     const bool hasRows = main && main->Active() && !main->IsEmpty();
-    btnPrint->SetEnabled(btnPrint->Enabled() && !VoucherFormatKey.empty() && browsing && hasRows && CanPrint &&
-                         (RunFlags & kRunFlagPrint) != 0);
-    for (platform::TMenuItem* item : {miPrint, miPreview, miVoucherFormats}) item->SetEnabled(btnPrint->Enabled());
+    btnPrint->SetEnabled(btnPrint->Enabled() && !VoucherFormatKey.empty() && browsing && hasRows &&
+                         CanPrint && (RunFlags & kRunFlagPrint) != 0);
+    for (platform::TMenuItem* item : {miPrint, miPreview, miVoucherFormats})
+        item->SetEnabled(btnPrint->Enabled());
     btnOK->SetEnabled(!browsing);
     miOK->SetEnabled(!browsing);
     btnCancel->SetEnabled(!browsing);

@@ -52,12 +52,7 @@ void TfrmSingle::AfterShow() {
     TfrmBase::AfterShow();
     if (!InitialWhere.empty() && RunMode != 11) {
         StartQueryApplied = true;
-        try {
-            SetQuery(MainDataSet(), InitialWhere, "");
-        } catch (const std::exception& error) {
-            WriteAlertLog("Class BaseCF-476", error.what(), "D");
-            throw;
-        }
+        ApplyStartCondition(InitialWhere);
     }
     PrepareQueryDialog();
     AfterPrepareQuery();
@@ -67,6 +62,30 @@ void TfrmSingle::AfterShow() {
     // Lookup hints of the user-defined field edits come with the form layout's settings, which this
     // build does not read (run mode 10 goes without them anyway).
     if (RunMode == 11) ImportXml(startCondition);
+}
+
+// The shell's condition is the window's first query. One the server refuses is reported as a failed
+// query is, and one that finds nothing says so; either way the status bar counts what the grid shows
+// (a window that only went dark used to keep counting the rows of the opening query).
+void TfrmSingle::ApplyStartCondition(const std::string& condition) {
+    platform::TwwClientDataSet* main = MainDataSet();
+    std::optional<std::string> failure;
+    try {
+        SetQuery(main, condition, "");
+        failure = LastQueryFailure;
+    } catch (const platform::EAbort&) {
+        throw;
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (failure) {
+        WriteAlertLog("Class BaseCF-476", *failure, "D");
+        ReportQueryFailure(*failure);
+    }
+    if (!main) return;
+    RecordChanged(main);
+    if (main->Active() && main->IsEmpty())
+        Broker->ShowMsg("I", "000032", {Variant(DesignToScreen("没有符合启动条件的资料!"_gb))});
 }
 
 void TfrmSingle::RunStartMode() {
@@ -144,12 +163,17 @@ void TfrmSingle::RunQuery(const std::string& where, const std::string& order, in
             SetQuery(module->cdsMain, prepared, order);
         }
         SetEditState(esBrowse);
+        if (LastQueryFailure) ReportQueryFailure(*LastQueryFailure);
     } catch (const platform::EAbort&) {
         throw;
     } catch (const std::exception& error) {
-        ShowMessageDialog(DesignToScreen(error.what()), platform::mtError, {platform::mbOK});
-        Broker->ShowMsg("W", "000001", {}, false);
+        ReportQueryFailure(error.what());
     }
+}
+
+void TfrmSingle::ReportQueryFailure(const std::string& failure) {
+    ShowMessageDialog(DesignToScreen(failure), platform::mtError, {platform::mbOK});
+    Broker->ShowMsg("W", "000001", {}, false);
 }
 
 void TfrmSingle::ListQuerySchemes() {
@@ -157,7 +181,8 @@ void TfrmSingle::ListQuerySchemes() {
     TdmSingle* module = SingleModule();
     int schemes = 0;
     if (module && module->AppServer.IsDispatch()) {
-        platform::OleCall(module->AppServer, "LoadTable", {Variant::ArrayOf({Broker->UserID, Broker->ProgramID})});
+        platform::OleCall(module->AppServer, "LoadTable",
+                          {Variant::ArrayOf({Broker->UserID, Broker->ProgramID})});
         platform::TwwClientDataSet* saved = module->cdsSaveCondition;
         saved->Close();
         saved->Open();
@@ -166,7 +191,8 @@ void TfrmSingle::ListQuerySchemes() {
             item->SetName("mnu" + std::to_string(++schemes));
             item->SetCaption(
                 QvConverter->DataToScreen(Variant(saved->FieldByName("NCONDITION")->AsString())).ToStr());
-            item->OnClick = platform::MakeMethod(this, "SavedConditionClick", &TfrmSingle::SavedConditionClick);
+            item->OnClick =
+                platform::MakeMethod(this, "SavedConditionClick", &TfrmSingle::SavedConditionClick);
             // A scheme is run through the query dialog, which this build does not have.
             item->SetEnabled(QueryDialogAvailable());
             mnCondition->Items()->Add(item);
@@ -182,8 +208,9 @@ void TfrmSingle::LoadLinkFields() {
     LinkFields.clear();
     LinkArmed = false;
     const Variant rows = Broker->CallService(
-        "SimpleSql", Variant::ArrayOf({"SELECT MR004,MR005 FROM ADMMR WHERE MR001= " + QuotedSqlText(Broker->ProgramID),
-                                       "MR004,MR005", Broker->CompanyDB, "N"}));
+        "SimpleSql",
+        Variant::ArrayOf({"SELECT MR004,MR005 FROM ADMMR WHERE MR001= " + QuotedSqlText(Broker->ProgramID),
+                          "MR004,MR005", Broker->CompanyDB, "N"}));
     if (!rows.IsArray()) return;
     const std::string separator(1, '\3');
     for (int i = rows.LowBound(); i <= rows.HighBound(); ++i) {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
+#include "platform/core/AnsiString.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileIo.h"
 
 namespace framework {
 namespace {
@@ -47,19 +50,17 @@ uint16_t ParseCode(std::string_view line, size_t lineNumber, const std::string& 
     return static_cast<uint16_t>(code);
 }
 
-std::ifstream OpenTableFile(const std::string& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) throw platform::EInOutError("cannot read " + fileName, errno);
-    return file;
-}
-
 }  // namespace
 
 void ReadCodeTableFile(const std::string& fileName, CodeTables& tables) {
+    const std::optional<std::string> text = platform::ReadWholeFile(fileName);
+    if (!text) throw platform::EInOutError("cannot read " + fileName + ": " + std::strerror(errno), errno);
+    // Read whole: a code table is a regular file of well under a megabyte, so a device or a pipe in
+    // its place is refused instead of read without end.
+    const std::vector<std::string_view> lines = platform::SplitLines(*text);
     size_t big5Lines = 0;
     size_t gbLines = 0;
-    std::ifstream file = OpenTableFile(fileName);
-    for (std::string line; std::getline(file, line);) {
+    for (const std::string_view line : lines) {
         if (!IsUsed(line)) continue;
         big5Lines += line.starts_with("BIG5");
         gbLines += line.starts_with("GB");
@@ -67,10 +68,10 @@ void ReadCodeTableFile(const std::string& fileName, CodeTables& tables) {
     tables.big5.assign(std::min(big5Lines, kMaxBig5Entries), 0);
     tables.gb.assign(std::min(gbLines, kMaxGBEntries), 0);
 
-    file = OpenTableFile(fileName);
     size_t used = 0;
     size_t lineNumber = 0;
-    for (std::string line; used < big5Lines + gbLines && std::getline(file, line);) {
+    for (const std::string_view line : lines) {
+        if (used >= big5Lines + gbLines) break;
         ++lineNumber;
         if (!IsUsed(line)) continue;
         const uint16_t code = ParseCode(line, lineNumber, fileName);

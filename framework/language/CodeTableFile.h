@@ -26,9 +26,9 @@ struct CodeTables {
 inline constexpr size_t kMaxBig5Entries = kBig5TableSize + 157;
 inline constexpr size_t kMaxGBEntries = kGBTableSize;
 
-/// Sizes both tables from the file, then fills them line by line. A malformed value raises
-/// EConvertError and leaves the entries not yet filled 0 (unmapped). Streams the file, so its size
-/// costs no memory beyond the tables.
+/// Sizes both tables from the file, then fills them line by line. A file that is not a regular file of
+/// at most platform::kMaxReadFileBytes raises EInOutError; a malformed value raises EConvertError and
+/// leaves the entries not yet filled 0 (unmapped).
 void ReadCodeTableFile(const std::string& fileName, CodeTables& tables);
 
 }  // namespace framework

@@ -82,8 +82,14 @@ TPersistent* StepByIndex(TPersistent* current, const PathSegment& segment) {
     return GetObjectProperty(current, segment.name);
 }
 
-/// Line `index` of a string list, padding the list with empty lines up to it.
+/// Lines a language file may add to a string list by naming a line beyond its end: no list of a
+/// form comes near, and "Items_99999999" must not allocate a hundred million lines.
+constexpr int kMaxPaddedLines = 4096;
+
+/// Line `index` of a string list, padding the list with empty lines up to it; an index beyond the
+/// list and beyond kMaxPaddedLines is ignored.
 void StoreLine(platform::TStrings& lines, int index, const std::string& value) {
+    if (index >= lines.Count() && index >= kMaxPaddedLines) return;
     const platform::ScopedUpdate<platform::TStrings> update(lines);
     while (lines.Count() <= index) lines.Add("");
     lines.SetStrings(index, value);

@@ -123,6 +123,18 @@ std::string_view TrimmedView(std::string_view s) {
     return s;
 }
 
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines.push_back(line);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
 std::string TrimLeft(std::string_view s) {
     return std::string(s.substr(LeadingBlanks(s)));
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -37,6 +38,9 @@ bool StartsText(std::string_view prefix, std::string_view s);
 std::string Trim(std::string_view s);
 /// The part of `s` that Trim keeps, without copying.
 std::string_view TrimmedView(std::string_view s);
+/// The lines of a text ending in LF or CR LF, without their line ends; views into `text`.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 

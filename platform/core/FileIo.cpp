@@ -7,11 +7,14 @@
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 
 namespace platform {
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+// As many symbolic links as the system itself follows in one path.
+constexpr int kMaxLinkHops = 40;
 
 // Closes the descriptor on every path out.
 class FileDescriptor {
@@ -66,33 +69,33 @@ void SyncFolderOf(const std::string& path) {
     if (fd.valid()) ::fsync(fd.get());
 }
 
-}  // namespace
-
-bool AppendLine(const std::string& path, std::string_view line) {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode));
-    if (!fd.valid()) return false;
-    std::string record(line);
-    record += "\r\n";
-    return WriteAll(fd.get(), record) && fd.close();
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return std::nullopt;
-    std::string content;
-    char buffer[64 * 1024];
-    while (true) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
+// The file `path` names once symbolic links are followed, also when the last link dangles (a write
+// then creates its target); nullopt with errno set when a link cannot be read or they loop.
+std::optional<std::string> FollowLinks(std::string path) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+        if (length < 0) return std::nullopt;
+        if (static_cast<size_t>(length) == sizeof target) {
+            errno = ENAMETOOLONG;
             return std::nullopt;
         }
-        if (got == 0) return content;
-        content.append(buffer, static_cast<size_t>(got));
+        const std::string next(target, static_cast<size_t>(length));
+        path = next.starts_with('/') ? next : ExtractFilePath(path) + next;
     }
+    errno = ELOOP;
+    return std::nullopt;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+// A device or a FIFO takes the bytes as a shell's redirection would give them.
+bool WriteInPlace(const std::string& path, std::string_view bytes) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    return fd.valid() && WriteAll(fd.get(), bytes) && fd.close();
+}
+
+bool ReplaceAtomically(const std::string& path, std::string_view bytes) {
     std::string temporaryName;
     FileDescriptor fd(CreateTemporaryBeside(path, temporaryName));
     if (!fd.valid()) return false;
@@ -108,6 +111,57 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     }
     SyncFolderOf(path);
     return true;
+}
+
+}  // namespace
+
+bool AppendLine(const std::string& path, std::string_view line) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode));
+    if (!fd.valid()) return false;
+    std::string record(line);
+    record += "\r\n";
+    return WriteAll(fd.get(), record) && fd.close();
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.valid()) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return std::nullopt;
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return std::nullopt;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        errno = EFBIG;
+        return std::nullopt;
+    }
+    std::string content;
+    content.reserve(static_cast<size_t>(info.st_size));
+    char buffer[64 * 1024];
+    while (true) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (got == 0) return content;
+        // The file may grow while it is read.
+        if (content.size() + static_cast<size_t>(got) > maxBytes) {
+            errno = EFBIG;
+            return std::nullopt;
+        }
+        content.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    const std::optional<std::string> target = FollowLinks(path);
+    if (!target) return false;
+    struct stat info {};
+    if (::stat(target->c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return WriteInPlace(*target, bytes);
+    return ReplaceAtomically(*target, bytes);
 }
 
 }  // namespace platform

@@ -11,12 +11,19 @@ namespace platform {
 /// never mix; creates the file when missing. False on any failure.
 bool AppendLine(const std::string& path, std::string_view line);
 
-/// The whole file, or nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+/// The most a configuration, registry or language file may hold; nothing of this system comes near.
+inline constexpr size_t kMaxReadFileBytes = 16 * 1024 * 1024;
+
+/// The whole file, or nullopt when it cannot be read, with errno telling why: only a regular file of
+/// at most `maxBytes` is read (EINVAL for a FIFO, a device or a folder, EFBIG for a larger file), so
+/// neither a pipe nor /dev/zero can stall or swamp the reader.
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes = kMaxReadFileBytes);
 
 /// Replaces the file's content with `bytes` so that a crash leaves either the old or the new content:
 /// writes a temporary file in the same folder, flushes it to disk and renames it over `path`. An
-/// existing file keeps its permissions. False on failure, with errno telling why.
+/// existing file keeps its permissions. A symbolic link is followed and its target replaced; a path
+/// that is neither a regular file nor missing (a device, a FIFO) is written into as it is, never
+/// replaced. False on failure, with errno telling why.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace platform

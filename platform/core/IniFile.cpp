@@ -114,7 +114,7 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key) const 
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    Lines lines = LoadLines();
+    Lines lines = LoadLinesToChange();
     std::string entry = std::string(key) + "=" + std::string(value);
     const auto range = FindSection(lines, section);
     if (!range) {
@@ -141,7 +141,7 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, int32
 }
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {
-    Lines lines = LoadLines();
+    Lines lines = LoadLinesToChange();
     std::vector<size_t> doomed;
     ForEachEntry(lines, section, [&](size_t index, const IniLine& parsed) {
         if (SameText(parsed.name, key)) doomed.push_back(index);
@@ -153,7 +153,7 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 void IniFile::EraseSection(std::string_view section) {
-    Lines lines = LoadLines();
+    Lines lines = LoadLinesToChange();
     bool erased = false;
     for (auto range = FindSection(lines, section); range;
          range = FindSection(lines, section, range->header)) {
@@ -166,6 +166,16 @@ void IniFile::EraseSection(std::string_view section) {
 
 std::vector<std::string> IniFile::LoadLines() const {
     return SplitIniLines(ReadWholeFile(fileName_).value_or(std::string()));
+}
+
+std::vector<std::string> IniFile::LoadLinesToChange() const {
+    const std::optional<std::string> content = ReadWholeFile(fileName_);
+    // A file that exists but cannot be read (too large, a device, no permission) would be replaced
+    // by the one changed line.
+    if (!content && errno != ENOENT)
+        throw EIniFileException("Unable to read " + fileName_ +
+                                " before writing it: " + std::strerror(errno));
+    return SplitIniLines(content.value_or(std::string()));
 }
 
 void IniFile::SaveLines(const std::vector<std::string>& lines) const {

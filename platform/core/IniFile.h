@@ -54,7 +54,10 @@ class IniFile {
     void EraseSection(std::string_view section);
 
   private:
+    /// The lines to read from: a missing or unreadable file has none.
     std::vector<std::string> LoadLines() const;
+    /// The lines a write starts from; EIniFileException when the file exists but cannot be read.
+    std::vector<std::string> LoadLinesToChange() const;
     void SaveLines(const std::vector<std::string>& lines) const;
 
     std::string fileName_;

@@ -30,15 +30,8 @@ IniLine ParseIniLine(std::string_view line) {
 }
 
 std::vector<std::string> SplitIniLines(std::string_view content) {
-    std::vector<std::string> lines;
-    while (!content.empty()) {
-        const size_t end = content.find('\n');
-        std::string_view line = content.substr(0, end);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        lines.emplace_back(line);
-        content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
-    }
-    return lines;
+    const std::vector<std::string_view> views = SplitLines(content);
+    return {views.begin(), views.end()};
 }
 
 std::string JoinIniLines(const std::vector<std::string>& lines) {

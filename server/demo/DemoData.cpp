@@ -10,13 +10,13 @@
 namespace server {
 
 void SeedDemoData(Backend& backend) {
-    const auto system = backend.OpenSystem();
+    const auto system = backend.CreateSystem();
     TransactionGuard systemWrite(*system);
     SeedDemoSystem(*system);
     SeedDemoMessages(*system);
     systemWrite.Commit();
 
-    const auto company = backend.OpenCompany(kDemoDatabase);
+    const auto company = backend.CreateCompany(kDemoDatabase);
     TransactionGuard companyWrite(*company);
     SeedDemoCompany(*company);
     companyWrite.Commit();

@@ -19,9 +19,11 @@ inline constexpr std::string_view kDemoAdministrator = "QV";
 inline constexpr std::string_view kDemoViewer = "VIEWER";
 /// May browse, add and change, but not delete.
 inline constexpr std::string_view kDemoClerk = "CLERK";
+/// Rights by creator: may add, change every code, and delete only the codes he entered himself.
+inline constexpr std::string_view kDemoAgent = "AGENT";
 
-/// Writes the demo data into the backend's system and company databases, which must hold no data
-/// yet; each database is written in one transaction.
+/// Creates the backend's system and company databases when missing and writes the demo data into
+/// them, which must hold no data yet; each database is written in one transaction.
 void SeedDemoData(Backend& backend);
 
 }  // namespace server

@@ -22,6 +22,7 @@ constexpr DemoUser kUsers[] = {
     {kDemoAdministrator, "系统管理员", "ADMIN", "PTCI08,Y,N,YYYYYYYYYYYY,YYYYYYY,YYYYYYY"},
     {kDemoViewer, "查询人员", "SALES", "PTCI08,N,N,YNNNNYYYNNNN,NNNNNNN,NNNNNNN"},
     {kDemoClerk, "录入人员", "SALES", "PTCI08,N,N,YYNNNYYYYNNN,NNNNNNN,NNNNNNN"},
+    {kDemoAgent, "业务人员", "SALES", "PTCI08,N,Y,YYYNNYYYYNNN,NYNNNNN,NYNNNNN"},
 };
 
 // The parameters the job reads, with the values of a company in mainland China.

@@ -5,6 +5,7 @@
 #include "server/module/ColumnValues.h"
 #include "server/module/DeltaLayout.h"
 #include "server/module/Packets.h"
+#include "server/services/ServerInfo.h"
 #include "server/storage/Database.h"
 #include "server/storage/SqlQuoting.h"
 #include "server/storage/Statement.h"
@@ -13,15 +14,13 @@
 #include "server/storage/TransactionGuard.h"
 #include "server/storage/Utf8Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace server {
 namespace {
 
 using platform::Variant;
-
-// FLAG counts the saves of a row modulo this.
-constexpr long long kFlagModulus = 1000;
 
 std::vector<Variant> KeyOf(const DeltaLayout& layout, const std::vector<Variant>& values) {
     std::vector<Variant> key;
@@ -45,16 +44,25 @@ bool SameFlag(const Variant& stored, const Variant& read) {
     }
 }
 
-Variant NextFlag(const Variant& stored) {
-    const long long saves = stored.IsEmptyOrNull() ? 0 : std::llabs(std::llround(stored.AsFloat()));
-    return Variant(static_cast<double>((saves + 1) % kFlagModulus));
+// A stored text and a client's text for it are the same when they read the same; Null reads "".
+bool SameText(const Variant& stored, const Variant& sent) {
+    return (stored.IsEmptyOrNull() ? std::string() : Utf8Of(stored)) ==
+           (sent.IsEmptyOrNull() ? std::string() : Utf8Of(sent));
+}
+
+bool IsKeyColumn(const TableDef& table, const ColumnDef& column) {
+    return std::ranges::find(table.primaryKey, column.name) != table.primaryKey.end();
 }
 
 }  // namespace
 
 DeltaApplier::DeltaApplier(Database& company, const TableDef& table, Applicant applicant,
                            std::map<std::string, int>& previousCodes)
-    : company_(company), table_(table), applicant_(std::move(applicant)), previousCodes_(previousCodes) {
+    : company_(company),
+      table_(table),
+      applicant_(std::move(applicant)),
+      stamp_{applicant_.companyId, applicant_.userId, applicant_.userGroup, ServerToday()},
+      previousCodes_(previousCodes) {
     for (const std::string& column : table_.primaryKey)
         keyWhere_ += (keyWhere_.empty() ? " WHERE " : " AND ") + QuoteIdentifier(column) + " = ?";
     selectByKey_ =
@@ -112,27 +120,43 @@ std::optional<Refusal> DeltaApplier::ApplyEntry(const DeltaLayout& layout, const
 
 std::optional<Refusal> DeltaApplier::Insert(const DeltaLayout& layout, const std::vector<Variant>& values) {
     if (!applicant_.rights.CanAdd()) return NoRight("新增");
-    for (const ColumnDef& column : table_.columns) {
-        bool present = false;
-        for (size_t i = 0; i < layout.Width() && !present; ++i) present = &layout.Column(i) == &column;
-        if (column.notNull && !present) return RequiredMissing(column.name);
-    }
-    std::vector<Variant> stored(layout.Width());
+    if (auto refusal = CheckFlag(values[layout.FlagPosition()])) return refusal;
+    // Every column of the table in its order: the audit columns as the server stamps them, whatever
+    // the delta holds or leaves out; the others as the client sent them.
+    std::vector<const ColumnDef*> written;
+    std::vector<Variant> stored;
     std::string columns;
     std::string marks;
-    for (size_t i = 0; i < layout.Width(); ++i) {
-        if (auto refusal = PrepareColumnValue(layout.Column(i), values[i], stored[i])) return refusal;
-        columns += (i ? ", " : "") + QuoteIdentifier(layout.Column(i).name);
-        marks += i ? ", ?" : "?";
+    for (const ColumnDef& column : table_.columns) {
+        const std::optional<size_t> position = layout.PositionOf(column);
+        Variant value;
+        if (IsAuditColumn(column.name)) {
+            value = InsertedValue(column.name, stamp_);
+        } else if (!position) {
+            if (column.notNull) return RequiredMissing(column.name);
+            continue;
+        } else if (auto refusal = PrepareValue(column, values[*position], value)) {
+            return refusal;
+        }
+        columns += (stored.empty() ? "" : ", ") + QuoteIdentifier(column.name);
+        marks += stored.empty() ? "?" : ", ?";
+        written.push_back(&column);
+        stored.push_back(std::move(value));
     }
-    if (const auto existing = FindRow(KeyOf(layout, stored)))
-        return KeyViolation(CurrentValues(layout, *existing));
+    // The delta carries every key column (DeltaLayout), so each was written.
+    std::vector<Variant> key;
+    for (const std::string& name : table_.primaryKey)
+        for (size_t i = 0; i < written.size(); ++i)
+            if (written[i]->name == name) key.push_back(stored[i]);
+    if (const auto existing = FindRow(key)) return KeyViolation(CurrentValues(layout, *existing));
     return Write("INSERT INTO " + QuoteIdentifier(table_.name) + " (" + columns + ") VALUES (" + marks + ")",
                  stored);
 }
 
 std::optional<Refusal> DeltaApplier::Modify(const DeltaLayout& layout, const std::vector<Variant>& oldValues,
                                             const std::vector<Variant>& newValues) {
+    for (const Variant* flag : {&oldValues[layout.FlagPosition()], &newValues[layout.FlagPosition()]})
+        if (auto refusal = CheckFlag(*flag)) return refusal;
     Row current;
     if (auto refusal = MatchRow(layout, oldValues, false, current)) return refusal;
 
@@ -140,16 +164,29 @@ std::optional<Refusal> DeltaApplier::Modify(const DeltaLayout& layout, const std
     std::vector<Variant> parameters;
     std::vector<Variant> newKey = KeyOf(layout, oldValues);
     for (size_t i = 0; i < layout.Width(); ++i) {
+        const ColumnDef& column = layout.Column(i);
         if (newValues[i].IsEmpty() || i == layout.FlagPosition()) continue;
+        // Who created the row decides who may change and delete it: no client rewrites it.
+        if (IsCreationColumn(column.name)) {
+            if (!SameText(current[layout.TableIndex(i)], newValues[i])) return ServerKept(column.name);
+            continue;
+        }
+        if (IsAuditColumn(column.name)) continue;
         Variant stored;
-        if (auto refusal = PrepareColumnValue(layout.Column(i), newValues[i], stored)) return refusal;
+        if (auto refusal = PrepareValue(column, newValues[i], stored)) return refusal;
         for (size_t k = 0; k < layout.KeyPositions().size(); ++k)
             if (layout.KeyPositions()[k] == i) newKey[k] = stored;
-        assignments += QuoteIdentifier(layout.Column(i).name) + " = ?, ";
+        assignments += QuoteIdentifier(column.name) + " = ?, ";
         parameters.push_back(std::move(stored));
     }
     if (KeyText(table_, newKey) != KeyText(table_, KeyOf(layout, oldValues)))
         if (const auto existing = FindRow(newKey)) return KeyViolation(CurrentValues(layout, *existing));
+    for (const ColumnDef& column : table_.columns) {
+        if (auto value = ModifiedValue(column.name, stamp_)) {
+            assignments += QuoteIdentifier(column.name) + " = ?, ";
+            parameters.push_back(std::move(*value));
+        }
+    }
 
     const Variant& storedFlag = current[layout.TableIndex(layout.FlagPosition())];
     parameters.push_back(NextFlag(storedFlag));
@@ -160,8 +197,19 @@ std::optional<Refusal> DeltaApplier::Modify(const DeltaLayout& layout, const std
                  parameters);
 }
 
+std::optional<Refusal> DeltaApplier::PrepareValue(const ColumnDef& column, const Variant& value,
+                                                  Variant& stored) const {
+    if (auto refusal = IsKeyColumn(table_, column) ? PrepareKeyValue(column, value, stored)
+                                                   : PrepareColumnValue(column, value, stored))
+        return refusal;
+    if (const auto listed = ListedValues(table_.name, column.name, applicant_.systemParameter))
+        return CheckListedValue(column, stored, *listed);
+    return std::nullopt;
+}
+
 std::optional<Refusal> DeltaApplier::Delete(const DeltaLayout& layout,
                                             const std::vector<Variant>& oldValues) {
+    if (auto refusal = CheckFlag(oldValues[layout.FlagPosition()])) return refusal;
     Row current;
     if (auto refusal = MatchRow(layout, oldValues, true, current)) return refusal;
     std::vector<Variant> parameters = KeyOf(layout, oldValues);

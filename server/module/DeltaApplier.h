@@ -4,10 +4,15 @@
 // user saved meanwhile is refused instead of overwritten; each save moves FLAG on by one (modulo
 // 1000) whatever the client sent. Only columns of the table are written, every value bound as a
 // parameter, and each entry is checked against the user's rights on the row as the server holds it.
+// The server holds its own rules whatever a client sends: it stamps the audit columns itself and
+// refuses a change of who created a row, stores key codes normalised and never blank, and refuses
+// values the table cannot hold (too long, not in a column's list of codes) instead of cutting them.
 
 #include "platform/core/Variant.h"
+#include "server/module/AuditValues.h"
 #include "server/module/ProgramRights.h"
 #include "server/module/Refusals.h"
+#include "server/module/ValueLists.h"
 #include "server/storage/Query.h"
 
 #include <map>
@@ -21,14 +26,20 @@ namespace server {
 class Database;
 class DeltaLayout;
 class Statement;
+struct ColumnDef;
 struct TableDef;
 
-/// Who applies: the rights each entry is checked against.
+/// Who applies: the rights each entry is checked against, and what the audit columns record.
 struct Applicant {
     ProgramRights rights;
     std::string userId;
     /// The quoted group list of SvrData, which tells rows of the user's group.
     std::string groupList;
+    std::string companyId;
+    /// The user's own group (USR_GROUP of SvrData).
+    std::string userGroup;
+    /// The company's system parameters, for the lists of codes a column takes.
+    SystemParameterReader systemParameter;
 };
 
 class DeltaApplier {
@@ -53,6 +64,9 @@ class DeltaApplier {
     std::optional<Refusal> Modify(const DeltaLayout& layout, const std::vector<platform::Variant>& oldValues,
                                   const std::vector<platform::Variant>& newValues);
     std::optional<Refusal> Delete(const DeltaLayout& layout, const std::vector<platform::Variant>& oldValues);
+    /// A client's value for a column that is not an audit column, as the table stores it.
+    std::optional<Refusal> PrepareValue(const ColumnDef& column, const platform::Variant& value,
+                                        platform::Variant& stored) const;
 
     /// The stored row with that key, every column in table order.
     std::optional<Row> FindRow(const std::vector<platform::Variant>& key);
@@ -71,6 +85,7 @@ class DeltaApplier {
     Database& company_;
     const TableDef& table_;
     Applicant applicant_;
+    AuditStamp stamp_;
     std::map<std::string, int>& previousCodes_;
     std::string keyWhere_;
     std::string selectByKey_;

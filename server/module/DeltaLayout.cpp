@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::string_view kFlag = "FLAG";
 
-size_t PositionOf(const std::vector<const ColumnDef*>& columns, std::string_view name,
-                  const TableDef& table) {
+size_t RequiredPosition(const std::vector<const ColumnDef*>& columns, std::string_view name,
+                        const TableDef& table) {
     const ColumnDef* column = FindColumn(table, name);
     const auto at = std::ranges::find(columns, column);
     if (!column || at == columns.end())
@@ -48,10 +48,17 @@ DeltaLayout::DeltaLayout(const platform::Variant& delta, const TableDef& table) 
         columns_.push_back(column);
         tableIndexes_.push_back(ColumnIndex(table, column->name));
     }
-    for (const std::string& key : table.primaryKey) keyPositions_.push_back(PositionOf(columns_, key, table));
-    flagPosition_ = PositionOf(columns_, kFlag, table);
+    for (const std::string& key : table.primaryKey)
+        keyPositions_.push_back(RequiredPosition(columns_, key, table));
+    flagPosition_ = RequiredPosition(columns_, kFlag, table);
     const platform::Variant& entries = parts[platform::wire::kDeltaEntries];
     if (!entries.IsEmptyOrNull()) entries_ = DeltaArray(entries, "the entries");
+}
+
+std::optional<size_t> DeltaLayout::PositionOf(const ColumnDef& column) const {
+    const auto at = std::ranges::find(columns_, &column);
+    if (at == columns_.end()) return std::nullopt;
+    return static_cast<size_t>(at - columns_.begin());
 }
 
 std::vector<platform::Variant> DeltaLayout::Values(const platform::Variant& values) const {

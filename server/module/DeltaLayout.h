@@ -5,6 +5,7 @@
 
 #include "platform/core/Variant.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class DeltaLayout {
     const ColumnDef& Column(size_t position) const { return *columns_[position]; }
     /// The column's position in the table's column order.
     size_t TableIndex(size_t position) const { return tableIndexes_[position]; }
+    /// The position in the delta of a column of the table; nullopt when the delta leaves it out.
+    std::optional<size_t> PositionOf(const ColumnDef& column) const;
     /// Positions in the delta of the key columns, in key order.
     const std::vector<size_t>& KeyPositions() const { return keyPositions_; }
     size_t FlagPosition() const { return flagPosition_; }

@@ -2,6 +2,7 @@
 
 #include "server/module/DeltaApplier.h"
 #include "server/module/Session.h"
+#include "server/services/SystemParameters.h"
 #include "server/sql/ProviderQuery.h"
 #include "server/storage/TableDef.h"
 
@@ -32,7 +33,15 @@ int MainProvider::CountRows() {
 
 platform::Variant MainProvider::ApplyUpdates(const platform::Variant& delta, int maxErrors, int& errorCount) {
     session().RequireQueryRight();
-    Applicant applicant{session().Rights(), session().Who().userId, session().ServerValue("GROUP_LIST")};
+    const Identity& who = session().Who();
+    Applicant applicant{session().Rights(),
+                        who.userId,
+                        session().ServerValue("GROUP_LIST"),
+                        who.companyId,
+                        session().ServerValue("USER_GROUP"),
+                        [this, company = who.companyId](std::string_view name) {
+                            return SystemParameter(session().System(), company, name);
+                        }};
     return DeltaApplier(session().Company(), Table(), std::move(applicant), previousCodes_)
         .Apply(delta, maxErrors, errorCount);
 }

@@ -68,4 +68,12 @@ bool ProgramRights::CanDelete(RowOwner owner) const {
     return For(owner).remove;
 }
 
+bool ProgramRights::CanEditSome() const {
+    return CanEdit(RowOwner::Own) || CanEdit(RowOwner::Group) || CanEdit(RowOwner::Other);
+}
+
+bool ProgramRights::CanDeleteSome() const {
+    return CanDelete(RowOwner::Own) || CanDelete(RowOwner::Group) || CanDelete(RowOwner::Other);
+}
+
 }  // namespace server

@@ -36,6 +36,9 @@ class ProgramRights {
     bool CanAdd() const { return canAdd_; }
     bool CanEdit(RowOwner owner) const;
     bool CanDelete(RowOwner owner) const;
+    /// Whether the user may change, or delete, rows of some owner at all.
+    bool CanEditSome() const;
+    bool CanDeleteSome() const;
 
   private:
     struct EditDelete {

@@ -26,7 +26,7 @@ Refusal NestedNotSupported() {
 
 Refusal ValueTooLong(std::string_view column, int size) {
     return {
-        kValueTooLong, "栏位 " + std::string(column) + " 的内容超过 " + std::to_string(size) + " 个字", {}};
+        kValueTooLong, "栏位 " + std::string(column) + " 的内容超过 " + std::to_string(size) + " 个字节", {}};
 }
 
 Refusal InvalidValue(std::string_view column, std::string_view why) {
@@ -39,6 +39,10 @@ Refusal NoRight(std::string_view change) {
 
 Refusal RefusedByDatabase(std::string_view reason) {
     return {kRefusedByDatabase, "数据库拒绝了此更改：" + std::string(reason), {}};
+}
+
+Refusal ServerKept(std::string_view column) {
+    return {kServerKept, "栏位 " + std::string(column) + " 由系统维护，不可更改", {}};
 }
 
 platform::Variant ErrorEntry(int entry, const Refusal& refusal, std::string_view context, int previousCode) {

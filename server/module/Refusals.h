@@ -19,6 +19,7 @@ enum RefusalCode {
     kInvalidValue = 7,
     kNoRight = 8,
     kRefusedByDatabase = 9,
+    kServerKept = 10,
 };
 
 struct Refusal {
@@ -39,6 +40,8 @@ Refusal InvalidValue(std::string_view column, std::string_view why);
 /// `change` names what the user may not do: "新增", "修改" or "删除".
 Refusal NoRight(std::string_view change);
 Refusal RefusedByDatabase(std::string_view reason);
+/// A client changed an audit column that only the server writes.
+Refusal ServerKept(std::string_view column);
 
 /// The error entry of the apply result for a refused top-level entry.
 platform::Variant ErrorEntry(int entry, const Refusal& refusal, std::string_view context, int previousCode);

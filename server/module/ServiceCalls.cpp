@@ -6,9 +6,7 @@
 #include "server/services/ServiceValues.h"
 #include "server/services/SystemParameters.h"
 #include "server/services/UserSettings.h"
-#include "server/sql/CompanyNames.h"
 #include "server/sql/SimpleSql.h"
-#include "server/sql/SqlLexer.h"
 #include "server/sql/TransactionSql.h"
 #include "server/storage/Database.h"
 #include "server/storage/StorageErrors.h"
@@ -19,22 +17,25 @@ namespace {
 
 using platform::Variant;
 
-// The framework writes only its attachment list with TransactionSQL. Rows of the ERP tables change
-// through the providers, where rights and FLAG are checked.
-const std::vector<std::string>& TransactionTables() {
-    static const std::vector<std::string> tables = {"ATTACH"};
-    return tables;
+// The framework writes only its attachment list with TransactionSQL, and only the attachments of
+// the program that asks, in the company it works in. Rows of the ERP tables change through the
+// providers, where rights and FLAG are checked.
+AccessRule AttachmentRule(const Identity& who) {
+    return {ClientAccess::WriteRows, {"ATTACH"}, {{"Parent", who.programId}, {"CompanyID", who.companyId}}};
 }
 
-void RequireTransactionTables(Database& company, const std::vector<std::string>& statements,
-                              std::string_view companyDb) {
-    const AccessRule rule{ClientAccess::WriteRows, TransactionTables()};
-    for (size_t i = 0; i < statements.size(); ++i) {
-        try {
-            company.PrepareClient(RemoveCompanyQualifiers(Tokenize(statements[i]), companyDb), rule);
-        } catch (const ERequestRefused& refused) {
-            throw ERequestRefused("statement " + std::to_string(i + 1) + ": " + refused.Message());
-        }
+// A statement needs the right of the program for what it does: adding, changing or deleting.
+void RequireRightFor(const Session& session, StatementKind kind) {
+    const ProgramRights& rights = session.Rights();
+    const bool allowed = kind == StatementKind::Insert   ? rights.CanAdd()
+                         : kind == StatementKind::Update ? rights.CanEditSome()
+                                                         : rights.CanDeleteSome();
+    if (!allowed) {
+        const char* change = kind == StatementKind::Insert   ? "add"
+                             : kind == StatementKind::Update ? "change"
+                                                             : "delete";
+        throw ERequestRefused("user " + session.Who().userId + " may not " + change + " rows of program " +
+                              session.Who().programId);
     }
 }
 
@@ -74,9 +75,9 @@ void RegisterServiceCalls(platform::AutomationObject& object, Session& session) 
         std::vector<std::string> statements;
         for (const Variant& statement : ArrayElements(parameters[0], 1, "the statements"))
             statements.push_back(Utf8Of(statement));
-        const std::string& companyDb = session.Who().companyDb;
-        RequireTransactionTables(session.Company(), statements, companyDb);
-        return Variant(RunTransactionSql(session.Company(), statements, companyDb));
+        return Variant(RunTransactionSql(session.Company(), statements, session.Who().companyDb,
+                                         AttachmentRule(session.Who()),
+                                         [&session](StatementKind kind) { RequireRightFor(session, kind); }));
     });
     RegisterConnectedCall(object, session, "GetUserDefine", 1, [&session](std::span<Variant> args) {
         const auto parameters = ArrayElements(args[0], 4, "GetUserDefine's parameters");

@@ -3,13 +3,17 @@
 
 #include "platform/core/Variant.h"
 
+#include <string>
 #include <string_view>
 
 namespace server {
 
 class Database;
 
-/// "TODAY": the server's date as the compact text YYYYMMDD; "SQLTYPE": the naming dialect the
+/// The server's date as the compact text YYYYMMDD.
+std::string ServerToday();
+
+/// "TODAY": the server's date as the compact text YYYYMMDD (ServerToday); "SQLTYPE": the naming dialect the
 /// company database reads (Database::SqlType). Names compare without regard to case;
 /// ERequestRefused for any other.
 platform::Variant WhatIs(std::string_view name, const Database& company);

@@ -20,4 +20,11 @@ platform::Variant GetSysInfo(Database& system, std::string_view companyId) {
     return answer;
 }
 
+std::string SystemParameter(Database& system, std::string_view companyId, std::string_view name) {
+    const auto value = QueryValue(
+        system, "SELECT VALUE FROM SYSTEM_PARAMETERS WHERE COMPANY_ID = ? AND UPPER(NAME) = UPPER(?)",
+        {WideTextOf(companyId), WideTextOf(name)});
+    return value && !value->IsNull() ? Utf8Of(*value) : std::string();
+}
+
 }  // namespace server

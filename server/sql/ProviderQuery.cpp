@@ -9,7 +9,6 @@
 #include "server/storage/StorageErrors.h"
 #include "server/storage/TableDef.h"
 
-
 namespace server {
 namespace {
 
@@ -39,7 +38,7 @@ std::string WhereClause(std::string_view condition, std::string_view companyDb) 
 
 std::unique_ptr<Statement> PrepareOneTableSelect(Database& company, const TableDef& table,
                                                  const std::string& sql) {
-    const AccessRule rule{ClientAccess::ReadOneTable, {table.name}};
+    const AccessRule rule{ClientAccess::ReadOneTable, {table.name}, {}};
     ClientStatement compiled = company.PrepareClient(sql, rule);
     if (compiled.kind != StatementKind::Select) throw ERequestRefused("a provider only selects");
     return std::move(compiled.statement);
@@ -61,8 +60,8 @@ std::string ProviderCountSql(const TableDef& table, std::string_view condition, 
     // With one, the count stops at the limit: an inner select of the key column, limited.
     const std::string& column =
         table.primaryKey.empty() ? table.columns.front().name : table.primaryKey.front();
-    return "SELECT COUNT(*) FROM (SELECT " + QuoteIdentifier(column) + " FROM " + QuoteIdentifier(table.name) +
-           where + " LIMIT " + std::to_string(limit) + ") AS counted";
+    return "SELECT COUNT(*) FROM (SELECT " + QuoteIdentifier(column) + " FROM " +
+           QuoteIdentifier(table.name) + where + " LIMIT " + std::to_string(limit) + ") AS counted";
 }
 
 std::unique_ptr<Statement> PrepareProviderSelect(Database& company, const TableDef& table,

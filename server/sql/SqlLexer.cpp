@@ -12,8 +12,9 @@ namespace {
 constexpr std::array<std::string_view, 9> kTwoCharacterSymbols = {
     "<=", ">=", "<>", "!=", "==", "||", "<<", ">>", "->"};
 
+// The blanks of the engine; a vertical tab is none.
 bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
 bool IsDigit(char c) {
@@ -65,6 +66,15 @@ class Lexer {
         if (c == '$' && Peek(1) == '$') {
             at_ += 2;
             return TokenKind::CompanyPrefix;
+        }
+        if (c == '?') {
+            ++at_;
+            return While(IsDigit, TokenKind::Parameter);
+        }
+        // As the engine reads them: a sign followed by at least one character of a name.
+        if ((c == ':' || c == '@' || c == '#' || c == '$') && ContinuesWord(Peek(1))) {
+            ++at_;
+            return While(ContinuesWord, TokenKind::Parameter);
         }
         if (StartsWord(c)) return While(ContinuesWord, TokenKind::Word);
         return Symbol();
@@ -136,7 +146,12 @@ std::vector<Token> Tokenize(std::string_view sql) {
         throw ERequestRefused("the SQL text is longer than " + std::to_string(kMaxClientSqlBytes) + " bytes");
     if (sql.find('\0') != std::string_view::npos)
         throw ERequestRefused("the SQL text contains a NUL character");
-    return Lexer(sql).Run();
+    std::vector<Token> tokens = Lexer(sql).Run();
+    for (const Token& token : tokens)
+        if (token.kind == TokenKind::Parameter)
+            throw ERequestRefused("\"" + std::string(token.text) +
+                                  "\" is a parameter; client SQL holds values as literals, never parameters");
+    return tokens;
 }
 
 bool IsKeyword(const Token& token, std::string_view keyword) {

@@ -18,6 +18,7 @@ enum class TokenKind {
     Number,
     Symbol,         ///< an operator or punctuation, one or two characters
     CompanyPrefix,  ///< "$$": the company database in front of a table name
+    Parameter,      ///< ?, ?1, :name, @name, $name: a bound value to the engine, refused in client text
 };
 
 struct Token {
@@ -28,8 +29,11 @@ struct Token {
 /// The longest client SQL text the server reads.
 inline constexpr size_t kMaxClientSqlBytes = 256 * 1024;
 
-/// The tokens of `sql`, which they cover exactly. Raises ERequestRefused for a text longer than
-/// kMaxClientSqlBytes, a NUL character, and a quote or block comment that does not close.
+/// The tokens of `sql`, which they cover exactly and split where the engine splits them. Raises
+/// ERequestRefused for a text longer than kMaxClientSqlBytes, a NUL character, a quote or block
+/// comment that does not close, and a parameter: the engine reads "$a(...)" as one token however many
+/// parentheses it holds, so a condition with one could close its WHERE, and clients have no values
+/// to bind anyway.
 std::vector<Token> Tokenize(std::string_view sql);
 
 /// True for a Word equal to `keyword` without regard to case.

@@ -32,8 +32,9 @@ std::string TranslateTopClause(const std::vector<Token>& tokens) {
 
     const size_t topAt = words[top];
     const size_t countAt = words[top + 1];
-    // The limit goes before a closing semicolon, or at the very end.
-    size_t end = tokens.size();
+    // The limit goes right after the last token that means something, before a closing semicolon:
+    // at the very end it would fall into a trailing line comment.
+    size_t end = words.back() + 1;
     if (const size_t last = words.back(); tokens[last].kind == TokenKind::Symbol && tokens[last].text == ";")
         end = last;
     return Join(tokens, 0, topAt) + Join(tokens, countAt + 1, end) + " LIMIT " +

@@ -9,8 +9,9 @@
 
 namespace server {
 
-/// "SELECT [DISTINCT | ALL] TOP n rest" written as "SELECT [DISTINCT | ALL] rest LIMIT n" (before a
-/// final semicolon); any other text as it stands.
+/// "SELECT [DISTINCT | ALL] TOP n rest" written as "SELECT [DISTINCT | ALL] rest LIMIT n", the limit
+/// right after the last token of `rest` (before a final semicolon and trailing comments); any other
+/// text as it stands.
 std::string TranslateTopClause(const std::vector<Token>& tokens);
 
 }  // namespace server

@@ -1,6 +1,5 @@
 #include "server/sql/TransactionSql.h"
 
-#include "server/schema/CompanySchema.h"
 #include "server/sql/CompanyNames.h"
 #include "server/sql/SqlLexer.h"
 #include "server/storage/Database.h"
@@ -28,24 +27,26 @@ bool KeywordAgrees(const std::vector<Token>& tokens, StatementKind kind) {
 }
 
 std::unique_ptr<Statement> CompileWrite(Database& company, const std::string& text,
-                                        std::string_view companyDb) {
+                                        std::string_view companyDb, const AccessRule& rule,
+                                        const WriteApproval& approve) {
     const std::string bare = RemoveCompanyQualifiers(Tokenize(text), companyDb);
-    const AccessRule rule{ClientAccess::WriteRows, CompanyTableNames()};
     ClientStatement compiled = company.PrepareClient(bare, rule);
     if (!IsWrite(compiled.kind) || !KeywordAgrees(Tokenize(bare), compiled.kind))
         throw ERequestRefused("only INSERT, UPDATE and DELETE are allowed");
+    if (approve) approve(compiled.kind);
     return std::move(compiled.statement);
 }
 
 }  // namespace
 
 int64_t RunTransactionSql(Database& company, const std::vector<std::string>& statements,
-                          std::string_view companyDb) {
+                          std::string_view companyDb, const AccessRule& rule, const WriteApproval& approve) {
+    if (rule.access != ClientAccess::WriteRows) throw ERequestRefused("TransactionSQL only writes rows");
     std::vector<std::unique_ptr<Statement>> compiled;
     compiled.reserve(statements.size());
     for (size_t i = 0; i < statements.size(); ++i) {
         try {
-            compiled.push_back(CompileWrite(company, statements[i], companyDb));
+            compiled.push_back(CompileWrite(company, statements[i], companyDb, rule, approve));
         } catch (const ERequestRefused& refused) {
             throw ERequestRefused("statement " + std::to_string(i + 1) + ": " + refused.Message());
         }
@@ -53,8 +54,12 @@ int64_t RunTransactionSql(Database& company, const std::vector<std::string>& sta
 
     TransactionGuard transaction(company);
     int64_t changed = 0;
-    for (const auto& statement : compiled) {
-        while (statement->Step()) {
+    for (size_t i = 0; i < compiled.size(); ++i) {
+        try {
+            while (compiled[i]->Step()) {
+            }
+        } catch (const ERequestRefused& refused) {
+            throw ERequestRefused("statement " + std::to_string(i + 1) + ": " + refused.Message());
         }
         changed += company.ChangedRows();
     }

@@ -20,10 +20,32 @@ enum class ClientAccess {
     WriteRows,     ///< one INSERT, UPDATE or DELETE on the tables named, reading them as needed
 };
 
+/// A row a client's write may touch holds `value` in `column`.
+struct RowCondition {
+    std::string column;
+    std::string value;
+};
+
 struct AccessRule {
     ClientAccess access = ClientAccess::ReadOnly;
     /// The tables the statement may touch.
     std::vector<std::string> tables;
+    /// For WriteRows: every row the statement inserts, changes or deletes must meet all of these,
+    /// before and after the change; the engine stops a statement that touches any other row. Each
+    /// table of the rule has these columns.
+    std::vector<RowCondition> rowScope;
+};
+
+/// What one statement shaped by a client's text may cost before the engine stops it: a query that
+/// joins a table to itself six times or recurses without end, and a function asked for a text of
+/// gigabytes, end with a refusal instead of holding the server.
+struct ClientBudget {
+    /// Units of engine work per statement, over all its steps (SQLite: virtual-machine
+    /// instructions). Counted, not timed, so the same statement always ends the same way. Reading
+    /// and sorting a million rows takes some 20 million; this stops a runaway after a few seconds.
+    int64_t steps = 500'000'000;
+    /// The longest text or blob a client's statement may produce, in bytes.
+    int maxValueBytes = 16 * 1024 * 1024;
 };
 
 /// A client statement the engine accepted, with what it found the statement to do.
@@ -41,7 +63,8 @@ class Database {
     virtual std::unique_ptr<Statement> Prepare(std::string_view sql) = 0;
     /// Compiles SQL that came from a client under `rule`. Raises ERequestRefused, naming the reason,
     /// when the text is not exactly one statement, does not compile, or would do anything the rule
-    /// does not allow; nothing of it has run then.
+    /// does not allow; nothing of it has run then. The statement runs under the connection's client
+    /// budget and the rule's row scope: a step that exceeds them raises ERequestRefused.
     virtual ClientStatement PrepareClient(std::string_view sql, const AccessRule& rule) = 0;
 
     /// Opens a write transaction, waiting for other writers of the same database.

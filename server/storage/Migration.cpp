@@ -49,6 +49,11 @@ int RecordedVersion(Database& database, const SchemaPlan& plan, int target) {
 
 }  // namespace
 
+bool HoldsSchema(Database& database) {
+    return database.HasTable(kVersionTable) &&
+           QueryValue(database, "SELECT COUNT(*) FROM SCHEMA_VERSION").value_or(0).AsInteger() > 0;
+}
+
 int Migrate(Database& database, const SchemaPlan& plan) {
     const int target = CurrentVersion(plan);
     // The usual case reads the version without taking the write lock.

@@ -23,6 +23,10 @@ struct SchemaPlan {
     std::vector<MigrationStep> steps;
 };
 
+/// Whether the database records a schema of this server (of any kind or version); false for a new,
+/// empty database.
+bool HoldsSchema(Database& database);
+
 /// Brings `database` to the plan's current version and answers it. Raises EStorageError when the
 /// database is newer than the plan or holds another kind of schema; a failing step leaves the
 /// database as it was.

@@ -10,8 +10,13 @@ namespace server {
 /// engine's own error code.
 using EStorageError = platform::CodedException<"EStorageError", platform::EDatabaseError>;
 
-/// A client request was refused before anything ran: SQL outside the server's rules, an unknown
-/// table, column or kind. The message says why, for the client to show.
+/// A client request was refused: SQL outside the server's rules, an unknown table, column or kind
+/// (before anything ran), or a client's statement stopped for exceeding its budget or scope (its
+/// work undone with the request's transaction). The message says why, for the client to show.
 using ERequestRefused = platform::NamedException<"ERequestRefused", platform::EDatabaseError>;
+
+/// A database the server was asked to open does not exist or holds no schema of this server.
+/// Opening never creates one; the message names the database and where it was looked for.
+using EDatabaseMissing = platform::NamedException<"EDatabaseMissing", platform::EDatabaseError>;
 
 }  // namespace server

@@ -8,6 +8,8 @@
 #   # env: NAME=VALUE        helm runs with that environment variable (QVR_ACP=950); may repeat
 #   # permission: USER PROGRAM "POWER_DATA" ["EX_POWER"]
 #                            the user's rights for the program ("qvtool permission"); may repeat
+#   # remove: FILE           the demo installation's FILE (server/Data/ZEDuvo65.db) is removed before
+#                            the run and must still be missing after it; may repeat
 #   # exit: N                the exit status (0 when not given)
 #   # args: ...              more arguments for helm, e.g. --dependency-version 7999
 #   # output: TEXT           the transcript (stdout and stderr) contains TEXT; may repeat
@@ -27,7 +29,8 @@ set(files)
 set(parameters)
 set(permissions)
 set(client_keys)
-file(STRINGS ${SCRIPT} header ENCODING UTF-8 REGEX "^# (exit|args|output|absent|file|sysparam|permission|client|env): ")
+set(removed)
+file(STRINGS ${SCRIPT} header ENCODING UTF-8 REGEX "^# (exit|args|output|absent|file|sysparam|permission|client|env|remove): ")
 foreach(line IN LISTS header)
   string(REGEX MATCH "^# ([a-z]+): (.*)$" match "${line}")
   set(key ${CMAKE_MATCH_1})
@@ -51,6 +54,8 @@ foreach(line IN LISTS header)
     list(APPEND permissions "${value}")
   elseif(key STREQUAL "client")
     list(APPEND client_keys "${value}")
+  elseif(key STREQUAL "remove")
+    list(APPEND removed "${value}")
   elseif(key STREQUAL "env")
     if(NOT value MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
       message(FATAL_ERROR "${SCRIPT}: \"# env: ${value}\" is no NAME=VALUE")
@@ -106,6 +111,13 @@ if(NOT ini STREQUAL original_ini)
   file(WRITE ${client_ini} "${ini}")
 endif()
 
+foreach(name IN LISTS removed)
+  if(NOT EXISTS ${WORK}/demo/${name})
+    message(FATAL_ERROR "${SCRIPT}: the demo installation has no ${name} to remove")
+  endif()
+  file(REMOVE ${WORK}/demo/${name})
+endforeach()
+
 execute_process(COMMAND ${HELM} --script ${SCRIPT} --screenshots ${WORK}/screenshots ${arguments}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(transcript "${out}${err}")
@@ -125,6 +137,11 @@ foreach(text IN LISTS absents)
   string(FIND "${transcript}" "${text}" at)
   if(NOT at EQUAL -1)
     list(APPEND problems "the transcript contains: ${text}")
+  endif()
+endforeach()
+foreach(name IN LISTS removed)
+  if(EXISTS ${WORK}/demo/${name})
+    list(APPEND problems "${name} exists again after the run")
   endif()
 endforeach()
 foreach(name IN LISTS files)

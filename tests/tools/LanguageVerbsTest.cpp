@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "framework/language/CodeTables.h"
@@ -67,6 +68,18 @@ TEST_F(LanguageVerbsTest, GeneratedTableIsCompleteAndDrivesTheConverter) {
 
     EXPECT_EQ(framework::GBToBig5Text(Gb("为中文 OK")), Big5("為中文 OK"));
     EXPECT_EQ(framework::Big5ToGBText(Big5("為中文 OK")), Gb("为中文 OK"));
+}
+
+// The output goes where the path leads: through a link into its target, into a device as it is.
+TEST_F(LanguageVerbsTest, OutputIsWrittenThroughLinksAndIntoDevicesWithoutReplacingThem) {
+    const std::string link = install_.clientPath() + "Language";
+    std::filesystem::create_symlink("Language.real", link);
+    ASSERT_EQ(Qv({"lang-table", "--out", link}).status, tools::kOk);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_GT(std::filesystem::file_size(install_.clientPath() + "Language.real"), 0u);
+
+    ASSERT_EQ(Qv({"lang-table", "--out", "/dev/null"}).status, tools::kOk);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 TEST_F(LanguageVerbsTest, ConvertUsesTheInstallationsTable) {

@@ -9,14 +9,15 @@ namespace server {
 namespace {
 
 // Functions of the core library that only compute a value from their arguments. Everything else
-// (randomblob, zeroblob, load_extension, the sqlite_ introspection functions ...) is refused.
+// (randomblob, zeroblob, load_extension, the sqlite_ introspection functions ...) is refused, and so
+// are printf and format: a width of a billion spins inside one step, past the client budget, and ends
+// in an empty text rather than an error.
 constexpr std::string_view kHarmlessFunctions[] = {
-    "abs",     "avg",      "char",      "coalesce", "concat",       "concat_ws",  "count",
-    "date",    "datetime", "format",    "glob",     "group_concat", "hex",        "ifnull",
-    "iif",     "instr",    "julianday", "length",   "like",         "likelihood", "likely",
-    "lower",   "ltrim",    "max",       "min",      "nullif",       "printf",     "quote",
-    "replace", "round",    "rtrim",     "sign",     "strftime",     "substr",     "substring",
-    "sum",     "time",     "total",     "trim",     "typeof",       "unicode",    "upper",
+    "abs",       "avg",   "char",         "coalesce", "concat", "concat_ws", "count",    "date",
+    "datetime",  "glob",  "group_concat", "hex",      "ifnull", "iif",       "instr",    "julianday",
+    "length",    "like",  "likelihood",   "likely",   "lower",  "ltrim",     "max",      "min",
+    "nullif",    "quote", "replace",      "round",    "rtrim",  "sign",      "strftime", "substr",
+    "substring", "sum",   "time",         "total",    "trim",   "typeof",    "unicode",  "upper",
 };
 
 bool IsHarmlessFunction(const char* name) {

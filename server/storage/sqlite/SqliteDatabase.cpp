@@ -3,6 +3,7 @@
 #include "server/storage/Query.h"
 #include "server/storage/StorageErrors.h"
 #include "server/storage/sqlite/SqliteAuthorizer_p.h"
+#include "server/storage/sqlite/SqliteClientLimits_p.h"
 #include "server/storage/sqlite/SqliteDdl_p.h"
 #include "server/storage/sqlite/SqliteError_p.h"
 #include "server/storage/sqlite/SqliteStatement_p.h"
@@ -17,9 +18,11 @@ constexpr int kSqlTypeDatabaseDotTable = 1;
 
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const std::string& fileName) {
-    const int code = sqlite3_open_v2(
-        fileName.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+SqliteDatabase::SqliteDatabase(const std::string& fileName, SqliteOpen mode, const ClientBudget& budget)
+    : budget_(budget) {
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mode == SqliteOpen::Create ? SQLITE_OPEN_CREATE : 0);
+    const int code = sqlite3_open_v2(fileName.c_str(), &db_, flags, nullptr);
     if (code != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         sqlite3_close(db_);
@@ -34,6 +37,11 @@ SqliteDatabase::SqliteDatabase(const std::string& fileName) {
                     "entering defensive mode");
         CheckSqlite(db_, sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr),
                     "distrusting the schema");
+        // A misspelt name in double quotes is an error, not a text that happens to compare unequal.
+        CheckSqlite(db_, sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr),
+                    "reading double quotes as names");
+        CheckSqlite(db_, sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr),
+                    "reading double quotes as names in the schema");
         Execute("PRAGMA foreign_keys = ON", "switching foreign keys on");
         Execute("PRAGMA journal_mode = WAL", "switching to the write-ahead log");
         Execute("PRAGMA synchronous = NORMAL", "setting the synchronous mode");
@@ -57,6 +65,8 @@ std::unique_ptr<Statement> SqliteDatabase::Prepare(std::string_view sql) {
 }
 
 ClientStatement SqliteDatabase::PrepareClient(std::string_view sql, const AccessRule& rule) {
+    std::vector<SqliteClientLimits::ScopeColumn> scope = ResolveRowScope(db_, rule);
+    const ScopedCompileWatch watch(db_, !scope.empty());
     SqliteAuthorizer authorizer(db_, rule);
     sqlite3_stmt* compiled = nullptr;
     const char* tail = nullptr;
@@ -66,7 +76,8 @@ ClientStatement SqliteDatabase::PrepareClient(std::string_view sql, const Access
         throw ERequestRefused(std::string("the statement does not compile: ") + sqlite3_errmsg(db_));
     }
     if (!compiled) throw ERequestRefused("the text holds no statement");
-    auto statement = std::make_unique<SqliteStatement>(db_, compiled);
+    auto statement = std::make_unique<SqliteStatement>(
+        db_, compiled, std::make_unique<SqliteClientLimits>(db_, budget_, std::move(scope)));
     if (HasFurtherStatement(tail, sql.data() + sql.size()))
         throw ERequestRefused("only one statement is allowed");
     if (rule.access != ClientAccess::WriteRows && !sqlite3_stmt_readonly(compiled))

@@ -9,11 +9,16 @@
 
 namespace server {
 
+/// Whether opening a database file may create it.
+enum class SqliteOpen { Existing, Create };
+
 class SqliteDatabase final : public Database {
   public:
-    /// Opens the file, creating it when missing, with the settings every server connection uses:
-    /// write-ahead log, foreign keys on, a busy timeout for concurrent writers, defensive mode.
-    explicit SqliteDatabase(const std::string& fileName);
+    /// Opens the file (creating it when missing only with SqliteOpen::Create) with the settings every
+    /// server connection uses: write-ahead log, foreign keys on, a busy timeout for concurrent
+    /// writers, defensive mode, double-quoted texts always names. Client statements run under
+    /// `budget`.
+    SqliteDatabase(const std::string& fileName, SqliteOpen mode, const ClientBudget& budget);
     ~SqliteDatabase() override;
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -34,6 +39,7 @@ class SqliteDatabase final : public Database {
     bool HasFurtherStatement(const char* tail, const char* end);
 
     sqlite3* db_ = nullptr;
+    ClientBudget budget_;
 };
 
 }  // namespace server

@@ -2,6 +2,7 @@
 
 #include "server/storage/StorageErrors.h"
 #include "server/storage/Utf8Text.h"
+#include "server/storage/sqlite/SqliteClientLimits_p.h"
 #include "server/storage/sqlite/SqliteError_p.h"
 
 #include <climits>
@@ -44,8 +45,12 @@ Variant IntegerValue(sqlite3_int64 value) {
 
 }  // namespace
 
-SqliteStatement::SqliteStatement(sqlite3* db, sqlite3_stmt* statement)
-    : db_(db), statement_(statement), readOnly_(sqlite3_stmt_readonly(statement) != 0) {}
+SqliteStatement::SqliteStatement(sqlite3* db, sqlite3_stmt* statement,
+                                 std::unique_ptr<SqliteClientLimits> limits)
+    : db_(db),
+      statement_(statement),
+      readOnly_(sqlite3_stmt_readonly(statement) != 0),
+      limits_(std::move(limits)) {}
 
 SqliteStatement::~SqliteStatement() {
     sqlite3_finalize(statement_);
@@ -60,7 +65,7 @@ bool SqliteStatement::Step() {
     // never leaves half of its rows behind.
     if (!readOnly_ && sqlite3_get_autocommit(db_))
         throw EStorageError("a statement that changes data must run inside a transaction", SQLITE_MISUSE);
-    const int code = sqlite3_step(statement_);
+    const int code = limits_ ? limits_->Step(statement_) : sqlite3_step(statement_);
     if (code == SQLITE_ROW) return true;
     if (code == SQLITE_DONE) return false;
     // The step's error is also kept by the statement until it is reset.
@@ -69,6 +74,7 @@ bool SqliteStatement::Step() {
 
 void SqliteStatement::Reset() {
     sqlite3_reset(statement_);
+    if (limits_) limits_->Reset();
 }
 
 int SqliteStatement::ColumnCount() const {

@@ -5,12 +5,17 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
 namespace server {
+
+class SqliteClientLimits;
 
 class SqliteStatement final : public Statement {
   public:
-    /// Takes ownership of `statement`, compiled on `db`.
-    SqliteStatement(sqlite3* db, sqlite3_stmt* statement);
+    /// Takes ownership of `statement`, compiled on `db`; a client's statement steps under `limits`.
+    SqliteStatement(sqlite3* db, sqlite3_stmt* statement,
+                    std::unique_ptr<SqliteClientLimits> limits = nullptr);
     ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -26,6 +31,7 @@ class SqliteStatement final : public Statement {
     sqlite3* db_;
     sqlite3_stmt* statement_;
     bool readOnly_;
+    std::unique_ptr<SqliteClientLimits> limits_;
 };
 
 }  // namespace server

@@ -78,6 +78,11 @@ platform::TModalResult StubHost::ShowHostMessage(const std::string& text, platfo
     return platform::mrOk;
 }
 
+std::vector<std::string> StubHost::OfferedValues(const platform::TField& field) const {
+    const auto found = offered.find(field.FieldName());
+    return found == offered.end() ? std::vector<std::string>{} : found->second;
+}
+
 bool StubHost::IsRowSelected(const platform::TDataSet& dataSet) const {
     return selected.contains(dataSet.FieldByName("MR002")->AsString());
 }

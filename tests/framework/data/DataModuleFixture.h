@@ -13,11 +13,11 @@
 #include "tests/support/DemoServer.h"
 #include "tests/support/TestEnv.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
 
 namespace framework::testing {
 
@@ -44,6 +44,7 @@ class StubHost : public TDataModuleHost {
     platform::TModalResult ShowHostMessage(const std::string& text, platform::TMsgDlgType type,
                                            platform::TMsgDlgButtons buttons) override;
     bool IsRowSelected(const platform::TDataSet& dataSet) const override;
+    std::vector<std::string> OfferedValues(const platform::TField& field) const override;
     void UpdateProgress(int position, int maximum) override { progress.push_back(position); }
 
     TEditState state = esBrowse;
@@ -55,6 +56,8 @@ class StubHost : public TDataModuleHost {
     std::string layoutDefault;
     platform::TDataSet* layoutDataSet = nullptr;
     int rowChanges = 0;
+    /// What the form's lists offer, by field name.
+    std::map<std::string, std::vector<std::string>> offered;
     std::vector<std::string> messages;
     std::vector<int> progress;
 };

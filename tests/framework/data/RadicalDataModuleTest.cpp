@@ -191,6 +191,52 @@ INSTANTIATE_TEST_SUITE_P(Answers, DuplicateWarningTest,
                          ::testing::Values(WarningCase{platform::mrOk, false},
                                            WarningCase{platform::mrCancel, true}));
 
+// Changing a row with the shell's values may name the row's own code: that is no duplicate of itself.
+TEST_F(RadicalDataModuleTest, ARowBeingChangedIsNoDuplicateOfItsOwnKey) {
+    const auto session = Connected();
+    TdmClassifications& dm = *session->dm;
+    OpenCode(*session, "DIR");
+    session->host.state = esEdit;
+    dm.cdsMain->Edit();
+    dm.F("MR002")->SetAsString("DIR");
+    EXPECT_TRUE(ui().Dialogs().empty());
+    EXPECT_THROW(dm.F("MR002")->SetAsString("DLR"), platform::EAbort) << "another row's key still is one";
+    EXPECT_EQ(ui().Dialogs().size(), 1u);
+}
+
+// A key typed with blanks around it or in full width is the code itself, and meets its duplicate.
+TEST_F(RadicalDataModuleTest, KeyCodesAreTakenNormalised) {
+    const auto session = Connected();
+    TdmClassifications& dm = *session->dm;
+    dm.TranslateFields();
+    session->host.state = esInsert;
+    dm.cdsMain->Append();
+    EXPECT_THROW(dm.F("MR002")->SetText("\xA3\xC4\xA3\xC9\xA3\xD2"), platform::EAbort);  // ＤＩＲ
+    EXPECT_THROW(dm.F("MR002")->SetText(" DIR "), platform::EAbort);
+    dm.F("MR002")->SetText(" N01\xA1\xA1");
+    EXPECT_EQ(dm.F("MR002")->AsString(), "N01");
+    dm.F("MR003")->SetText(" as is ");
+    EXPECT_EQ(dm.F("MR003")->AsString(), " as is ");
+}
+
+// A FLAG no save counter holds (written by some other program) neither overflows the client nor
+// passes the server: the save is refused with the reason.
+TEST_F(RadicalDataModuleTest, AFlagBeyondItsRangeIsRefusedWithoutOverflow) {
+    AddRow("1", "BIG", "before", 1e300);
+    const auto session = Connected();
+    TdmClassifications& dm = *session->dm;
+    OpenCode(*session, "BIG");
+    session->host.state = esEdit;
+    dm.cdsMain->Edit();
+    EXPECT_EQ(dm.F("FLAG")->AsFloat(), -1) << "the count starts again";
+    dm.F("MR003")->SetAsString("after");
+    dm.cdsMain->Post();
+    EXPECT_FALSE(dm.ApplyDataSet(dm.cdsMain));
+    ASSERT_EQ(session->host.messages.size(), 1u);
+    EXPECT_THAT(session->host.messages[0], HasSubstr("FLAG"));
+    EXPECT_EQ(Stored("1", "BIG"), "before/1E300");
+}
+
 TEST_F(RadicalDataModuleTest, AFreeKeyOrARowNotBeingEditedPassesTheCheck) {
     const auto session = Connected();
     TdmClassifications& dm = *session->dm;

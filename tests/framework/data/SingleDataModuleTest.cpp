@@ -100,6 +100,39 @@ TEST_F(SingleDataModuleTest, ShellValuesNeverWriteTheAuditColumnsNorTheKeyOfACha
     dm.cdsMain->Cancel();
 }
 
+// A shell value that does not fit its field is refused with the message for a bad start parameter
+// and its reason: none of the shell's values is written then, and none is cut or converted away.
+TEST_F(SingleDataModuleTest, ShellValuesThatDoNotFitAreRefusedWithTheirReason) {
+    const std::tuple<const char*, const char*, std::string> cases[] = {
+        {"UDF51", "abc", "UDF51: \"abc\" " + "不是数字"_gb},
+        {"MR002", "TOOLONGCODE", "MR002: \"TOOLONGCODE\" " + "超过 6 个字节"_gb},
+        {"MR002", "分类代码"_gb.c_str(), "MR002: \"" + "分类代码"_gb + "\" " + "超过 6 个字节"_gb},
+        {"MR001", "G", "MR001: \"G\" " + "不是可选的值"_gb},
+    };
+    const auto session = Connected();
+    TdmClassifications& dm = *session->dm;
+    session->host.offered["MR001"] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    session->host.state = esInsert;
+    for (const auto& [field, value, reason] : cases) {
+        SCOPED_TRACE(field);
+        Variant shell = Variant::ArrayCreate({{0, 1}, {0, 1}});
+        shell.PutElement({0, 0}, "MR003");
+        shell.PutElement({1, 0}, "from shell");
+        shell.PutElement({0, 1}, field);
+        shell.PutElement({1, 1}, value);
+        dm.ShellDefaults = shell;
+        const size_t before = ui().Dialogs().size();
+        dm.cdsMain->Append();
+        ASSERT_EQ(ui().Dialogs().size(), before + 1);
+        EXPECT_EQ(ui().Dialogs().back().dialog.type, platform::mtError);
+        EXPECT_THAT(ui().Dialogs().back().dialog.text, HasSubstr("作业的启动参数错误!"_gb));
+        EXPECT_THAT(ui().Dialogs().back().dialog.text, HasSubstr(reason));
+        EXPECT_EQ(dm.F("MR003")->AsString(), "") << "no value of the shell is written";
+        EXPECT_TRUE(dm.ShellDefaults.IsEmpty());
+        dm.cdsMain->Cancel();
+    }
+}
+
 TEST_F(SingleDataModuleTest, UserFieldValuesThatDoNotFitAreReportedOncePerRow) {
     if (!kCurrentRevision) GTEST_SKIP() << "the earlier revision computes no user-defined fields";
     DefineUserField("0001", 1, "UDF51", "=not a number");

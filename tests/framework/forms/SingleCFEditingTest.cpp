@@ -8,8 +8,8 @@
 #include "platform/db/wwClientDataSet.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/Menus.h"
-#include "platform/vcl/ToolBar.h"
 #include "platform/vcl/PageControl.h"
+#include "platform/vcl/ToolBar.h"
 #include "platform/vcl/UserInput.h"
 #include "tests/framework/forms/SingleFormFixture.h"
 
@@ -24,6 +24,7 @@ using platform::PressKey;
 using platform::TypeText;
 using platform::Variant;
 using ::testing::Contains;
+using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 struct KeyLockCase {
@@ -86,13 +87,32 @@ TEST_F(SingleFormTest, ASaveTheServerRefusesKeepsTheChangeForCorrection) {
     EXPECT_EQ(Stored("1", "DIR"), "<none>");
 }
 
+// A save the server cannot make at all (its database busy, its disk full, here its table gone) shows
+// the server's reason before the general message, and the change stays for a retry.
+TEST_F(SingleFormTest, ASaveThatFailsAsAWholeSaysWhy) {
+    Start();
+    PressKey(platform::VK_F7);
+    form_->pgHead->SetActivePage(form_->tbsHead2);
+    form_->edMR004->SetFocus();
+    TypeText("changed");
+    Execute("DROP TABLE CMSMR");
+    PressKey(platform::VK_F12);
+
+    ASSERT_GE(DialogTexts().size(), 2u);
+    EXPECT_THAT(DialogTexts()[DialogTexts().size() - 2], HasSubstr("no such table: CMSMR"));
+    EXPECT_THAT(DialogTexts().back(), StartsWith("保存失败!"_gb));
+    EXPECT_EQ(form_->EditState, esEdit);
+    EXPECT_TRUE(form_->SaveFailed);
+}
+
 // Records ReturnCode when the form goes, as the controller does.
 void WatchReturnCode(TfrmSingleTest& form, std::shared_ptr<int32_t> code) {
     const platform::TNotifyEvent formsOwn = form.OnDestroy;
-    form.OnDestroy = platform::MakeMethod(&form, "WatchReturnCode", [&form, code, formsOwn](platform::TObject* sender) {
-        *code = form.ReturnCode;
-        formsOwn(sender);
-    });
+    form.OnDestroy =
+        platform::MakeMethod(&form, "WatchReturnCode", [&form, code, formsOwn](platform::TObject* sender) {
+            *code = form.ReturnCode;
+            formsOwn(sender);
+        });
 }
 
 TEST_F(SingleFormTest, ChangingWithTheShellsValuesAppliesThemAndClosesAfterTheSaveWithOne) {

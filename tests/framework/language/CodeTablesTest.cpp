@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -141,6 +143,13 @@ TEST_F(CodeTablesTest, MissingFileIsReportedOnEveryTryAndCodePagesStillWork) {
     WriteTable(TableFile(0, {}, kGbAh + 1, {{kGbAh, "A4A4"}}));
     EXPECT_EQ(GBToBig5Text("\xB0\xA1"), "\xA4\xA4");
     EXPECT_EQ(messages_.size(), 2u);
+}
+
+// A pipe in place of the table would stall the converter for good: it is refused as unreadable.
+TEST_F(CodeTablesTest, ATableThatIsNoRegularFileIsRefused) {
+    ASSERT_EQ(::mkfifo((install_.clientPath() + "Language").c_str(), 0600), 0);
+    EXPECT_THROW(GBToBig5Text("\xB0\xA1"), platform::EInOutError);
+    EXPECT_EQ(GBToBig5Text("\xD6\xD0"), "\xA4\xA4") << "the code pages still serve";
 }
 
 TEST_F(CodeTablesTest, MalformedCodeStopsTheLoadAndKeepsWhatWasRead) {

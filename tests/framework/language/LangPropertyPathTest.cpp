@@ -24,6 +24,13 @@ TEST_F(LangPropertyPathTest, MemoLinesAreReachedByIndex) {
     EXPECT_EQ(memo.Lines()->Text(), "first\r\n");
 }
 
+TEST_F(LangPropertyPathTest, ALineFarBeyondTheListIsIgnored) {
+    platform::TMemo memo(nullptr);
+    ApplyLanguagePath(&memo, "Lines_2", "third");
+    ApplyLanguagePath(&memo, "Lines_99999999", "far away");
+    EXPECT_EQ(memo.Lines()->Text(), "\r\n\r\nthird\r\n");
+}
+
 TEST_F(LangPropertyPathTest, StatusPanelsAreCollectionItems) {
     platform::TStatusBar bar(nullptr);
     bar.Panels()->Add();

@@ -68,6 +68,29 @@ TEST(FileIoTest, ReadWholeFile) {
     EXPECT_EQ(ReadWholeFile(dir.path()), std::nullopt);
 }
 
+// A pipe would stall the reader and a device feed it without end; only regular files within the
+// limit are read, and a link leads to what it names.
+TEST(FileIoTest, ReadWholeFileReadsOnlyRegularFilesWithinTheLimit) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    writeFile(dir.file("large"), std::string(101, 'x'));
+    writeFile(dir.file("target"), "through the link");
+    std::filesystem::create_symlink("target", dir.file("link"));
+
+    const struct {
+        std::string path;
+        int error;
+    } refused[] = {{fifo, EINVAL}, {"/dev/zero", EINVAL}, {dir.file("large"), EFBIG}};
+    for (const auto& [path, error] : refused) {
+        errno = 0;
+        EXPECT_EQ(ReadWholeFile(path, 100), std::nullopt) << path;
+        EXPECT_EQ(errno, error) << path;
+    }
+    EXPECT_EQ(ReadWholeFile(dir.file("large"), 101), std::string(101, 'x'));
+    EXPECT_EQ(ReadWholeFile(dir.file("link")), "through the link");
+}
+
 TEST(FileIoTest, WriteFileAtomicallyReplacesContentAndKeepsMode) {
     TempDir dir;
     const std::string file = dir.file("f.ini");
@@ -88,6 +111,25 @@ TEST(FileIoTest, WriteFileAtomicallyCreatesTheFileButNotTheFolder) {
     errno = 0;
     EXPECT_FALSE(WriteFileAtomically(dir.file("missing/new.ini"), "x"));
     EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(FileIoTest, WriteFileAtomicallyWritesThroughALinkAndKeepsIt) {
+    TempDir dir;
+    writeFile(dir.file("target"), "old");
+    std::filesystem::create_symlink("target", dir.file("link"));
+    std::filesystem::create_symlink(dir.file("created"), dir.file("dangling"));
+
+    ASSERT_TRUE(WriteFileAtomically(dir.file("link"), "new"));
+    ASSERT_TRUE(WriteFileAtomically(dir.file("dangling"), "made"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("dangling")));
+    EXPECT_EQ(readFile(dir.file("target")), "new");
+    EXPECT_EQ(readFile(dir.file("created")), "made");
+}
+
+TEST(FileIoTest, WriteFileAtomicallyWritesIntoADeviceWithoutReplacingIt) {
+    EXPECT_TRUE(WriteFileAtomically("/dev/null", "discarded"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 TEST(FileIoTest, FailedReplacementLeavesNoTemporaryFile) {

@@ -1,5 +1,7 @@
 #include "platform/core/IniFile.h"
 
+#include "platform/core/FileIo.h"
+
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +101,15 @@ TEST_F(IniFileTest, MissingFileReadsAsEmpty) {
     EXPECT_EQ(missing.ReadInteger("A", "B", 7), 7);
     EXPECT_TRUE(missing.ReadSections().empty());
     EXPECT_FALSE(missing.SectionExists("A"));
+}
+
+// A file too large to read is neither read nor replaced by the one line a write changes.
+TEST_F(IniFileTest, AFileTooLargeReadsAsEmptyAndIsNotOverwritten) {
+    const std::string large = "[A]\r\nx=1\r\n; " + std::string(kMaxReadFileBytes, 'z') + "\r\n";
+    writeFile(fileName_, large);
+    EXPECT_EQ(ini_.ReadString("A", "x", "default"), "default");
+    EXPECT_THROW(ini_.WriteString("A", "y", "2"), EIniFileException);
+    EXPECT_EQ(std::filesystem::file_size(fileName_), large.size());
 }
 
 TEST_F(IniFileTest, ReplacingAValueKeepsEveryOtherLine) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace platform {
 namespace {
 
@@ -49,6 +51,16 @@ TEST_F(RegistryTest, OpeningFailsWithoutFileOrKey) {
     writeFile(dir_.file("registry.ini"), "[HKEY_LOCAL_MACHINE\\Software\\QVR]\r\nClientPath=/x/\r\n");
     EXPECT_FALSE(RegistryKey::OpenReadOnly("HKEY_LOCAL_MACHINE", "Software\\QVR\\Dirivo"));
     EXPECT_FALSE(RegistryKey::OpenReadOnly("HKEY_CURRENT_USER", "Software\\QVR"));
+}
+
+// A registry named by a device or a pipe is no registry: opening answers at once, with nothing read.
+TEST_F(RegistryTest, ADeviceOrAPipeIsNoRegistry) {
+    const std::string fifo = dir_.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& file : {std::string("/dev/zero"), fifo}) {
+        const ScopedEnv registry("QVR_REGISTRY", file);
+        EXPECT_FALSE(RegistryKey::OpenReadOnly("HKEY_LOCAL_MACHINE", "Software\\QVR\\Dirivo")) << file;
+    }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class DemoDataTest : public ServerFixture {
 
 TEST_P(DemoDataTest, EveryDemoUserLogsIntoTheDemoCompany) {
     for (const std::string_view user :
-         {server::kDemoAdministrator, server::kDemoViewer, server::kDemoClerk}) {
+         {server::kDemoAdministrator, server::kDemoViewer, server::kDemoClerk, server::kDemoAgent}) {
         const server::Login login =
             server::CheckLogin(*system_, {"PTCI08", std::string(user), "ZEDuvo65", "ZEDuvo65"});
         EXPECT_EQ(login.result, server::LoginResult::Accepted) << user;
@@ -55,6 +55,10 @@ TEST_P(DemoDataTest, TheUsersRightsDifferAsDescribed) {
     const server::ProgramRights clerk = RightsOf("CLERK");
     EXPECT_TRUE(clerk.CanAdd() && clerk.CanEdit(server::RowOwner::Other));
     EXPECT_FALSE(clerk.CanDelete(server::RowOwner::Own));
+    const server::ProgramRights agent = RightsOf("AGENT");
+    EXPECT_TRUE(agent.CanAdd() && agent.CanEdit(server::RowOwner::Other) &&
+                agent.CanDelete(server::RowOwner::Own));
+    EXPECT_FALSE(agent.CanDelete(server::RowOwner::Group) || agent.CanDelete(server::RowOwner::Other));
 }
 
 TEST_P(DemoDataTest, TheCompanyHasItsParametersAndEveryClassificationKind) {

@@ -84,9 +84,10 @@ class DeltaApplierFaultsTest : public ModuleFixture {
 
     Variant Run(int maxErrors, int& errorCount) {
         const server::TableDef& cmsmr = *server::FindTable(server::CompanyTables(), "CMSMR");
-        server::DeltaApplier applier(faulty_, cmsmr,
-                                     {server::ProgramRights::Decode("PTCI08,N,N,YYYYYYYYYYYY"), "U1", "'G1'"},
-                                     previousCodes_);
+        server::DeltaApplier applier(
+            faulty_, cmsmr,
+            {server::ProgramRights::Decode("PTCI08,N,N,YYYYYYYYYYYY"), "U1", "'G1'", kCompanyId, "G1", {}},
+            previousCodes_);
         return applier.Apply(Delta({InsertEntry("1", "A02", u"新"), ModifyEntry("1", "A01", u"改", 1),
                                     DeleteEntry("1", "A01", 2)}),
                              maxErrors, errorCount);

@@ -73,6 +73,31 @@ TEST_P(ServiceCallsTest, TransactionSqlWritesAttachmentsButNoErpTable) {
     EXPECT_EQ(Stored("1", "A01"), "北京/1");
 }
 
+// What the framework sends after deleting a record needs the right to delete: a user who may only
+// browse cannot empty the attachments, nor add to them; and nobody reaches another program's.
+TEST_P(ServiceCallsTest, TransactionSqlNeedsTheRightsOfItsStatements) {
+    Write(*company_,
+          "INSERT INTO ATTACH (Parent, CompanyID, KeyValues, SeqNo) VALUES ('PTCI08', 'QV01', '1||A01', 1), "
+          "('PTCI08', 'QV01', '1||A02', 1), ('OTHER', 'QV01', '1||A01', 1)");
+    const auto request = [](const char* sql) { return Variant::ArrayOf({Variant::ArrayOf({sql}), ""}); };
+    const char* remove =
+        " DELETE FROM ATTACH  WHERE Parent = 'PTCI08'        AND CompanyID = 'QV01'        "
+        "AND KeyValues = '1||A01' ";
+    const char* add =
+        "INSERT INTO ATTACH (Parent, CompanyID, KeyValues, SeqNo) VALUES ('PTCI08', 'QV01', 'k', 1)";
+    const auto count = [this] { return Texts(*company_, "SELECT COUNT(*) FROM ATTACH")[0][0]; };
+
+    EXPECT_THROW(OleCall(Connected("VIEW"), "TransactionSQL", {request(remove)}), platform::EOleError);
+    EXPECT_THROW(OleCall(Connected("VIEW"), "TransactionSQL", {request(add)}), platform::EOleError);
+    EXPECT_THROW(OleCall(Connected("CLERK"), "TransactionSQL", {request(remove)}), platform::EOleError);
+    EXPECT_THROW(OleCall(module_, "TransactionSQL", {request("DELETE FROM ATTACH")}), platform::EOleError);
+    EXPECT_EQ(count(), "3");
+
+    EXPECT_EQ(OleCall(Connected("CLERK"), "TransactionSQL", {request(add)}).AsInteger(), 1);
+    EXPECT_EQ(OleCall(module_, "TransactionSQL", {request(remove)}).AsInteger(), 1);
+    EXPECT_EQ(count(), "3");
+}
+
 TEST_P(ServiceCallsTest, UserSettingsOnlyOfTheConnectedUser) {
     EXPECT_EQ(Call("SetUserDefine",
                    {Variant::ArrayOf({"QV01", "U1", "PTCI08", "InputSettings002/IsKeepOnAdd", "True"})})

@@ -14,7 +14,7 @@ namespace {
 TEST(StandardBackendTest, TheConfiguredSqliteEngineKeepsItsFilesInTheDataFolder) {
     const testsupport::TempDir dir;
     const ServerConfig config{dir.path() + "/", "SQLITE", dir.file("Data/")};
-    OpenConfiguredBackend(config)->OpenSystem();
+    OpenConfiguredBackend(config)->CreateSystem();
     EXPECT_TRUE(std::filesystem::exists(dir.file("Data/_system.db")));
 }
 

@@ -31,6 +31,9 @@ TEST(SqlLexerTest, SplitsIntoTokensThatCoverTheText) {
         {"'a -- b' c", "string['a -- b'] space[ ] word[c]"},
         {"a||b", "word[a] symbol[||] word[b]"},
         {"简称='渠道'", "word[简称] symbol[=] string['渠道']"},
+        {"a$b 'x?:y' \"@z\" $$T",
+         "word[a$b] space[ ] string['x?:y'] space[ ] name[\"@z\"] space[ ] $$[$$] word[T]"},
+        {"a : b", "word[a] space[ ] symbol[:] space[ ] word[b]"},
     };
     for (const auto& [sql, expected] : cases) EXPECT_EQ(Describe(Tokenize(sql)), expected) << sql;
 }
@@ -44,6 +47,14 @@ TEST(SqlLexerTest, RefusesTextsItCannotEndCleanly) {
         "a /* open",
         std::string("a\0b", 3),
         std::string(kMaxClientSqlBytes + 1, 'x'),
+        // Parameters: the engine reads "$a(...)" as one token, parentheses and all.
+        "MR002 = $a(x)) OR (1=1",
+        "MR002 = ?",
+        "MR002 = ?1",
+        "MR002 = :code",
+        "MR002 = @code",
+        "MR002 = #code",
+        "MR002=$code",
     };
     for (const std::string& sql : cases) EXPECT_THROW(Tokenize(sql), ERequestRefused) << sql.substr(0, 20);
 }

@@ -1,5 +1,7 @@
 #include "server/sql/TransactionSql.h"
 
+#include "server/schema/CompanySchema.h"
+#include "server/storage/Database.h"
 #include "server/storage/StorageErrors.h"
 #include "tests/server/support/ServerFixture.h"
 
@@ -20,7 +22,19 @@ class TransactionSqlTest : public ServerFixture {
     }
 
     int64_t Run(const std::vector<std::string>& statements) {
-        return server::RunTransactionSql(*company_, statements, kCompanyDb);
+        const server::AccessRule rule{server::ClientAccess::WriteRows, server::CompanyTableNames(), {}};
+        return server::RunTransactionSql(*company_, statements, kCompanyDb, rule, {});
+    }
+
+    // Writes of the attachments of program PTCI08 in company QV01, as the module allows them.
+    int64_t RunScoped(const std::vector<std::string>& statements, const server::WriteApproval& approve = {}) {
+        const server::AccessRule rule{
+            server::ClientAccess::WriteRows, {"ATTACH"}, {{"Parent", "PTCI08"}, {"CompanyID", "QV01"}}};
+        return server::RunTransactionSql(*company_, statements, kCompanyDb, rule, approve);
+    }
+
+    Rows Attachments() {
+        return Texts(*company_, "SELECT Parent, CompanyID, KeyValues, FileName FROM ATTACH ORDER BY 1, 2, 3");
     }
 
     Rows Classifications() { return Texts(*company_, "SELECT MR002, MR003 FROM CMSMR ORDER BY MR002"); }
@@ -80,6 +94,49 @@ TEST_P(TransactionSqlTest, AnythingButOneRowWriteIsRefused) {
     };
     for (const std::string& sql : cases) EXPECT_THROW(Run({sql}), server::ERequestRefused) << sql;
     EXPECT_EQ(Classifications(), (Rows{{"A01", "old"}}));
+}
+
+// The rows of other programs and companies are out of reach: a statement that would insert, change,
+// move or delete one is stopped, and every statement of the request is undone.
+TEST_P(TransactionSqlTest, WritesStayInsideTheirRowScope) {
+    Write(*company_,
+          "INSERT INTO ATTACH (Parent, CompanyID, KeyValues, SeqNo) VALUES ('OTHER', 'QV01', '2||B01', 1), "
+          "('PTCI08', 'QV02', '2||B01', 1)");
+    const Rows before = Attachments();
+    const std::string cases[] = {
+        "DELETE FROM ATTACH",
+        "DELETE FROM ATTACH WHERE SeqNo = 1",
+        "UPDATE ATTACH SET FileName = 'x' WHERE CompanyID = 'QV02'",
+        "UPDATE ATTACH SET Parent = 'OTHER' WHERE Parent = 'PTCI08' AND CompanyID = 'QV01'",
+        "UPDATE ATTACH SET Parent = 'PTCI08' WHERE Parent = 'OTHER'",
+        "INSERT INTO ATTACH (Parent, CompanyID, KeyValues, SeqNo) VALUES ('OTHER', 'QV01', 'k', 2)",
+        "INSERT INTO ATTACH (Parent, CompanyID, KeyValues, SeqNo) VALUES ('PTCI08', 'QV02', 'k', 2)",
+        "INSERT INTO CMSMR (MR001, MR002) VALUES ('1', 'B01')",
+    };
+    for (const std::string& sql : cases) {
+        const char* first =
+            "UPDATE ATTACH SET FileName = 'first' WHERE Parent = 'PTCI08' AND CompanyID = 'QV01'";
+        EXPECT_THROW(RunScoped({first, sql}), server::ERequestRefused) << sql;
+        EXPECT_EQ(Attachments(), before) << sql;
+    }
+    EXPECT_EQ(
+        RunScoped({"UPDATE ATTACH SET FileName = 'a.txt' WHERE Parent = 'PTCI08' AND CompanyID = 'QV01'"}),
+        1);
+}
+
+TEST_P(TransactionSqlTest, TheApprovalSeesEveryStatementBeforeAnyRuns) {
+    std::vector<server::StatementKind> seen;
+    const auto refuseDeletes = [&seen](server::StatementKind kind) {
+        seen.push_back(kind);
+        if (kind == server::StatementKind::Delete) throw server::ERequestRefused("no deleting");
+    };
+    EXPECT_THROW(RunScoped({"INSERT INTO ATTACH (Parent, CompanyID, KeyValues, SeqNo) "
+                            "VALUES ('PTCI08', 'QV01', 'k', 2)",
+                            "DELETE FROM ATTACH WHERE Parent = 'PTCI08' AND CompanyID = 'QV01'"},
+                           refuseDeletes),
+                 server::ERequestRefused);
+    EXPECT_EQ(seen, (std::vector{server::StatementKind::Insert, server::StatementKind::Delete}));
+    EXPECT_EQ(Attachments(), (Rows{{"PTCI08", "QV01", "1||A01", "<null>"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TransactionSqlTest, testing::ValuesIn(AllBackends()), BackendName);

@@ -41,9 +41,23 @@ TEST_P(BackendTest, NamesThatAreNoDatabaseNamesAreNeverOpened) {
 
 TEST_P(BackendTest, EachCompanyHasADatabaseOfItsOwn) {
     Write(*company_, "INSERT INTO CMSMR (MR001, MR002) VALUES ('1', 'A01')");
-    const auto other = backend_->OpenCompany("Other");
+    const auto other = backend_->CreateCompany("Other");
     EXPECT_TRUE(Texts(*other, "SELECT MR002 FROM CMSMR").empty());
     EXPECT_EQ(Texts(*backend_->OpenCompany(kCompanyDb), "SELECT MR002 FROM CMSMR").size(), 1u);
+}
+
+// A database that went missing is refused by name, never recreated empty for the user to save into;
+// only creating it makes it.
+TEST_P(BackendTest, OpeningADatabaseThatDoesNotExistCreatesNothing) {
+    try {
+        backend_->OpenCompany("Moved");
+        FAIL() << "a missing database opened";
+    } catch (const server::EDatabaseMissing& missing) {
+        EXPECT_NE(missing.Message().find("Moved"), std::string::npos) << missing.Message();
+    }
+    EXPECT_THROW(backend_->OpenCompany("Moved"), server::EDatabaseMissing);
+    backend_->CreateCompany("Moved");
+    EXPECT_TRUE(Texts(*backend_->OpenCompany("Moved"), "SELECT MR002 FROM CMSMR").empty());
 }
 
 TEST_P(BackendTest, ForeignKeysAreEnforced) {

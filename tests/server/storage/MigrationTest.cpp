@@ -36,7 +36,9 @@ int RecordedVersion(Database& database) {
 class MigrationTest : public testing::TestWithParam<BackendCase> {
   protected:
     std::unique_ptr<Database> OpenCompany(SchemaPlan companyPlan) {
-        return GetParam().open(dir_.path(), std::move(companyPlan), Plan("system", {}))->OpenCompany("Acme");
+        return GetParam()
+            .open(dir_.path(), std::move(companyPlan), Plan("system", {}))
+            ->CreateCompany("Acme");
     }
 
     testsupport::TempDir dir_;

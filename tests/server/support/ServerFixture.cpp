@@ -8,8 +8,8 @@ namespace servertest {
 
 ServerFixture::ServerFixture()
     : backend_(GetParam().open(dir_.path(), server::CompanySchemaPlan(), server::SystemSchemaPlan())),
-      system_(backend_->OpenSystem()),
-      company_(backend_->OpenCompany(kCompanyDb)) {
+      system_(backend_->CreateSystem()),
+      company_(backend_->CreateCompany(kCompanyDb)) {
     Write(*system_, "INSERT INTO COMPANIES (COMPANY_ID, DB_NAME, NAME) VALUES (?, ?, ?)",
           {kCompanyId, kCompanyDb, "Demo"});
 }

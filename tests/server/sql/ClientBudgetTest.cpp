@@ -1,0 +1,116 @@
+// Client SQL under a budget: a statement that would spin or grow without end is stopped with a clear
+// refusal. The budget counts engine work, so these cases end after the same small amount of work on
+// any machine.
+#include "server/schema/CompanySchema.h"
+#include "server/sql/ProviderQuery.h"
+#include "server/sql/SimpleSql.h"
+#include "server/sql/TransactionSql.h"
+#include "server/storage/Database.h"
+#include "server/storage/StorageErrors.h"
+#include "server/storage/TableDef.h"
+#include "server/storage/TransactionGuard.h"
+#include "tests/server/support/ServerFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace servertest {
+namespace {
+
+// Enough for the honest queries below, a small fraction of what the spinning ones need.
+constexpr server::ClientBudget kBudget{2'000'000, 64 * 1024};
+
+class ClientBudgetTest : public ServerFixture {
+  protected:
+    ClientBudgetTest() {
+        server::TransactionGuard transaction(*company_);
+        for (int i = 0; i < 42; ++i)
+            server::ExecuteWrite(*company_, "INSERT INTO CMSMR (MR001, MR002) VALUES ('1', ?)",
+                                 {"C" + std::to_string(i)});
+        transaction.Commit();
+        backend_->SetClientBudget(kBudget);
+        budgeted_ = backend_->OpenCompany(kCompanyDb);
+    }
+
+    std::string SimpleSqlRefusal(std::string_view sql) {
+        try {
+            server::RunSimpleSql(*budgeted_, sql, "", kCompanyDb);
+        } catch (const server::ERequestRefused& refused) {
+            return refused.Message();
+        }
+        return "ran";
+    }
+
+    std::string ConditionRefusal(std::string_view condition) {
+        const server::TableDef& cmsmr = *server::FindTable(server::CompanyTables(), "CMSMR");
+        try {
+            const auto select = server::PrepareProviderSelect(*budgeted_, cmsmr, condition, "", kCompanyDb);
+            while (select->Step()) {
+            }
+        } catch (const server::ERequestRefused& refused) {
+            return refused.Message();
+        }
+        return "ran";
+    }
+
+    std::unique_ptr<server::Database> budgeted_;
+};
+
+constexpr const char* kStepsExceeded = "steps the server allows one statement";
+constexpr const char* kValueTooLong = "bytes the server allows";
+
+TEST_P(ClientBudgetTest, StatementsThatWouldNotEndAreStopped) {
+    EXPECT_NE(SimpleSqlRefusal("SELECT COUNT(*) FROM CMSMR a, CMSMR b, CMSMR c, CMSMR d, CMSMR e, CMSMR f")
+                  .find(kStepsExceeded),
+              std::string::npos);
+    EXPECT_NE(SimpleSqlRefusal("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+                               "SELECT MAX(x) FROM n")
+                  .find(kStepsExceeded),
+              std::string::npos);
+    EXPECT_NE(ConditionRefusal("(SELECT COUNT(*) FROM CMSMR a, CMSMR b, CMSMR c, CMSMR d, CMSMR e) > 0")
+                  .find(kStepsExceeded),
+              std::string::npos);
+}
+
+TEST_P(ClientBudgetTest, ValuesLongerThanTheLimitAreRefused) {
+    // printf would spin through a billion characters inside one step: it is no function for clients.
+    EXPECT_EQ(SimpleSqlRefusal("SELECT printf('%.*c', 900000000, 'x')"),
+              "the function printf is not allowed");
+    const std::string doubling =
+        "replace(replace(replace(replace(MR002, 'C', 'CC'), 'C', 'CC'), 'C', 'CC'), "
+        "'C', 'CC')";
+    std::string grown = "MR002";
+    for (int i = 0; i < 16; ++i) grown = "replace(" + grown + ", 'C', 'CC')";
+    EXPECT_NE(SimpleSqlRefusal("SELECT length(" + grown + ") FROM CMSMR").find(kValueTooLong),
+              std::string::npos);
+    EXPECT_NE(ConditionRefusal("length(" + grown + ") > 0").find(kValueTooLong), std::string::npos);
+    EXPECT_EQ(SimpleSqlRefusal("SELECT length(" + doubling + ") FROM CMSMR"), "ran");
+}
+
+TEST_P(ClientBudgetTest, WritesUnderTheBudgetAreStoppedAndUndone) {
+    const server::AccessRule rule{server::ClientAccess::WriteRows, server::CompanyTableNames(), {}};
+    EXPECT_THROW(server::RunTransactionSql(*budgeted_,
+                                           {"DELETE FROM CMSMR WHERE MR002 = 'C0'",
+                                            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+                                            "UPDATE CMSMR SET MR003 = (SELECT MAX(x) FROM n)"},
+                                           kCompanyDb, rule, {}),
+                 server::ERequestRefused);
+    EXPECT_EQ(Texts(*company_, "SELECT COUNT(*), COUNT(MR003) FROM CMSMR"),
+              (std::vector<std::vector<std::string>>{{"42", "0"}}));
+}
+
+// The budget is per statement and starts afresh each time: honest queries run as often as asked, and
+// the server's own statements on the same connection know no budget.
+TEST_P(ClientBudgetTest, TheBudgetBindsEachClientStatementOnly) {
+    for (int run = 0; run < 5; ++run) {
+        EXPECT_EQ(SimpleSqlRefusal("SELECT COUNT(*) FROM CMSMR a, CMSMR b"), "ran");
+        EXPECT_EQ(ConditionRefusal("MR002 LIKE 'C%'"), "ran");
+    }
+    EXPECT_EQ(server::QueryValue(*budgeted_, "SELECT COUNT(*) FROM CMSMR a, CMSMR b, CMSMR c, CMSMR d")
+                  ->AsInteger(),
+              42 * 42 * 42 * 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ClientBudgetTest, testing::ValuesIn(AllBackends()), BackendName);
+
+}  // namespace
+}  // namespace servertest
