@@ -6,9 +6,11 @@
 #include "host/helm/script/ScriptError.h"
 #include "host/helm/script/TextCodec.h"
 #include "host/helm/script/Transcript.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/MessageDialogs.h"
+#include "platform/vcl/ScreenText.h"
 
 namespace helm::script {
 namespace {
@@ -109,7 +111,8 @@ void ScriptDriver::Stop(const ScriptError& error) {
 }
 
 void ScriptDriver::DialogShown(const platform::MessageDialog& dialog, platform::TModalResult refused) {
-    SeenDialog seen{dialog.type, ToUtf8(dialog.text, CodePageOfFont(&dialog.Font())), "", ""};
+    SeenDialog seen{dialog.type, platform::WideToUtf8(platform::ShownTextOf(dialog.text, &dialog.Font())), "",
+                    ""};
     // A coded message is a dialog shown after the job asked the Manager for a message text: the last
     // one asked whose text the dialog shows, else simply the last one asked.
     const std::vector<AskedMessage> asked = shell_.Messages().Take();
