@@ -1,7 +1,10 @@
 #include "framework/data/RadicalFieldText.h"
 
+#include "framework/data/MessageFormat.h"
 #include "framework/data/RadicalEditMasks.h"
 #include "framework/data/RadicalFieldText_p.h"
+#include "framework/language/LangMessage.h"
+#include "platform/core/DesignText.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/Field.h"
 
@@ -21,6 +24,10 @@ std::optional<int> TFieldTextHost::RegisteredDecimals(const TField&) const {
 }
 
 std::optional<TDigitDefinition> TFieldTextHost::DigitDefinition(const TField&) const {
+    return std::nullopt;
+}
+
+std::optional<std::string> TFieldTextHost::UnstorableCharacter(const std::string&) const {
     return std::nullopt;
 }
 
@@ -126,6 +133,15 @@ void TFieldTextHandlers::DOGetText(TField* sender, std::string& text, bool) {
 }
 
 void TFieldTextHandlers::DOSetText(TField* sender, const std::string& text) {
+    // A character the database cannot hold would come back as '?': the entry is refused instead.
+    if (const std::optional<std::string> character = host_.UnstorableCharacter(text)) {
+        const std::string message = host_.DesignToScreen(
+            GetLangMessage(dtClient, "TdmRadical", "sUnstorableChar",
+                           platform::DesignText("%s 含有无法保存的字符“%s”，请改用其他字符!")));
+        Reject(field_text::kComposedText,
+               {platform::Variant(FormatMessage(
+                   message, {platform::Variant(sender->DisplayLabel()), platform::Variant(*character)}))});
+    }
     field_text::StoreText(*sender, host_.ScreenToDesign(text));
 }
 

@@ -200,6 +200,7 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     void MainRecordChanged(platform::TDataSet& dataSet) override { RecordChanged(&dataSet); }
     std::string DesignToScreen(const std::string& text) const override { return TfrmRadical::DesignToScreen(text); }
     std::string ScreenToDesign(const std::string& text) const override;
+    std::optional<std::string> UnstorableCharacter(const std::string& screenText) const override;
     std::string UICodePage() const override { return TfrmRadical::UICodePage(); }
     platform::TModalResult ShowHostMessage(const std::string& text, platform::TMsgDlgType type,
                                            platform::TMsgDlgButtons buttons) override {
