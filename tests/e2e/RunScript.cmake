@@ -6,10 +6,13 @@
 #   # client: KEY=VALUE      the existing KEY of the demo's DirivoC.ini is VALUE (UICodePage=950);
 #                            may repeat
 #   # env: NAME=VALUE        helm runs with that environment variable (QVR_ACP=950); may repeat
+#   # remove: PATH           the file PATH of the demo installation is removed (client/Language);
+#                            may repeat
 #   # exit: N                the exit status (0 when not given)
 #   # args: ...              more arguments for helm, e.g. --dependency-version 7999
 #   # output: TEXT           the transcript (stdout and stderr) contains TEXT; may repeat
 #   # absent: TEXT           the transcript does not contain TEXT; may repeat
+#   # once: TEXT             the transcript contains TEXT exactly once; may repeat
 #   # file: NAME             WORK/screenshots/NAME exists afterwards; may repeat
 foreach(variable HELM QVTOOL JOB_DIR SCRIPT WORK)
   if(NOT DEFINED ${variable})
@@ -24,7 +27,9 @@ set(absents)
 set(files)
 set(parameters)
 set(client_keys)
-file(STRINGS ${SCRIPT} header ENCODING UTF-8 REGEX "^# (exit|args|output|absent|file|sysparam|client|env): ")
+set(removals)
+set(onces)
+file(STRINGS ${SCRIPT} header ENCODING UTF-8 REGEX "^# (exit|args|output|absent|once|file|sysparam|client|env|remove): ")
 foreach(line IN LISTS header)
   string(REGEX MATCH "^# ([a-z]+): (.*)$" match "${line}")
   set(key ${CMAKE_MATCH_1})
@@ -38,6 +43,10 @@ foreach(line IN LISTS header)
     list(APPEND outputs "${value}")
   elseif(key STREQUAL "absent")
     list(APPEND absents "${value}")
+  elseif(key STREQUAL "once")
+    list(APPEND onces "${value}")
+  elseif(key STREQUAL "remove")
+    list(APPEND removals "${value}")
   elseif(key STREQUAL "file")
     list(APPEND files "${value}")
   elseif(key STREQUAL "sysparam")
@@ -59,6 +68,13 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "qvtool demo-init failed (${status}): ${error}")
 endif()
 set(ENV{QVR_REGISTRY} ${WORK}/demo/registry.ini)
+
+foreach(removal IN LISTS removals)
+  if(NOT EXISTS ${WORK}/demo/${removal})
+    message(FATAL_ERROR "${SCRIPT}: the demo installation has no ${removal} to remove")
+  endif()
+  file(REMOVE ${WORK}/demo/${removal})
+endforeach()
 
 foreach(parameter IN LISTS parameters)
   separate_arguments(words UNIX_COMMAND "${parameter}")
@@ -109,6 +125,16 @@ foreach(text IN LISTS absents)
   string(FIND "${transcript}" "${text}" at)
   if(NOT at EQUAL -1)
     list(APPEND problems "the transcript contains: ${text}")
+  endif()
+endforeach()
+foreach(text IN LISTS onces)
+  string(REPLACE "${text}" "" rest "${transcript}")
+  string(LENGTH "${transcript}" whole)
+  string(LENGTH "${rest}" left)
+  string(LENGTH "${text}" one)
+  math(EXPR times "(${whole} - ${left}) / ${one}")
+  if(NOT times EQUAL 1)
+    list(APPEND problems "the transcript contains ${times} times, not once: ${text}")
   endif()
 endforeach()
 foreach(name IN LISTS files)
