@@ -55,6 +55,13 @@ int ConvertTextFile(TextDirection direction, const std::string& inputFile, const
     }
     const UserMessagesTo messages(err);
     try {
+        // Without a table most of the text would go through the code pages alone and come out with
+        // '?' for what they lack: no file is written then.
+        if (!framework::LoadCodeTables()) {
+            err << "qvtool: no \"Language\" code table in the installation (QVR_REGISTRY) or beside qvtool;"
+                   " make one with \"qvtool lang-table --out FILE\"\n";
+            return kFailed;
+        }
         return WriteOrReport(outputFile,
                              direction == TextDirection::GBToBig5 ? framework::GBToBig5Text(*text)
                                                                   : framework::Big5ToGBText(*text),

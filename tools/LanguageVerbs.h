@@ -11,8 +11,9 @@ int WriteLanguageTable(const std::string& fileName, std::ostream& out, std::ostr
 
 enum class TextDirection { GBToBig5, Big5ToGB };
 
-/// Converts a text file with the table converter (the installation's "Language" table when there is
-/// one, else the code pages) and writes the result to `outputFile` atomically.
+/// Converts a text file with the table converter (the installation's "Language" table, else the one
+/// beside the program) and writes the result to `outputFile` atomically. Fails, writing nothing,
+/// when there is no table.
 int ConvertTextFile(TextDirection direction, const std::string& inputFile, const std::string& outputFile,
                     std::ostream& err);
 

@@ -3,6 +3,7 @@
 #include "framework/data/Brokers.h"
 
 #include "framework/data/Brokers_p.h"
+#include "framework/data/MessageFormat.h"
 #include "framework/kernel/LibStrs.h"
 #include "framework/language/CodeTables.h"
 #include "platform/automation/Dispatch.h"
@@ -13,7 +14,6 @@
 #include "platform/vcl/Charsets.h"
 #include "platform/vcl/Font.h"
 
-#include <cctype>
 #include <optional>
 #include <string>
 
@@ -60,95 +60,6 @@ constexpr ButtonNames kButtonNames[] = {
     {"YesToAll", "Yes to &All"},
     {"Help", "&Help"},
 };
-
-struct Directive {
-    bool leftAlign = false;
-    size_t width = 0;
-    int precision = -1;
-};
-
-std::string Padded(std::string text, const Directive& directive) {
-    if (text.size() >= directive.width) return text;
-    const std::string fill(directive.width - text.size(), ' ');
-    return directive.leftAlign ? text + fill : fill + text;
-}
-
-std::string FormatInteger(const Variant& value, const Directive& directive) {
-    int64_t number = 0;
-    try {
-        number = value.AsInt64();
-    } catch (const platform::Exception&) {
-        return value.ToStr();  // not a number: the text as it is
-    }
-    std::string digits = std::to_string(number);
-    const bool negative = number < 0;
-    if (negative) digits.erase(0, 1);
-    if (directive.precision > 0 && digits.size() < static_cast<size_t>(directive.precision))
-        digits.insert(0, static_cast<size_t>(directive.precision) - digits.size(), '0');
-    return negative ? "-" + digits : digits;
-}
-
-std::string FormatText(const Variant& value, const Directive& directive) {
-    std::string text = value.ToStr();
-    if (directive.precision < 0 || text.size() <= static_cast<size_t>(directive.precision)) return text;
-    // Cut at the precision without splitting a double-byte character.
-    size_t end = 0;
-    while (end < text.size()) {
-        const size_t next = end + platform::CharLengthAt(text, end);
-        if (next > static_cast<size_t>(directive.precision)) break;
-        end = next;
-    }
-    return text.substr(0, end);
-}
-
-/// The text with its %s and %d directives (with optional "-", width and precision) filled from
-/// `args` in order and "%%" as "%". A directive without an argument gets an unassigned value ("" or
-/// "0"); a %d argument that is no number shows as text; other directives stay as written.
-std::string FormatMessage(std::string_view format, const std::vector<Variant>& args) {
-    std::string out;
-    size_t next = 0;
-    size_t i = 0;
-    while (i < format.size()) {
-        const char c = format[i];
-        if (c != '%') {
-            out += c;
-            ++i;
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            out += '%';
-            i += 2;
-            continue;
-        }
-        Directive directive;
-        size_t j = i + 1;
-        if (j < format.size() && format[j] == '-') {
-            directive.leftAlign = true;
-            ++j;
-        }
-        while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
-            directive.width = directive.width * 10 + static_cast<size_t>(format[j++] - '0');
-        if (j < format.size() && format[j] == '.') {
-            directive.precision = 0;
-            ++j;
-            while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
-                directive.precision = directive.precision * 10 + (format[j++] - '0');
-        }
-        const char type =
-            j < format.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(format[j]))) : 0;
-        if (type != 's' && type != 'd') {
-            out += c;
-            ++i;
-            continue;
-        }
-        const Variant argument = next < args.size() ? args[next] : Variant();
-        ++next;
-        out += Padded(type == 's' ? FormatText(argument, directive) : FormatInteger(argument, directive),
-                      directive);
-        i = j + 1;
-    }
-    return out;
-}
 
 }  // namespace
 

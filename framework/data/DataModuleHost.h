@@ -7,6 +7,7 @@
 #include "platform/vcl/MessageDialogs.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ class TDataModuleHost {
     // ---- texts: the form's code converter and message dialog
     virtual std::string DesignToScreen(const std::string& text) const { return text; }
     virtual std::string ScreenToDesign(const std::string& text) const { return text; }
+    /// The first character of a screen text that the design code page cannot store, as the screen
+    /// writes it; nullopt when all can be stored.
+    virtual std::optional<std::string> UnstorableCharacter(const std::string& screenText) const {
+        return std::nullopt;
+    }
     /// "936", "950" or another interface code page such as "437".
     virtual std::string UICodePage() const { return "936"; }
     virtual platform::TModalResult ShowHostMessage(const std::string& text, platform::TMsgDlgType type,

@@ -239,6 +239,11 @@ std::string FieldTextContext::ScreenToDesign(const std::string& text) const {
     return dataModule_.ToDesign(text);
 }
 
+std::optional<std::string> FieldTextContext::UnstorableCharacter(const std::string& screenText) const {
+    const TDataModuleHost* host = dataModule_.FormHost();
+    return host ? host->UnstorableCharacter(screenText) : std::nullopt;
+}
+
 std::optional<int> FieldTextContext::RegisteredDecimals(const TField& field) const {
     return dataModule_.FieldDecimals(field);
 }

@@ -51,6 +51,7 @@ class FieldTextContext : public TFieldTextHost {
                                    const platform::Variant& conditions) override;
     std::string DesignToScreen(const std::string& text) const override;
     std::string ScreenToDesign(const std::string& text) const override;
+    std::optional<std::string> UnstorableCharacter(const std::string& screenText) const override;
     std::optional<int> RegisteredDecimals(const platform::TField& field) const override;
     std::optional<TDigitDefinition> DigitDefinition(const platform::TField& field) const override;
     bool IsKeyField(const platform::TField& field) const override;

@@ -1,9 +1,12 @@
 #include "framework/data/RadicalFieldText.h"
 
+#include "framework/data/MessageFormat.h"
 #include "framework/data/RadicalEditMasks.h"
 #include "framework/data/RadicalFieldText_p.h"
+#include "framework/language/LangMessage.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/CodeText.h"
+#include "platform/core/DesignText.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/Field.h"
 
@@ -28,6 +31,10 @@ std::optional<TDigitDefinition> TFieldTextHost::DigitDefinition(const TField&) c
 
 bool TFieldTextHost::IsKeyField(const TField&) const {
     return false;
+}
+
+std::optional<std::string> TFieldTextHost::UnstorableCharacter(const std::string&) const {
+    return std::nullopt;
 }
 
 namespace {
@@ -132,6 +139,15 @@ void TFieldTextHandlers::DOGetText(TField* sender, std::string& text, bool) {
 }
 
 void TFieldTextHandlers::DOSetText(TField* sender, const std::string& text) {
+    // A character the database cannot hold would come back as '?': the entry is refused instead.
+    if (const std::optional<std::string> character = host_.UnstorableCharacter(text)) {
+        const std::string message = host_.DesignToScreen(
+            GetLangMessage(dtClient, "TdmRadical", "sUnstorableChar",
+                           platform::DesignText("%s 含有无法保存的字符“%s”，请改用其他字符!")));
+        Reject(field_text::kComposedText,
+               {platform::Variant(FormatMessage(
+                   message, {platform::Variant(sender->DisplayLabel()), platform::Variant(*character)}))});
+    }
     const std::string design = host_.ScreenToDesign(text);
     // " DIR", "DIR " and "ＤＩＲ" typed as a key are the code DIR, as the server stores it.
     field_text::StoreText(*sender, host_.IsKeyField(*sender)

@@ -51,6 +51,9 @@ class TFieldTextHost {
     /// The form's code converter, between design (GB) texts and the screen.
     virtual std::string DesignToScreen(const std::string& text) const = 0;
     virtual std::string ScreenToDesign(const std::string& text) const = 0;
+    /// The first character of a screen text that cannot be stored, as the screen writes it; none by
+    /// default.
+    virtual std::optional<std::string> UnstorableCharacter(const std::string& screenText) const;
     /// The decimals registered for a numeric field; none by default.
     virtual std::optional<int> RegisteredDecimals(const platform::TField& field) const;
     /// The digit definition of a numeric field; none by default.

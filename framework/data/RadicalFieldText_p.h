@@ -23,6 +23,7 @@ inline constexpr std::string_view kInvalidMonth = "100002";  ///< month, month o
 inline constexpr std::string_view kInvalidYear = "200820";   ///< year of a year-month
 inline constexpr std::string_view kAboveLimit = "100280";    ///< number above its digits
 inline constexpr std::string_view kBelowLimit = "100288";    ///< number below its digits
+inline constexpr std::string_view kComposedText = "000032";  ///< a text composed by the caller
 
 /// A trimmed decimal integer with an optional sign (no hexadecimal, no blanks inside, at most nine
 /// digits); nullopt otherwise, an empty text included.

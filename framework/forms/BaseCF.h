@@ -214,6 +214,7 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
         return TfrmRadical::DesignToScreen(text);
     }
     std::string ScreenToDesign(const std::string& text) const override;
+    std::optional<std::string> UnstorableCharacter(const std::string& screenText) const override;
     std::string UICodePage() const override { return TfrmRadical::UICodePage(); }
     platform::TModalResult ShowHostMessage(const std::string& text, platform::TMsgDlgType type,
                                            platform::TMsgDlgButtons buttons) override {

@@ -288,4 +288,8 @@ std::string TfrmBase::ScreenToDesign(const std::string& text) const {
     return QvConverter->ScreenToDesign(Variant(text)).ToStr();
 }
 
+std::optional<std::string> TfrmBase::UnstorableCharacter(const std::string& screenText) const {
+    return QvConverter->UnstorableCharacter(screenText);
+}
+
 }  // namespace framework

@@ -2,7 +2,10 @@
 
 #include "framework/data/PropertyAccess.h"
 #include "framework/kernel/DirivoIni.h"
+#include "framework/language/CarriedConversion.h"
 #include "framework/language/Translator.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/UserDefinedCharacters.h"
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Form.h"
@@ -15,6 +18,12 @@ namespace framework {
 namespace {
 
 constexpr const char* kConvertedFontName = "SimSun";
+
+/// The code page the screen draws and types in under a conversion kind: that of the fonts
+/// ApplyFontCharset gives.
+unsigned ScreenCodePageOf(uint8_t kind) {
+    return kind == 2 || kind == 3 ? platform::kCodePageBig5 : platform::kCodePageGb;
+}
 
 }  // namespace
 
@@ -35,11 +44,36 @@ TCodeConverter::TCodeConverter(platform::TComponent* owner) : TComponent(owner) 
 
 TCodeConverter::~TCodeConverter() = default;
 
+TextConversion TCodeConverter::GbToBig5() const {
+    return [this](const std::string& text) { return translator_->GBToBig5(text); };
+}
+
+TextConversion TCodeConverter::Big5ToGb() const {
+    return [this](const std::string& text) { return translator_->Big5ToGB(text); };
+}
+
 std::string TCodeConverter::ConvertText(uint8_t kind, const std::string& text) const {
     if (!translator_ || text.empty()) return text;
-    if (kind == 1) return translator_->Big5ToGB(text);
-    if (kind == 2) return translator_->GBToBig5(text);
+    if (kind == 1)
+        return ConvertCarrying(text, platform::kCodePageBig5, platform::kCodePageGb, Big5ToGb()).text;
+    if (kind == 2)
+        return ConvertCarrying(text, platform::kCodePageGb, platform::kCodePageBig5, GbToBig5()).text;
     return text;
+}
+
+CarriedText TCodeConverter::ConvertFromScreen(const std::string& text) const {
+    const unsigned screen = ScreenCodePageOf(uiConvert_);
+    if (translator_ && uiConvert_ == 1)
+        return ConvertCarrying(text, screen, platform::kCodePageBig5, GbToBig5());
+    if (translator_ && uiConvert_ == 2)
+        return ConvertCarrying(text, screen, platform::kCodePageGb, Big5ToGb());
+    return ConvertCarrying(text, screen, screen, [](const std::string& same) { return same; });
+}
+
+std::optional<std::string> TCodeConverter::UnstorableCharacter(const std::string& screenText) const {
+    const char32_t lacking = ConvertFromScreen(screenText).lacking;
+    if (lacking == 0) return std::nullopt;
+    return platform::TypedText(ScreenCodePageOf(uiConvert_), platform::WideOf(lacking));
 }
 
 platform::Variant TCodeConverter::ConvertValue(uint8_t kind, const platform::Variant& value) const {
@@ -84,7 +118,8 @@ platform::Variant TCodeConverter::ConvertBack(uint8_t kind, const platform::Vari
 
 void TCodeConverter::ApplyFontCharset(uint8_t kind, platform::TFont& font) {
     font.SetName(kConvertedFontName);
-    font.SetCharset(kind == 2 || kind == 3 ? platform::CHINESEBIG5_CHARSET : platform::GB2312_CHARSET);
+    font.SetCharset(ScreenCodePageOf(kind) == platform::kCodePageBig5 ? platform::CHINESEBIG5_CHARSET
+                                                                      : platform::GB2312_CHARSET);
 }
 
 void TCodeConverter::ConvertFormCaption(platform::TComponent* form) const {

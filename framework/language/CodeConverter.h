@@ -7,6 +7,7 @@
 // Conversion kinds: 0 none, 1 BIG5 to GB, 2 GB to BIG5, 3 none with BIG5 fonts, 4 none with GB fonts
 // (a GB interface on a BIG5 system).
 
+#include "framework/language/CarriedConversion.h"
 #include "framework/language/DesignType.h"
 #include "platform/core/Variant.h"
 #include "platform/vcl/Component.h"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +56,12 @@ class TCodeConverter : public platform::TComponent {
     platform::Variant ScreenToDesign(const platform::Variant& value) const;
     platform::Variant DataToScreen(const platform::Variant& value) const;
     platform::Variant ScreenToData(const platform::Variant& value) const;
-    /// A text converted by kind 1 or 2; unchanged for other kinds or without a translator.
+    /// A text converted by kind 1 or 2; unchanged for other kinds or without a translator. A
+    /// character the other code page lacks is carried, not lost (CarriedConversion.h).
     std::string ConvertText(uint8_t kind, const std::string& text) const;
+    /// The first character of a text typed on the screen that the design (and data) code page cannot
+    /// store, as the screen writes it; nullopt when every character can be stored.
+    std::optional<std::string> UnstorableCharacter(const std::string& screenText) const;
 
     // ---- components
 
@@ -97,6 +103,11 @@ class TCodeConverter : public platform::TComponent {
     void ConvertStrings(platform::TStrings& lines, uint8_t kind) const;
     /// The kind that undoes `kind`, for the way back from the screen.
     platform::Variant ConvertBack(uint8_t kind, const platform::Variant& value) const;
+    /// A text of the screen on its way to the design code page (no conversion for kinds 0, 3 and 4).
+    CarriedText ConvertFromScreen(const std::string& text) const;
+    /// The translator's conversions; only with a translator.
+    TextConversion GbToBig5() const;
+    TextConversion Big5ToGb() const;
 
     std::unique_ptr<TTranslator> translator_;
     std::string systemCodePage_ = "936";

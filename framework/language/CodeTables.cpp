@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "framework/kernel/DirivoIni.h"
 #include "framework/kernel/LibStrs.h"
@@ -23,6 +24,7 @@ constexpr const char* kTableFileName = "Language";
 CodeTables g_tables;
 std::atomic<bool> g_loaded{false};
 std::mutex g_loadLock;
+bool g_missingFileShown = false;
 
 std::optional<std::string> FindTableFile() {
     const TDirivoIniC config;
@@ -91,13 +93,13 @@ bool IsBig5Pair(std::string_view text) {
     return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE);
 }
 
-void LoadCodeTables() {
+bool LoadCodeTables() {
     const std::lock_guard lock(g_loadLock);
-    if (g_loaded.load(std::memory_order_relaxed)) return;
+    if (g_loaded.load(std::memory_order_relaxed)) return true;
     const std::optional<std::string> fileName = FindTableFile();
     if (!fileName) {
-        ShowUserMessage("Can't find file Language !!");
-        return;
+        if (!std::exchange(g_missingFileShown, true)) ShowUserMessage("Can't find file Language !!");
+        return false;
     }
     try {
         ReadCodeTableFile(*fileName, g_tables);
@@ -106,11 +108,13 @@ void LoadCodeTables() {
         throw;
     }
     g_loaded.store(true, std::memory_order_release);
+    return true;
 }
 
 void UnloadCodeTables() {
     const std::lock_guard lock(g_loadLock);
     g_loaded.store(false, std::memory_order_relaxed);
+    g_missingFileShown = false;
     g_tables = {};
 }
 

@@ -27,12 +27,15 @@ bool IsGBPair(std::string_view text);
 /// 0xA1-0xFE.
 bool IsBig5Pair(std::string_view text);
 
-/// Reads the tables from "Language" in the installation folder, else in the host program's folder.
-/// Without the file the user is told "Can't find file Language !!" and the tables stay unloaded, so
-/// the next conversion tries again. A malformed code stops the load with EConvertError; what was
-/// read so far stays in use and the rest counts as unmapped. Does nothing once the tables are loaded.
-void LoadCodeTables();
-/// Forgets the tables, so that the next conversion loads them again. No conversion may run meanwhile.
+/// Reads the tables from "Language" in the installation folder, else in the host program's folder;
+/// true once they are loaded. Without the file the tables stay unloaded, so the next conversion tries
+/// again, and the user is told "Can't find file Language !!" the first time in the process only
+/// (every conversion would tell it again). A malformed code stops the load with EConvertError; what
+/// was read so far stays in use and the rest counts as unmapped. Does nothing once the tables are
+/// loaded.
+bool LoadCodeTables();
+/// Forgets the tables (and that a missing file was told), so that the next conversion loads them
+/// again. No conversion may run meanwhile.
 void UnloadCodeTables();
 
 /// GB text as BIG5 text; loads the tables first when needed (and may raise as LoadCodeTables does).

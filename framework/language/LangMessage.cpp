@@ -22,10 +22,8 @@ std::string GetLangMessage(TDesignType designType, const std::string& packageNam
         platform::XmlDocument document = platform::XmlDocument::Create();
         if (!document.Load(fileName)) return defaultText;
         const platform::XmlNode message = document.SelectSingleNode(xpath + "/@Msg");
-        if (!message) return defaultText;
-        if (platform::AnsiCodePage() == platform::kCodePageGb) return message.Text();
-        return platform::WideToMultiByte(platform::kCodePageGb, platform::AnsiToWide(message.Text()))
-            .value_or(defaultText);
+        // Read in GB directly: a way through the process code page would lose what BIG5 lacks.
+        return message ? message.Text(platform::kCodePageGb) : defaultText;
     } catch (const std::exception&) {
         return defaultText;
     }

@@ -13,30 +13,33 @@ TComponentRead::TComponentRead(platform::TComponent* component, platform::XmlNod
     : component_(component), element_(element) {}
 
 void TComponentRead::ReadAttribute(int position) {
-    const std::vector<platform::XmlAttribute> attributes = element_.Attributes();
+    const std::vector<platform::XmlAttribute> attributes = element_.Attributes(TextCodePage());
     if (position >= 0 && position < static_cast<int>(attributes.size())) ApplyAttribute(attributes[position]);
 }
 
 void TComponentRead::ReadAttribute(std::string_view name) {
-    if (const auto value = element_.GetAttribute(name)) ApplyAttribute({std::string(name), *value});
+    for (const platform::XmlAttribute& attribute : element_.Attributes(TextCodePage()))
+        if (attribute.name == name) {
+            ApplyAttribute(attribute);
+            return;
+        }
 }
 
 void TComponentRead::ReadAll() {
-    for (const platform::XmlAttribute& attribute : element_.Attributes()) ApplyAttribute(attribute);
+    for (const platform::XmlAttribute& attribute : element_.Attributes(TextCodePage()))
+        ApplyAttribute(attribute);
 }
 
 void TComponentRead::ApplyAttribute(const platform::XmlAttribute& attribute) {
-    // A GB system running the BIG5 interface (or the other way round) shows BIG5 (GB) texts.
-    const bool otherChinese =
-        (textCodePage_ == platform::kCodePageGb || textCodePage_ == platform::kCodePageBig5) &&
-        textCodePage_ != platform::AnsiCodePage();
-    if (!otherChinese) {
-        ApplyLanguagePath(component_, attribute.name, attribute.value);
-        return;
-    }
-    const std::optional<std::string> text =
-        platform::WideToMultiByte(textCodePage_, platform::AnsiToWide(attribute.value));
-    ApplyLanguagePath(component_, attribute.name, text.value_or(attribute.value));
+    ApplyLanguagePath(component_, attribute.name, attribute.value);
+}
+
+unsigned TComponentRead::TextCodePage() const {
+    // A GB system running the BIG5 interface (or the other way round) shows BIG5 (GB) texts. They are
+    // read from the file in that code page directly: a way through the process code page would lose
+    // the characters it lacks.
+    const bool chinese = textCodePage_ == platform::kCodePageGb || textCodePage_ == platform::kCodePageBig5;
+    return chinese ? textCodePage_ : platform::AnsiCodePage();
 }
 
 template <class ComboBox>

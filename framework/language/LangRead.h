@@ -43,8 +43,8 @@ class TComponentRead : public ILangRead {
     void ReadAttribute(std::string_view name) override;
     void ReadAll() override;
 
-    /// The interface's code page (936 or 950): file texts arrive in the process code page and are
-    /// stored in this one when it differs. 0 (and any other code page) stores them as they arrive.
+    /// The interface's code page: with 936 or 950 the file's texts are stored in that code page, with
+    /// 0 (and any other code page) in the process code page.
     void SetTextCodePage(unsigned codePage) { textCodePage_ = codePage; }
 
   protected:
@@ -52,6 +52,9 @@ class TComponentRead : public ILangRead {
     virtual void ApplyAttribute(const platform::XmlAttribute& attribute);
 
   private:
+    /// The code page the file's texts are read in.
+    unsigned TextCodePage() const;
+
     platform::TComponent* component_;
     platform::XmlNode element_;
     unsigned textCodePage_ = 0;

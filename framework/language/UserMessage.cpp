@@ -1,27 +1,27 @@
 #include "framework/language/UserMessage.h"
 
-#include <iostream>
 #include <utility>
 
 #include "framework/kernel/LibStrs.h"
+#include "platform/vcl/MessageDialogs.h"
 
 namespace framework {
 namespace {
 
-void LogAndPrint(const std::string& message) {
+void LogAndShow(const std::string& message) {
     WriteAlertLog("language", message);
-    std::cerr << message << '\n';
+    platform::ShowMessage(message);
 }
 
 UserMessageSink& Sink() {
-    static UserMessageSink sink = LogAndPrint;
+    static UserMessageSink sink = LogAndShow;
     return sink;
 }
 
 }  // namespace
 
 UserMessageSink SetUserMessageSink(UserMessageSink sink) {
-    if (!sink) sink = LogAndPrint;
+    if (!sink) sink = LogAndShow;
     return std::exchange(Sink(), std::move(sink));
 }
 

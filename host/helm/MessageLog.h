@@ -22,8 +22,9 @@ struct AskedMessage {
 class MessageLog {
   public:
     void Record(AskedMessage message) { asked_.push_back(std::move(message)); }
-    /// The messages asked since the last call, oldest first.
-    std::vector<AskedMessage> Take() { return std::exchange(asked_, {}); }
+    /// The messages asked since the last Clear, oldest first.
+    const std::vector<AskedMessage>& Asked() const { return asked_; }
+    void Clear() { asked_.clear(); }
 
   private:
     std::vector<AskedMessage> asked_;

@@ -1,6 +1,7 @@
 #include "platform/core/CodePage.h"
 
 #include "platform/core/IconvConverter.h"
+#include "platform/core/UserDefinedArea.h"
 
 #include <atomic>
 #include <charconv>
@@ -45,13 +46,33 @@ const CodePageExtension* ExtensionOf(unsigned codePage) {
     return extension && extension->codePage == codePage ? extension : nullptr;
 }
 
-std::string ToWideBytes(IconvConverter& converter, std::string_view text, unsigned codePage) {
-    return converter.Convert(
-        text, [codePage](std::string_view rest) { return CharacterLength(rest, codePage); }, WideBytes(u"?"));
+std::string WideBytesOf(char16_t wide) {
+    return std::string(WideBytes(std::u16string_view(&wide, 1)));
 }
 
-std::string FromWide(IconvConverter& converter, std::u16string_view text) {
-    return converter.Convert(WideBytes(text), InvalidWideLength, "?");
+// What iconv refuses: a pair of the user-defined area becomes its private-use value, anything else '?'.
+std::string ToWideBytes(IconvConverter& converter, std::string_view text, unsigned codePage) {
+    return converter.Convert(text, [codePage](std::string_view rest) -> IconvConverter::Substitute {
+        const size_t length = CharacterLength(rest, codePage);
+        const char16_t userDefined =
+            length == 2 ? UserDefinedPairToWide(codePage, static_cast<unsigned char>(rest[0]),
+                                                static_cast<unsigned char>(rest[1]))
+                        : 0;
+        return {length, WideBytesOf(userDefined ? userDefined : u'?')};
+    });
+}
+
+// What iconv refuses: a private-use value of the user-defined area becomes its pair, anything else '?'.
+std::string FromWide(IconvConverter& converter, std::u16string_view text, unsigned codePage) {
+    return converter.Convert(
+        WideBytes(text), [codePage](std::string_view rest) -> IconvConverter::Substitute {
+            const size_t length = InvalidWideLength(rest);
+            char16_t wide = 0;
+            if (length == sizeof(char16_t)) rest.copy(reinterpret_cast<char*>(&wide), sizeof(char16_t));
+            if (const uint16_t pair = WideToUserDefinedPair(codePage, wide))
+                return {length, {static_cast<char>(pair >> 8), static_cast<char>(pair & 0xFF)}};
+            return {length, "?"};
+        });
 }
 
 // The extension's pairs become its wide values; the runs between them go to iconv whole.
@@ -79,18 +100,34 @@ bool IsSurrogate(char16_t c) {
 }
 
 std::string ExtendedFromWide(IconvConverter& converter, const CodePageExtension& extension,
-                             std::u16string_view text) {
+                             std::u16string_view text, unsigned codePage) {
     std::string bytes;
     size_t runStart = 0;
     for (size_t at = 0; at < text.size(); ++at) {
         const uint16_t pair = IsSurrogate(text[at]) ? 0 : extension.wideToPair(text[at]);
         if (pair == 0) continue;
-        bytes += FromWide(converter, text.substr(runStart, at - runStart));
+        bytes += FromWide(converter, text.substr(runStart, at - runStart), codePage);
         bytes += static_cast<char>(pair >> 8);
         bytes += static_cast<char>(pair & 0xFF);
         runStart = at + 1;
     }
-    return bytes + FromWide(converter, text.substr(runStart));
+    return bytes + FromWide(converter, text.substr(runStart), codePage);
+}
+
+std::optional<std::u16string> ConvertToWide(unsigned codePage, std::string_view text,
+                                            const CodePageExtension* extension) {
+    IconvConverter* converter = IconvConverter::ToWide(codePage);
+    if (!converter) return std::nullopt;
+    return WideFromBytes(extension ? ExtendedToWideBytes(*converter, *extension, text, codePage)
+                                   : ToWideBytes(*converter, text, codePage));
+}
+
+std::optional<std::string> ConvertFromWide(unsigned codePage, std::u16string_view text,
+                                           const CodePageExtension* extension) {
+    IconvConverter* converter = IconvConverter::FromWide(codePage);
+    if (!converter) return std::nullopt;
+    return extension ? ExtendedFromWide(*converter, *extension, text, codePage)
+                     : FromWide(*converter, text, codePage);
 }
 
 template <class T>
@@ -120,18 +157,19 @@ bool IsTrailByte(unsigned char c, unsigned codePage) {
 }
 
 std::optional<std::u16string> MultiByteToWide(unsigned codePage, std::string_view text) {
-    IconvConverter* converter = IconvConverter::ToWide(codePage);
-    if (!converter) return std::nullopt;
-    const CodePageExtension* extension = ExtensionOf(codePage);
-    return WideFromBytes(extension ? ExtendedToWideBytes(*converter, *extension, text, codePage)
-                                   : ToWideBytes(*converter, text, codePage));
+    return ConvertToWide(codePage, text, ExtensionOf(codePage));
 }
 
 std::optional<std::string> WideToMultiByte(unsigned codePage, std::u16string_view text) {
-    IconvConverter* converter = IconvConverter::FromWide(codePage);
-    if (!converter) return std::nullopt;
-    const CodePageExtension* extension = ExtensionOf(codePage);
-    return extension ? ExtendedFromWide(*converter, *extension, text) : FromWide(*converter, text);
+    return ConvertFromWide(codePage, text, ExtensionOf(codePage));
+}
+
+std::optional<std::u16string> PlainMultiByteToWide(unsigned codePage, std::string_view text) {
+    return ConvertToWide(codePage, text, nullptr);
+}
+
+std::optional<std::string> PlainWideToMultiByte(unsigned codePage, std::u16string_view text) {
+    return ConvertFromWide(codePage, text, nullptr);
 }
 
 void SetCodePageExtension(const CodePageExtension* extension) {

@@ -28,12 +28,19 @@ bool IsLeadByte(unsigned char c, unsigned codePage = AnsiCodePage());
 bool IsTrailByte(unsigned char c, unsigned codePage = AnsiCodePage());
 
 /// ANSI bytes of `codePage` as wide text; nullopt when the code page is not supported. Never fails
-/// otherwise: a pair that has no character, a lone lead byte and any other invalid byte each become
-/// one '?' (U+003F). Embedded NULs are kept.
+/// otherwise: a pair of the user-defined area becomes its private-use value (UserDefinedArea.h); any
+/// other pair that has no character, a lone lead byte and any other invalid byte each become one '?'
+/// (U+003F). Embedded NULs are kept.
 std::optional<std::u16string> MultiByteToWide(unsigned codePage, std::string_view text);
-/// Wide text as ANSI bytes of `codePage`; nullopt when the code page is not supported. A character
-/// the code page cannot hold, and an unpaired surrogate, become '?'.
+/// Wide text as ANSI bytes of `codePage`; nullopt when the code page is not supported. A private-use
+/// value of the user-defined area becomes its pair; any other character the code page cannot hold,
+/// and an unpaired surrogate, become '?'.
 std::optional<std::string> WideToMultiByte(unsigned codePage, std::u16string_view text);
+
+/// The same conversions without the extension in force (SetCodePageExtension below): the code page's
+/// own, which the screen draws and types with.
+std::optional<std::u16string> PlainMultiByteToWide(unsigned codePage, std::string_view text);
+std::optional<std::string> PlainWideToMultiByte(unsigned codePage, std::u16string_view text);
 
 /// Conversions with the process ANSI code page (437 when that one is not supported); never fail.
 std::u16string AnsiToWide(std::string_view ansi);

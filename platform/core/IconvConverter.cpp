@@ -54,8 +54,7 @@ IconvConverter::~IconvConverter() {
     iconv_close(descriptor_);
 }
 
-std::string IconvConverter::Convert(std::string_view input, const InvalidLength& invalidLength,
-                                    std::string_view replacement) {
+std::string IconvConverter::Convert(std::string_view input, const Substitution& substitution) {
     iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
     std::string output(2 * input.size() + 16, '\0');
     size_t used = 0;
@@ -71,10 +70,12 @@ std::string IconvConverter::Convert(std::string_view input, const InvalidLength&
             output.resize(2 * output.size());
             continue;
         }
-        // EILSEQ or EINVAL (cut off at the end): skip the sequence, stand in the replacement.
-        const size_t skip = std::clamp(invalidLength(std::string_view(in, inLeft)), size_t{1}, inLeft);
+        // EILSEQ or EINVAL (cut off at the end): the substitute takes the sequence.
+        const Substitute substitute = substitution(std::string_view(in, inLeft));
+        const size_t skip = std::clamp(substitute.length, size_t{1}, inLeft);
         in += skip;
         inLeft -= skip;
+        const std::string& replacement = substitute.replacement;
         if (output.size() - used < replacement.size()) output.resize(2 * output.size() + replacement.size());
         replacement.copy(output.data() + used, replacement.size());
         used += replacement.size();

@@ -13,8 +13,13 @@ namespace platform {
 /// One iconv descriptor between a code page and UTF-16 in native byte order.
 class IconvConverter {
   public:
-    /// Length in bytes of the invalid or unconvertible sequence at the start of the rest of the input.
-    using InvalidLength = std::function<size_t(std::string_view rest)>;
+    /// What stands in the output for a sequence iconv refuses.
+    struct Substitute {
+        size_t length;            ///< bytes of the input it takes
+        std::string replacement;  ///< output bytes in its place
+    };
+    /// The substitute for the invalid or unconvertible sequence at the start of the rest of the input.
+    using Substitution = std::function<Substitute(std::string_view rest)>;
 
     /// The calling thread's converter from `codePage` to UTF-16; nullptr when iconv does not know the
     /// code page. Opening a descriptor is costly, so each thread keeps the ones it opened.
@@ -27,10 +32,8 @@ class IconvConverter {
     IconvConverter(const IconvConverter&) = delete;
     IconvConverter& operator=(const IconvConverter&) = delete;
 
-    /// Converts all of `input`; each sequence iconv refuses is skipped (`invalidLength` bytes) and
-    /// stands as `replacement` in the output.
-    std::string Convert(std::string_view input, const InvalidLength& invalidLength,
-                        std::string_view replacement);
+    /// Converts all of `input`; each sequence iconv refuses is taken by its substitute.
+    std::string Convert(std::string_view input, const Substitution& substitution);
 
   private:
     iconv_t descriptor_;

@@ -44,6 +44,9 @@ void TFieldDataLink::EditingChanged() {
 }
 
 void TFieldDataLink::LayoutChanged() {
+    // The field may show its value otherwise now (a display handler attached, a new format): the
+    // control reads it anew, as when it was first bound.
+    field_ = nullptr;
     UpdateField();
 }
 

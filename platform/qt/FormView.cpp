@@ -150,7 +150,7 @@ ControlView* FormView::ViewOf(const void* control) const {
 }
 
 void FormView::Sync() {
-    SyncMenuBar(*menuBar_, form_.Menu() ? form_.Menu()->Items() : nullptr, form_.Font());
+    SyncMenuBar(*menuBar_, form_.Menu());
     menuBar_->setVisible(form_.Menu() != nullptr);
     menuBar_->setGeometry(0, 0, form_.ClientWidth(), menuBar_->sizeHint().height());
     client_->Sync();

@@ -17,15 +17,8 @@
 namespace platform {
 namespace {
 
-// The font the focused control types with, whose code page the typed text is written in.
-const TFont* TypingFont() {
-    const TCustomForm* form = Screen().ActiveForm();
-    if (!form) return nullptr;
-    return form->ActiveControl() ? form->ActiveControl()->Font() : form->Font();
-}
-
 void Type(const QString& text) {
-    if (!text.isEmpty() && Screen().ActiveForm()) TypeText(EncodeText(text, TypingFont()));
+    if (!text.isEmpty() && Screen().ActiveForm()) TypeWideText(text.toStdU16String());
 }
 
 TMouseButton ButtonOf(Qt::MouseButton button) {

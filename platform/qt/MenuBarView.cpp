@@ -3,6 +3,7 @@
 
 #include "platform/qt/QtLook.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/ScreenText.h"
 #include "platform/vcl/ShortCuts.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@ auto Guarded(TMenuItem& item, Action action) {
     };
 }
 
+void FillItems(QMenu& menu, TMenuItem& parent, const TFont* font);
+
 void AddItem(QMenu& menu, TMenuItem& item, const TFont* font) {
     if (!item.Visible()) return;
     if (item.IsLine()) {
@@ -40,7 +43,7 @@ void AddItem(QMenu& menu, TMenuItem& item, const TFont* font) {
     if (item.Count() > 0) {
         QMenu* sub = menu.addMenu(text);
         sub->setEnabled(item.Enabled());
-        FillMenu(*sub, item, font);
+        FillItems(*sub, item, font);
         return;
     }
     QAction* action = menu.addAction(text);
@@ -51,9 +54,7 @@ void AddItem(QMenu& menu, TMenuItem& item, const TFont* font) {
                      Guarded(item, [](TMenuItem& chosen) { chosen.Click(); }));
 }
 
-}  // namespace
-
-void FillMenu(QMenu& menu, TMenuItem& parent, const TFont* font) {
+void FillItems(QMenu& menu, TMenuItem& parent, const TFont* font) {
     for (int i = 0; i < parent.Count(); ++i) AddItem(menu, *parent.Items(i), font);
     // Opening the submenu clicks its item, which may change the items: they are read again then.
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, Guarded(parent, [&menu, font](TMenuItem& opened) {
@@ -67,8 +68,19 @@ void FillMenu(QMenu& menu, TMenuItem& parent, const TFont* font) {
     }));
 }
 
-void SyncMenuBar(QMenuBar& bar, TMenuItem* root, const TFont* font) {
-    const QByteArray signature = root ? QByteArray::fromStdString(Signature(*root)) : QByteArray();
+}  // namespace
+
+void FillMenu(QMenu& shown, TMenu& menu) {
+    FillItems(shown, *menu.Items(), MenuCaptionFont(menu));
+}
+
+void SyncMenuBar(QMenuBar& bar, TMenu* menu) {
+    TMenuItem* root = menu ? menu->Items() : nullptr;
+    const TFont* font = menu ? MenuCaptionFont(*menu) : nullptr;
+    // The font's code page belongs to what the bar shows.
+    const QByteArray signature =
+        root ? QByteArray::fromStdString(Signature(*root) + std::to_string(CodePageOfFont(font)))
+             : QByteArray();
     // Never pull an open menu from under the user.
     if (bar.property("signature").toByteArray() == signature || QApplication::activePopupWidget()) return;
     bar.setProperty("signature", signature);
@@ -84,9 +96,9 @@ void SyncMenuBar(QMenuBar& bar, TMenuItem* root, const TFont* font) {
                              Guarded(item, [](TMenuItem& chosen) { chosen.Click(); }));
             continue;
         }
-        QMenu* menu = bar.addMenu(DecodeText(item.Caption(), font));
-        menu->setEnabled(item.Enabled());
-        FillMenu(*menu, item, font);
+        QMenu* shown = bar.addMenu(DecodeText(item.Caption(), font));
+        shown->setEnabled(item.Enabled());
+        FillItems(*shown, item, font);
     }
 }
 

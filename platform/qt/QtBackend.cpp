@@ -143,8 +143,7 @@ void QtBackend::ProcessEvents() {
 
 void QtBackend::Popup(TPopupMenu& menu, TPoint position) {
     QMenu shown;
-    const TCustomForm* form = dynamic_cast<const TCustomForm*>(menu.Owner());
-    FillMenu(shown, *menu.Items(), form ? form->Font() : nullptr);
+    FillMenu(shown, menu);
     shown.exec(QPoint(position.X, position.Y));
     ScheduleSync();
 }

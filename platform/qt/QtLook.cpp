@@ -1,8 +1,7 @@
 #include "platform/qt/QtLook.h"
 
-#include "platform/core/CodePage.h"
-#include "platform/vcl/Charsets.h"
 #include "platform/vcl/Font.h"
+#include "platform/vcl/ScreenText.h"
 
 #include <array>
 #include <cstdlib>
@@ -25,21 +24,12 @@ constexpr std::array<uint32_t, 31> kSystemColors{
 
 }  // namespace
 
-unsigned CodePageOf(const TFont* font) {
-    if (font && font->Charset() == GB2312_CHARSET) return 936;
-    if (font && font->Charset() == CHINESEBIG5_CHARSET) return 950;
-    return AnsiCodePage();
-}
-
 QString DecodeText(std::string_view ansi, const TFont* font) {
-    const std::optional<std::u16string> wide = MultiByteToWide(CodePageOf(font), ansi);
-    return QString::fromStdU16String(wide ? *wide : AnsiToWide(ansi));
+    return QString::fromStdU16String(ShownTextOf(ansi, font));
 }
 
 std::string EncodeText(const QString& text, const TFont* font) {
-    const std::u16string wide = text.toStdU16String();
-    const std::optional<std::string> ansi = WideToMultiByte(CodePageOf(font), wide);
-    return ansi ? *ansi : WideToAnsi(wide);
+    return TypedTextFor(text.toStdU16String(), font);
 }
 
 QFont ToQFont(const TFont& font) {

@@ -1,6 +1,7 @@
 #pragma once
-// The model's texts, fonts and colours in Qt terms. ANSI texts are decoded with the code page of the
-// font's character set, so a form converted to BIG5 shows right on a GB system and the other way round.
+// The model's texts, fonts and colours in Qt terms. ANSI texts are shown as the screen shows them, in
+// the code page of the font's character set (ScreenText.h), so a form converted to BIG5 shows right on a
+// GB system and the other way round.
 
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/ControlTypes.h"
@@ -16,10 +17,8 @@ namespace platform {
 
 class TFont;
 
-/// 936 for GB2312_CHARSET, 950 for CHINESEBIG5_CHARSET, else the process ANSI code page.
-unsigned CodePageOf(const TFont* font);
 QString DecodeText(std::string_view ansi, const TFont* font);
-/// The user's text as the font's code page writes it (characters it lacks become '?').
+/// The user's text as a control drawn with the font receives it.
 std::string EncodeText(const QString& text, const TFont* font);
 /// The font by name, falling back to a CJK font for the characters it lacks.
 QFont ToQFont(const TFont& font);

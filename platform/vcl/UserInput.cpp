@@ -5,6 +5,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/Screen.h"
+#include "platform/vcl/ScreenText.h"
 
 #include <vector>
 
@@ -127,6 +128,10 @@ void PressKey(uint16_t key, TShiftState shift) {
 
 void TypeText(std::string_view text) {
     for (char byte : text) FocusedControl().Perform(WM_CHAR, static_cast<unsigned char>(byte), 0);
+}
+
+void TypeWideText(std::u16string_view text) {
+    TypeText(TypedTextFor(text, FocusedControl().Font()));
 }
 
 bool ClickControl(TControl& control) {

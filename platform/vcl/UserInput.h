@@ -23,6 +23,9 @@ void PressKey(uint16_t key, TShiftState shift = {});
 /// Types text as character messages, one per byte, as an input method sends them (no key-down or
 /// key-up); EInvalidOperation when no form is active.
 void TypeText(std::string_view text);
+/// Types text as a keyboard or an input method gives it: written in the code page of the focused
+/// control's font (TypedTextFor), then as TypeText.
+void TypeWideText(std::u16string_view text);
 
 /// A left click at the middle of the control. False, and nothing happens, when the control is not
 /// showing, it or a parent is disabled, or another form runs modally.

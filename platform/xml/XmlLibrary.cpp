@@ -35,11 +35,21 @@ std::string ToUtf8(std::string_view ansi) {
 }
 
 std::string ToAnsi(const xmlChar* utf8) {
-    return utf8 ? Utf8ToAnsi(reinterpret_cast<const char*>(utf8)) : std::string();
+    return ToCodePage(utf8, AnsiCodePage());
 }
 
 std::string TakeAnsi(xmlChar* utf8) {
-    std::string text = ToAnsi(utf8);
+    return TakeInCodePage(utf8, AnsiCodePage());
+}
+
+std::string ToCodePage(const xmlChar* utf8, unsigned codePage) {
+    if (!utf8) return {};
+    const std::u16string wide = Utf8ToWide(reinterpret_cast<const char*>(utf8));
+    return WideToMultiByte(codePage, wide).value_or(WideToAnsi(wide));
+}
+
+std::string TakeInCodePage(xmlChar* utf8, unsigned codePage) {
+    std::string text = ToCodePage(utf8, codePage);
     xmlFree(utf8);
     return text;
 }

@@ -19,6 +19,10 @@ std::string ToUtf8(std::string_view ansi);
 std::string ToAnsi(const xmlChar* utf8);
 /// As ToAnsi, then frees the libxml2 string.
 std::string TakeAnsi(xmlChar* utf8);
+/// UTF-8 from libxml2 as text of `codePage` (the process code page when that one is not supported).
+std::string ToCodePage(const xmlChar* utf8, unsigned codePage);
+/// As ToCodePage, then frees the libxml2 string.
+std::string TakeInCodePage(xmlChar* utf8, unsigned codePage);
 
 inline const xmlChar* XmlChars(const std::string& utf8) {
     return reinterpret_cast<const xmlChar*>(utf8.c_str());

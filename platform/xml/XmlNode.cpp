@@ -1,5 +1,6 @@
 #include "platform/xml/XmlNode.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/xml/XPath_p.h"
 #include "platform/xml/XmlLibrary_p.h"
 #include "platform/xml/XmlTree_p.h"
@@ -102,7 +103,11 @@ std::string XmlNode::NodeName() const {
 }
 
 std::string XmlNode::Text() const {
-    return node_ ? TakeAnsi(xmlNodeGetContent(node_)) : std::string();
+    return Text(AnsiCodePage());
+}
+
+std::string XmlNode::Text(unsigned codePage) const {
+    return node_ ? TakeInCodePage(xmlNodeGetContent(node_), codePage) : std::string();
 }
 
 void XmlNode::SetText(std::string_view text) const {
@@ -155,11 +160,16 @@ void XmlNode::RemoveAttribute(std::string_view name) const {
 }
 
 std::vector<XmlAttribute> XmlNode::Attributes() const {
+    return Attributes(AnsiCodePage());
+}
+
+std::vector<XmlAttribute> XmlNode::Attributes(unsigned codePage) const {
     std::vector<XmlAttribute> attributes;
     if (!node_ || node_->type != XML_ELEMENT_NODE) return attributes;
     for (xmlAttrPtr attribute = node_->properties; attribute; attribute = attribute->next)
-        attributes.push_back({ToAnsi(XmlChars(QualifiedName(attribute->name, attribute->ns))),
-                              TakeAnsi(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute)))});
+        attributes.push_back(
+            {ToCodePage(XmlChars(QualifiedName(attribute->name, attribute->ns)), codePage),
+             TakeInCodePage(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute)), codePage)});
     return attributes;
 }
 

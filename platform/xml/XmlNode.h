@@ -41,6 +41,9 @@ class XmlNode {
 
     /// The text content: of an element, all text below it; of an attribute, its value.
     std::string Text() const;
+    /// The same in another code page than the process's (the process code page when `codePage` is not
+    /// supported), so no character is lost on a way through the process code page.
+    std::string Text(unsigned codePage) const;
     /// Replaces the content: an element's children give way to one text node (none for "").
     void SetText(std::string_view text) const;
 
@@ -51,6 +54,8 @@ class XmlNode {
     void RemoveAttribute(std::string_view name) const;
     /// An element's attributes in document order.
     std::vector<XmlAttribute> Attributes() const;
+    /// The same with names and values in another code page (see Text).
+    std::vector<XmlAttribute> Attributes(unsigned codePage) const;
 
     /// XPath relative to this node; a bad expression selects nothing.
     XmlNode SelectSingleNode(std::string_view xpath) const;

@@ -8,12 +8,13 @@
 #   # env: NAME=VALUE        helm runs with that environment variable (QVR_ACP=950); may repeat
 #   # permission: USER PROGRAM "POWER_DATA" ["EX_POWER"]
 #                            the user's rights for the program ("qvtool permission"); may repeat
-#   # remove: FILE           the demo installation's FILE (server/Data/ZEDuvo65.db) is removed before
-#                            the run and must still be missing after it; may repeat
+#   # remove: FILE           the demo installation's FILE (server/Data/ZEDuvo65.db, client/Language)
+#                            is removed before the run and must still be missing after it; may repeat
 #   # exit: N                the exit status (0 when not given)
 #   # args: ...              more arguments for helm, e.g. --dependency-version 7999
 #   # output: TEXT           the transcript (stdout and stderr) contains TEXT; may repeat
 #   # absent: TEXT           the transcript does not contain TEXT; may repeat
+#   # once: TEXT             the transcript contains TEXT exactly once; may repeat
 #   # file: NAME             WORK/screenshots/NAME exists afterwards; may repeat
 foreach(variable HELM QVTOOL JOB_DIR SCRIPT WORK)
   if(NOT DEFINED ${variable})
@@ -30,7 +31,8 @@ set(parameters)
 set(permissions)
 set(client_keys)
 set(removed)
-file(STRINGS ${SCRIPT} header ENCODING UTF-8 REGEX "^# (exit|args|output|absent|file|sysparam|permission|client|env|remove): ")
+set(onces)
+file(STRINGS ${SCRIPT} header ENCODING UTF-8 REGEX "^# (exit|args|output|absent|once|file|sysparam|permission|client|env|remove): ")
 foreach(line IN LISTS header)
   string(REGEX MATCH "^# ([a-z]+): (.*)$" match "${line}")
   set(key ${CMAKE_MATCH_1})
@@ -44,6 +46,8 @@ foreach(line IN LISTS header)
     list(APPEND outputs "${value}")
   elseif(key STREQUAL "absent")
     list(APPEND absents "${value}")
+  elseif(key STREQUAL "once")
+    list(APPEND onces "${value}")
   elseif(key STREQUAL "file")
     list(APPEND files "${value}")
   elseif(key STREQUAL "sysparam")
@@ -142,6 +146,16 @@ endforeach()
 foreach(name IN LISTS removed)
   if(EXISTS ${WORK}/demo/${name})
     list(APPEND problems "${name} exists again after the run")
+  endif()
+endforeach()
+foreach(text IN LISTS onces)
+  string(REPLACE "${text}" "" rest "${transcript}")
+  string(LENGTH "${transcript}" whole)
+  string(LENGTH "${rest}" left)
+  string(LENGTH "${text}" one)
+  math(EXPR times "(${whole} - ${left}) / ${one}")
+  if(NOT times EQUAL 1)
+    list(APPEND problems "the transcript contains ${times} times, not once: ${text}")
   endif()
 endforeach()
 foreach(name IN LISTS files)

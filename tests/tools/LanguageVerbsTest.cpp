@@ -95,13 +95,14 @@ TEST_F(LanguageVerbsTest, ConvertUsesTheInstallationsTable) {
     EXPECT_EQ(readFile(out), "a\xA4\x40\xA3\xE1\r\n");
 }
 
-TEST_F(LanguageVerbsTest, ConvertWithoutTableSaysSoAndUsesTheCodePages) {
-    install_.writeFile("in.txt", Big5("中文"));
+TEST_F(LanguageVerbsTest, ConvertWithoutTableFailsAndWritesNothing) {
+    install_.writeFile("in.txt", Gb("为中文"));
     const std::string out = install_.dir().file("out.txt");
-    const QvResult r = Qv({"convert", "big52gb", install_.dir().file("in.txt"), out});
-    ASSERT_EQ(r.status, tools::kOk) << r.err;
-    EXPECT_EQ(r.err, "qvtool: Can't find file Language !!\n");
-    EXPECT_EQ(readFile(out), Gb("中文"));
+    const QvResult r = Qv({"convert", "gb2big5", install_.dir().file("in.txt"), out});
+    EXPECT_EQ(r.status, tools::kFailed);
+    EXPECT_NE(r.err.find("qvtool: Can't find file Language !!\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("qvtool lang-table --out FILE"), std::string::npos) << r.err;
+    EXPECT_FALSE(readFile(out));
 }
 
 TEST_F(LanguageVerbsTest, ConvertFailuresExitWithOne) {

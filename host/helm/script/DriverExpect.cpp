@@ -9,6 +9,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/db/ProviderProtocol.h"
 
 #include <algorithm>
 
@@ -118,8 +119,10 @@ void ScriptDriver::Do(const ExpectField& expect) {
     platform::TDataSet& dataSet = DataSet(expect.dataSet);
     platform::TField* field = dataSet.FindField(expect.field);
     if (!field) throw ScriptError(line_, dataSet.Name() + " has no field " + expect.field);
-    // Data texts are ANSI of the process code page, shown as the grid shows them.
-    const std::string text = ToUtf8(field->DisplayText(), platform::AnsiCodePage());
+    // A stored value is GB, as every data text of the client; a display text is decoded with the
+    // process code page.
+    const std::string text = expect.stored ? ToUtf8(field->AsString(), platform::wire::kClientTextCodePage)
+                                           : ToUtf8(field->DisplayText(), platform::AnsiCodePage());
     if (text != expect.text)
         Fail(expect.dataSet + "." + expect.field + " " + Quoted(expect.text), Quoted(text));
 }

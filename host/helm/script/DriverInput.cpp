@@ -5,6 +5,7 @@
 #include "host/helm/script/ScriptDriver.h"
 #include "host/helm/script/ScriptError.h"
 #include "host/helm/script/TextCodec.h"
+#include "platform/core/CodePage.h"
 #include "platform/db/DataSet.h"
 #include "platform/qt/QtHost.h"
 #include "platform/vcl/DBGrid.h"
@@ -71,7 +72,7 @@ void ScriptDriver::Do(const Type& type) {
         platform::PressKey(platform::VK_HOME);
         platform::PressKey(platform::VK_END, {platform::ssShift});
     }
-    platform::TypeText(ToAnsi(type.text));
+    platform::TypeWideText(platform::Utf8ToWide(type.text));
 }
 
 void ScriptDriver::Do(const Click& click) {

@@ -86,6 +86,8 @@ struct ExpectProp {
 };
 struct ExpectField {
     std::string dataSet, field, text;
+    /// The stored value (expect value), not the display text (expect field).
+    bool stored = false;
     friend bool operator==(const ExpectField&, const ExpectField&) = default;
 };
 enum class DataSetState { Browse, Edit, Insert };

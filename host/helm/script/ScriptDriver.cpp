@@ -6,9 +6,11 @@
 #include "host/helm/script/ScriptError.h"
 #include "host/helm/script/TextCodec.h"
 #include "host/helm/script/Transcript.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/MessageDialogs.h"
+#include "platform/vcl/ScreenText.h"
 
 namespace helm::script {
 namespace {
@@ -26,6 +28,15 @@ bool ShowsCatalogueText(std::string_view text, std::string_view pattern) {
         if (placeholder == std::string_view::npos) return true;
         pattern.remove_prefix(placeholder + 2);
     }
+}
+
+/// The dialog a coded message of that kind shows.
+platform::TMsgDlgType DialogTypeOfKind(std::string_view kind) {
+    if (kind == "E" || kind == "T") return platform::mtError;
+    if (kind == "W" || kind == "C" || kind == "D") return platform::mtWarning;
+    if (kind == "I") return platform::mtInformation;
+    if (kind == "Q") return platform::mtConfirmation;
+    return platform::mtCustom;
 }
 
 }  // namespace
@@ -109,21 +120,25 @@ void ScriptDriver::Stop(const ScriptError& error) {
 }
 
 void ScriptDriver::DialogShown(const platform::MessageDialog& dialog, platform::TModalResult refused) {
-    SeenDialog seen{dialog.type, ToUtf8(dialog.text, CodePageOfFont(&dialog.Font())), "", ""};
-    // A coded message is a dialog shown after the job asked the Manager for a message text: the last
-    // one asked whose text the dialog shows, else simply the last one asked.
-    const std::vector<AskedMessage> asked = shell_.Messages().Take();
+    SeenDialog seen{dialog.type, platform::WideToUtf8(platform::ShownTextOf(dialog.text, &dialog.Font())), "",
+                    ""};
+    // A coded message is a dialog of its kind's type shown after the job asked the Manager for a
+    // message text: the last one asked whose text the dialog shows, else simply the last one asked
+    // (the text may be converted). Any other dialog, one shown while the message was being made
+    // among them, leaves the texts asked to the dialog that follows.
+    const std::vector<AskedMessage>& asked = shell_.Messages().Asked();
     for (auto it = asked.rbegin(); it != asked.rend(); ++it) {
-        if (ShowsCatalogueText(dialog.text, it->text)) {
+        if (DialogTypeOfKind(it->kind) == dialog.type && ShowsCatalogueText(dialog.text, it->text)) {
             seen.kind = it->kind;
             seen.code = it->code;
             break;
         }
     }
-    if (seen.kind.empty() && !asked.empty()) {
+    if (seen.kind.empty() && !asked.empty() && DialogTypeOfKind(asked.back().kind) == dialog.type) {
         seen.kind = asked.back().kind;
         seen.code = asked.back().code;
     }
+    if (!seen.kind.empty()) shell_.Messages().Clear();
     // Kind T borrows the texts of kind E and asks for them so; its Yes-to-all button tells it apart.
     if (seen.kind == "E" && dialog.buttons.Contains(platform::mbYesToAll)) seen.kind = "T";
 

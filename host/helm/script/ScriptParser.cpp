@@ -174,11 +174,11 @@ CommandBody ParseExpect(Arguments& args) {
         args.End();
         return ExpectProp{std::move(path), std::move(value)};
     }
-    if (SameText(what, "field")) {
+    if (SameText(what, "field") || SameText(what, "value")) {
         auto [dataSet, field] = SplitLastDot(args, args.Word("DATASET.FIELD"), "DATASET.FIELD");
         std::string text = args.Text("field text");
         args.End();
-        return ExpectField{std::move(dataSet), std::move(field), std::move(text)};
+        return ExpectField{std::move(dataSet), std::move(field), std::move(text), SameText(what, "value")};
     }
     if (SameText(what, "state")) {
         const std::string stateName = args.Word("dataset state");

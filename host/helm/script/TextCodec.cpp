@@ -1,20 +1,19 @@
 #include "host/helm/script/TextCodec.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/UserDefinedCharacters.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Control.h"
 #include "platform/vcl/Font.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Properties.h"
+#include "platform/vcl/ScreenText.h"
 
 namespace helm::script {
 
-unsigned CodePageOfFont(const platform::TFont* font) {
-    if (font && font->Charset() == platform::GB2312_CHARSET) return platform::kCodePageGb;
-    if (font && font->Charset() == platform::CHINESEBIG5_CHARSET) return platform::kCodePageBig5;
-    return platform::AnsiCodePage();
-}
-
 const platform::TFont* FontOf(const platform::TObject* component) {
+    if (const auto* item = dynamic_cast<const platform::TMenuItem*>(component))
+        if (const platform::TMenu* menu = item->GetParentMenu()) return platform::MenuCaptionFont(*menu);
     for (const platform::TObject* step = component; step;) {
         if (const auto* control = dynamic_cast<const platform::TControl*>(step)) return control->Font();
         if (const auto* font = dynamic_cast<const platform::TFont*>(platform::GetObjectProp(step, "Font")))
@@ -30,12 +29,11 @@ std::string ToAnsi(std::string_view utf8) {
 }
 
 std::string ToUtf8(std::string_view ansi, unsigned codePage) {
-    const std::optional<std::u16string> wide = platform::MultiByteToWide(codePage, ansi);
-    return platform::WideToUtf8(wide ? *wide : platform::AnsiToWide(ansi));
+    return platform::WideToUtf8(platform::ShownText(codePage, ansi));
 }
 
 std::string ComponentTextToUtf8(const platform::TObject* component, std::string_view ansi) {
-    return ToUtf8(ansi, CodePageOfFont(FontOf(component)));
+    return platform::WideToUtf8(platform::ShownTextOf(ansi, FontOf(component)));
 }
 
 std::string EscapeForOutput(std::string_view text) {

@@ -1,8 +1,8 @@
 #pragma once
-// Where script text (UTF-8) meets the component model (ANSI bytes). What the user types and answers
-// goes out in the process ANSI code page; what a component shows comes back decoded with the code page
-// of its font's character set, as the Qt view shows it, so a BIG5-converted form reads right on a GB
-// system.
+// Where script text (UTF-8) meets the component model (ANSI bytes). What the shell hands a job goes
+// out in the process ANSI code page; what the user types is written and what a component shows is read
+// as the screen does (platform/vcl/ScreenText.h), in the code page of the control's font, so a
+// BIG5-converted form reads right on a GB system.
 
 #include <string>
 #include <string_view>
@@ -14,15 +14,13 @@ class TObject;
 
 namespace helm::script {
 
-/// 936 for GB2312_CHARSET, 950 for CHINESEBIG5_CHARSET, else the process ANSI code page.
-unsigned CodePageOfFont(const platform::TFont* font);
-/// The font a component's texts are drawn with: its own, else that of the control that owns it (menu
-/// items and the like); nullptr when there is none.
+/// The font a component's texts are drawn with: a menu item's is its menu's (MenuCaptionFont), any
+/// other component's its own, else that of the control that owns it; nullptr when there is none.
 const platform::TFont* FontOf(const platform::TObject* component);
 
 /// Script text as ANSI bytes of the process code page.
 std::string ToAnsi(std::string_view utf8);
-/// ANSI bytes of a code page as UTF-8.
+/// ANSI bytes of a code page as the screen shows them, in UTF-8.
 std::string ToUtf8(std::string_view ansi, unsigned codePage);
 /// A text shown by `component` as UTF-8.
 std::string ComponentTextToUtf8(const platform::TObject* component, std::string_view ansi);

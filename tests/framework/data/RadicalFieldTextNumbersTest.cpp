@@ -145,6 +145,19 @@ TEST_F(CodePageFieldTest, TextsPassTheConverterBothWays) {
     EXPECT_EQ(Shown("NAME"), "");
 }
 
+TEST_F(CodePageFieldTest, ATextWithACharacterThatCannotBeStoredIsRefused) {
+    Field("NAME").SetText("keep");
+    host_.unstorable = [](const std::string& s) {
+        return s.find('!') == std::string::npos ? std::nullopt : std::optional<std::string>("!");
+    };
+    EXPECT_EQ(Enter("NAME", "lost!"), "E:000032");
+    ASSERT_EQ(host_.errorArgs.size(), 1u);
+    const std::string message = host_.errorArgs[0].at(0).AsString();
+    EXPECT_EQ(message.find("NAME "), 0u) << "the field's label first";
+    EXPECT_NE(message.find("!"), std::string::npos) << "the character";
+    EXPECT_EQ(Enter("NAME", "fine"), "FINE");
+}
+
 TEST_F(CodePageFieldTest, NoDoubleByteCharacterIsCutInHalf) {
     host_.toDesign = [](const std::string& s) { return s; };
     const std::string typed = "ABCDEFGHI" + platform::DesignText("中");

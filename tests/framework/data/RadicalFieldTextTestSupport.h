@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class RecordingHost : public TFieldTextHost {
     platform::Variant lookupAnswer;
     std::function<std::string(const std::string&)> toScreen = [](const std::string& s) { return s; };
     std::function<std::string(const std::string&)> toDesign = [](const std::string& s) { return s; };
+    std::function<std::optional<std::string>(const std::string&)> unstorable = [](const std::string&) {
+        return std::optional<std::string>();
+    };
     std::optional<int> decimals;
     std::optional<TDigitDefinition> digits;
 
@@ -48,6 +52,9 @@ class RecordingHost : public TFieldTextHost {
                                    const platform::Variant& conditions) override;
     std::string DesignToScreen(const std::string& text) const override { return toScreen(text); }
     std::string ScreenToDesign(const std::string& text) const override { return toDesign(text); }
+    std::optional<std::string> UnstorableCharacter(const std::string& text) const override {
+        return unstorable(text);
+    }
     std::optional<int> RegisteredDecimals(const platform::TField&) const override { return decimals; }
     std::optional<TDigitDefinition> DigitDefinition(const platform::TField&) const override { return digits; }
 };

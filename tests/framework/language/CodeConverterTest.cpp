@@ -3,6 +3,7 @@
 #include "framework/language/CodeConverter.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/UserDefinedCharacters.h"
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/Font.h"
@@ -123,6 +124,42 @@ TEST_F(CodeConverterTest, ValuesConvertElementByElement) {
     EXPECT_EQ(table.GetElement({0, 1}).AsString(), "头"_gb);
     EXPECT_TRUE(converter_->ConvertValue(2, platform::Variant::Null()).IsNull());
     EXPECT_EQ(converter_->ScreenToDesign(platform::Variant(Big5("頭"))).AsString(), "头"_gb);
+}
+
+TEST_F(CodeConverterTest, CharactersTheOtherCodePageLacksAreCarriedBothWays) {
+    SetInterfaceCodePage("950");
+    FormPtr form = MakeFormWithLabel();
+    // 堃 has no BIG5 code; 贸 has, as 貿.
+    const std::string screen = converter_->DesignToScreen(platform::Variant("王堃贸易公司?"_gb)).AsString();
+    EXPECT_EQ(platform::ShownText(950, screen), u"王堃貿易公司?");
+    EXPECT_EQ(converter_->ScreenToDesign(platform::Variant(screen + "X")).AsString(), "王堃贸易公司?X"_gb);
+    // typed on the BIG5 screen: the same
+    EXPECT_EQ(converter_->ScreenToDesign(platform::Variant(platform::TypedText(950, u"堃"))).AsString(),
+              "堃"_gb);
+}
+
+TEST_F(CodeConverterTest, ACharacterTheDesignCodePageLacksCannotBeStored) {
+    const struct {
+        const char* uiCodePage;
+        unsigned screen;
+        std::u16string typed;
+        std::optional<std::u16string> unstorable;
+    } cases[] = {
+        {"950", 950, u"王堃貿易", std::nullopt},
+        {"950", 950, u"a\U0001F600\U00020000", u"\U0001F600"},
+        {"936", 936, u"中文?", std::nullopt},
+        {"936", 936, u"Stra\u00DFe", u"\u00DF"},
+    };
+    for (const auto& c : cases) {
+        SetInterfaceCodePage(c.uiCodePage);
+        FormPtr form = MakeFormWithLabel();
+        const std::optional<std::string> found =
+            converter_->UnstorableCharacter(platform::TypedText(c.screen, c.typed));
+        ASSERT_EQ(found.has_value(), c.unstorable.has_value()) << platform::WideToUtf8(c.typed);
+        if (found) {
+            EXPECT_EQ(platform::ShownText(c.screen, *found), *c.unstorable);
+        }
+    }
 }
 
 TEST_F(CodeConverterTest, MessagesShowInTheOwningFormsCaptionAndFont) {

@@ -135,14 +135,16 @@ TEST_F(CodeTablesTest, BlankAndControlCodesAreUnmapped) {
     EXPECT_EQ(GBToBig5Text("\xB0\xA1\xD6\xD0"), "\xB0\xDA\xA4\xA4");
 }
 
-TEST_F(CodeTablesTest, MissingFileIsReportedOnEveryTryAndCodePagesStillWork) {
+TEST_F(CodeTablesTest, MissingFileIsReportedOnceAndEveryTryLooksAgain) {
+    EXPECT_FALSE(LoadCodeTables());
     EXPECT_EQ(GBToBig5Text("\xD6\xD0"), "\xA4\xA4");
     EXPECT_EQ(Big5ToGBText("\xA4\xA4"), "\xD6\xD0");
-    EXPECT_EQ(messages_, (std::vector<std::string>(2, "Can't find file Language !!")));
+    EXPECT_EQ(messages_, std::vector<std::string>{"Can't find file Language !!"});
 
     WriteTable(TableFile(0, {}, kGbAh + 1, {{kGbAh, "A4A4"}}));
     EXPECT_EQ(GBToBig5Text("\xB0\xA1"), "\xA4\xA4");
-    EXPECT_EQ(messages_.size(), 2u);
+    EXPECT_TRUE(LoadCodeTables());
+    EXPECT_EQ(messages_.size(), 1u);
 }
 
 // A pipe in place of the table would stall the converter for good: it is refused as unreadable.

@@ -15,6 +15,7 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/wwDBComboBox.h"
 #include "tests/framework/language/LanguageFixture.h"
+#include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,19 @@ TEST_F(LanguageControllerTest, MessagesFallBackToTheirDefault) {
     EXPECT_EQ(GetLangMessage(dtClient, "TdmSingle", "x or //*", "default"), "default");
     EXPECT_EQ(GetLangMessage(dtClient, "TdmAbsent", "sFailedSave", "default"), "default");
     EXPECT_EQ(GetLangMessage(dtServer, "TdmSingle", "sFailedSave", "default"), "default");
+}
+
+TEST_F(LanguageControllerTest, AGbInterfaceOnABig5SystemKeepsWhatBig5Lacks) {
+    const testsupport::ScopedEnv big5System("QVR_ACP", "950");
+    installation_.writeFile("client/DirivoC.ini", "[CodePage]\nUICodePage=936\n");
+    FormPtr form = MakeForm();
+    auto* label = new platform::TLabel(form.get());
+    label->SetName("lblKind");
+    // 类 has no BIG5 code
+    Translate(*form, "<TfrmTest><lblKind Caption=\"" + "分类方式"_gb + "\"/><sKind Msg=\"" + "类别"_gb +
+                         "\"/></TfrmTest>");
+    EXPECT_EQ(label->Caption(), "分类方式"_gb);
+    EXPECT_EQ(GetLangMessage(dtClient, "TfrmTest", "sKind", ""), "类别"_gb);
 }
 
 struct FolderCase {

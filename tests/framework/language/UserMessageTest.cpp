@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "platform/core/DateTime.h"
+#include "tests/platform/vcl/Headless.h"
 #include "tests/support/TestInstallation.h"
 
 namespace framework {
 namespace {
 
-TEST(UserMessageTest, SinkIsReplaceableAndTheDefaultWritesTheAlertLog) {
+using UserMessageTest = HeadlessTest;
+
+TEST_F(UserMessageTest, SinkIsReplaceableAndTheDefaultShowsAndLogsTheMessage) {
     const testsupport::TestInstallation install;
     const platform::ScopedClockOverride clock(platform::EncodeDate(2024, 5, 5));
     std::vector<std::string> shown;
@@ -23,6 +26,8 @@ TEST(UserMessageTest, SinkIsReplaceableAndTheDefaultWritesTheAlertLog) {
     SetUserMessageSink({});
     ShowUserMessage("second");
     EXPECT_EQ(shown.size(), 1u);
+    ASSERT_EQ(ui().Dialogs().size(), 1u);
+    EXPECT_EQ(ui().Dialogs()[0].dialog.text, "second");
     const auto log = testsupport::readFile(install.clientPath() + "Log/Alert_language_20240505.log");
     EXPECT_NE(log.value_or("").find("] second\r\n"), std::string::npos);
     SetUserMessageSink(original);

@@ -70,6 +70,41 @@ INSTANTIATE_TEST_SUITE_P(Characters, UnmappableWide,
                                          CodePageText{65001, "x?", std::u16string{u'x', char16_t{0xDC00}}},
                                          CodePageText{936, "?", std::u16string{char16_t{0xD800}}}));
 
+struct UserDefinedPair {
+    unsigned codePage;
+    std::string pair;
+    char16_t wide;
+};
+
+class UserDefinedArea : public testing::TestWithParam<UserDefinedPair> {};
+
+TEST_P(UserDefinedArea, PairsAndPrivateUseValuesConvertBothWays) {
+    EXPECT_EQ(MultiByteToWide(GetParam().codePage, "a" + GetParam().pair),
+              u"a" + std::u16string(1, GetParam().wide));
+    EXPECT_EQ(WideToMultiByte(GetParam().codePage, std::u16string(1, GetParam().wide) + u"a"),
+              GetParam().pair + "a");
+}
+
+// The first and last pair of every block, and the seam between two trail ranges.
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, UserDefinedArea,
+    testing::Values(UserDefinedPair{936, "\xAA\xA1", 0xE000}, UserDefinedPair{936, "\xAF\xFE", 0xE233},
+                    UserDefinedPair{936, "\xF8\xA1", 0xE234}, UserDefinedPair{936, "\xFE\xFE", 0xE4C5},
+                    UserDefinedPair{936, "\xA1\x40", 0xE4C6}, UserDefinedPair{936, "\xA1\x7E", 0xE504},
+                    UserDefinedPair{936, "\xA1\x80", 0xE505}, UserDefinedPair{936, "\xA1\xA0", 0xE525},
+                    UserDefinedPair{936, "\xA7\xA0", 0xE765}, UserDefinedPair{950, "\xFA\x40", 0xE000},
+                    UserDefinedPair{950, "\xFA\x7E", 0xE03E}, UserDefinedPair{950, "\xFA\xA1", 0xE03F},
+                    UserDefinedPair{950, "\xFE\xFE", 0xE310}, UserDefinedPair{950, "\x8E\x40", 0xE311},
+                    UserDefinedPair{950, "\xA0\xFE", 0xEEB7}, UserDefinedPair{950, "\x81\x40", 0xEEB8},
+                    UserDefinedPair{950, "\x8D\xFE", 0xF6B0}));
+
+TEST(UserDefinedAreaTest, OtherPairsAndValuesStayUnconvertible) {
+    EXPECT_EQ(MultiByteToWide(950, "\xFA\x80"), u"?");  // trail bytes 0x80-0xA0 are no BIG5 trails
+    EXPECT_EQ(WideToMultiByte(936, u"\uE766"), "?");
+    EXPECT_EQ(WideToMultiByte(437, u"\uE000"), "?");
+    EXPECT_EQ(WideToMultiByte(65001, u"\uE000"), "\xEE\x80\x80");
+}
+
 TEST(CodePageTest, UnsupportedCodePageIsImpossible) {
     EXPECT_EQ(MultiByteToWide(12345, "a"), std::nullopt);
     EXPECT_EQ(WideToMultiByte(12345, u"a"), std::nullopt);
@@ -168,6 +203,9 @@ TEST(CodePageExtensionTest, ExtendsItsCodePageBothWaysWhileInForce) {
         EXPECT_EQ(WideToMultiByte(950, u"\U0001F600\uE000"), "?\x81\x80");
         // other code pages are untouched
         EXPECT_EQ(MultiByteToWide(936, "\x81\x80"), u"\u4E90");
+        // the plain conversions are the code page's own
+        EXPECT_EQ(PlainMultiByteToWide(950, "\x81\x80"), u"?");
+        EXPECT_EQ(PlainWideToMultiByte(950, u"\uE000"), "\xFA\x40");
     }
     EXPECT_EQ(MultiByteToWide(950, bytes), u"a中?功?");
 }

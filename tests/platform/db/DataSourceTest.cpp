@@ -190,6 +190,18 @@ TEST_F(FieldDataLinkTest, NoEditingThroughAReadOnlyFieldOrWithoutAutoEdit) {
     EXPECT_EQ(dataSet_->State(), dsBrowse);
 }
 
+TEST_F(FieldDataLinkTest, ALayoutChangeShowsTheFieldAnew) {
+    // A display handler attached while the controls are still: the control must show its text.
+    dataSet_->DisableControls();
+    dataSet_->FieldByName("NAME")->OnGetText = [](TField*, std::string& text, bool) { text = "shown"; };
+    dataSet_->FieldByName("NAME")->SetDisplayLabel("Name");
+    dataChanges_ = 0;
+    dataSet_->EnableControls();
+    EXPECT_EQ(dataChanges_, 1);
+    dataSet_->FieldByName("CODE")->SetDisplayWidth(12);
+    EXPECT_EQ(dataChanges_, 2);
+}
+
 TEST_F(FieldDataLinkTest, TheFieldIsFoundAgainAfterReopening) {
     dataSet_->Close();
     EXPECT_EQ(fieldLink_.Field(), nullptr);

@@ -7,6 +7,8 @@
 #include "platform/vcl/Charsets.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Label.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/UserInput.h"
 #include "tests/platform/vcl/TestForm.h"
 
@@ -124,6 +126,31 @@ TEST_F(FormViewTest, DecodesTextsWithTheFontsCharacterSet) {
     Settle();
     EXPECT_EQ(static_cast<QCheckBox*>(WidgetOf(*form, *form->chkActive))->text(),
               QString::fromUtf8("資料有效"));
+}
+
+TEST_F(FormViewTest, MenusDecodeTheirCaptionsWithTheFontTheyAreDrawnWith) {
+    TFont& menuFont = *Screen().MenuFont();
+    const TFontCharset charset = menuFont.Charset();
+    TMenuItem& data = *form->Menu()->Items()->Items(0);
+    // A BIG5 interface on a GB system: the program draws its menus in the BIG5 menu font, whatever
+    // the form's font says.
+    form->Font()->SetCharset(GB2312_CHARSET);
+    menuFont.SetCharset(CHINESEBIG5_CHARSET);
+    form->Menu()->SetOwnerDraw(true);
+    data.SetCaption(*WideToMultiByte(950, u"資料(&D)"));
+    form->miAdd->SetCaption(*WideToMultiByte(950, u"新增(&A)"));
+    ui().SyncAll();  // menus announce no change; the view's sweep would find it
+    Settle();
+    EXPECT_EQ(MenuBar().actions()[0]->text(), QString::fromUtf8("資料(&D)"));
+    EXPECT_EQ(MenuBar().actions()[0]->menu()->actions()[0]->text(), QString::fromUtf8("新增(&A)\tF5"))
+        << "the items below it too";
+    // Drawn by the system, the captions are in the process code page.
+    form->Menu()->SetOwnerDraw(false);
+    data.SetCaption("资料(&D)"_gb);
+    ui().SyncAll();
+    Settle();
+    EXPECT_EQ(MenuBar().actions()[0]->text(), QString::fromUtf8("资料(&D)"));
+    menuFont.SetCharset(charset);
 }
 
 TEST_F(FormViewTest, ClicksReachTheModel) {

@@ -8,6 +8,8 @@
 #include "platform/core/DesignText.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/vcl/Font.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Screen.h"
 #include "tests/platform/vcl/Headless.h"
 #include "tests/platform/vcl/TestForm.h"
 
@@ -102,9 +104,12 @@ TEST_F(ComponentAccessTest, TextsAreDecodedWithTheirFontsCodePage) {
     form_->edName->SetText(big5);
     EXPECT_EQ(ComponentTextToUtf8(form_->edName, big5), "資料");
     EXPECT_EQ(ComponentTextToUtf8(form_->edCode, "资料"_gb), "资料");
-    // A menu item is drawn in its form's font.
+    // A menu item is drawn in the screen's menu font while the program draws the menu, else by the
+    // system; never in its form's font.
     form_->Font()->SetCharset(platform::CHINESEBIG5_CHARSET);
-    EXPECT_EQ(CodePageOfFont(FontOf(form_->miAdd)), 950u);
+    EXPECT_EQ(FontOf(form_->miAdd), nullptr);
+    form_->Menu()->SetOwnerDraw(true);
+    EXPECT_EQ(FontOf(form_->miAdd), platform::Screen().MenuFont());
     EXPECT_EQ(ToAnsi("资料"), "资料"_gb);
     EXPECT_EQ(EscapeForOutput("a\r\nb\t\\"), "a\\r\\nb\\t\\\\");
 }

@@ -49,6 +49,7 @@ TEST(ScriptParserTest, EveryCommandReadsItsArguments) {
         {"expect prop Status.Panels.Items_0.Text \"1/42\"", ExpectProp{"Status.Panels.Items_0.Text", "1/42"}},
         {"expect field cdsMain.MR002 \"直销\"", ExpectField{"cdsMain", "MR002", "直销"}},
         {"expect field frmX.cdsMain.MR002 \"\"", ExpectField{"frmX.cdsMain", "MR002", ""}},
+        {"expect value cdsMain.MR003 \"王堃\"", ExpectField{"cdsMain", "MR003", "王堃", true}},
         {"expect state Insert", ExpectState{DataSetState::Insert, ""}},
         {"expect state browse cdsDetail", ExpectState{DataSetState::Browse, "cdsDetail"}},
         {"expect records 42", ExpectRecords{42, ""}},
