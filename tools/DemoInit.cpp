@@ -48,9 +48,12 @@ std::string RegistryFile(const Layout& layout) {
            layout.server + "\r\n";
 }
 
+// The interface language follows UICodePage alone (the language files of CHS, CHT or ENG): the file says
+// so where it is chosen and carries no LangType, which the client keeps but chooses nothing by.
 std::string ClientIni(const std::string& jobFolder) {
-    return "[Client Components]\r\nLangType=CHS\r\n"
-           "[CodePage]\r\nUICodePage=936\r\nDBCodePage=936\r\n"
+    return "[CodePage]\r\n"
+           "; The interface: 936 Simplified Chinese, 950 Traditional Chinese, 437 English.\r\n"
+           "UICodePage=936\r\nDBCodePage=936\r\n"
            "[Server Information]\r\nComputerName=127.0.0.1\r\nServerPort=211\r\nSupportCallBack=0\r\n"
            "[WorkDLLPath]\r\nJobs=" +
            jobFolder + "\r\n";
