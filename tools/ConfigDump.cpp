@@ -8,6 +8,8 @@
 #include "framework/kernel/DirivoIni.h"
 #include "framework/kernel/Revision.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Registry.h"
+#include "tools/QvTool.h"
 
 namespace tools {
 
@@ -17,10 +19,12 @@ using platform::Variant;
 
 /// Writes lines, turning the configuration's ANSI texts into the terminal's UTF-8.
 class FieldPrinter {
-public:
+  public:
     explicit FieldPrinter(std::ostream& out) : out_(out) {}
 
-    void Text(const char* name, const std::string& value) { out_ << name << '=' << platform::AnsiToUtf8(value) << '\n'; }
+    void Text(const char* name, const std::string& value) {
+        out_ << name << '=' << platform::AnsiToUtf8(value) << '\n';
+    }
     void Number(const char* name, int value) { out_ << name << '=' << value << '\n'; }
     void Flag(const char* name, bool value) { out_ << name << '=' << (value ? "True" : "False") << '\n'; }
 
@@ -36,12 +40,13 @@ public:
             for (int j = grid.LowBound(2); j <= grid.HighBound(2); ++j) {
                 const Variant element = grid.GetElement({i, j});
                 out_ << name << '[' << i << ',' << j << "]=";
-                out_ << (secrets.contains({i, j}) ? Secret(element.ToStr()) : platform::AnsiToUtf8(element.ToStr()));
+                out_ << (secrets.contains({i, j}) ? Secret(element.ToStr())
+                                                  : platform::AnsiToUtf8(element.ToStr()));
                 out_ << '\n';
             }
     }
 
-private:
+  private:
     static std::string Secret(const std::string& password) {
         if (password == "QV_Say_Password_Error") return "(not decodable)";
         return password.empty() ? "(not set)" : "(set)";
@@ -64,9 +69,7 @@ void DumpCommon(FieldPrinter& p, const framework::TDirivoIni& c) {
     p.Text("IniFileName", c.IniFileName);
 }
 
-}  // namespace
-
-void DumpClientConfig(std::ostream& out) {
+std::string DumpClientConfig(std::ostream& out) {
     const framework::TDirivoIniC c;
     FieldPrinter p(out);
     DumpCommon(p, c);
@@ -82,9 +85,10 @@ void DumpClientConfig(std::ostream& out) {
         p.Text("PopupMsg", c.PopupMsg);
         p.Text("LoginCheck", c.LoginCheck);
     }
+    return c.ErrorCode;
 }
 
-void DumpServerConfig(std::ostream& out) {
+std::string DumpServerConfig(std::ostream& out) {
     const framework::TDirivoIniS s;
     FieldPrinter p(out);
     DumpCommon(p, s);
@@ -97,6 +101,26 @@ void DumpServerConfig(std::ostream& out) {
         p.Text("SystemControlAddress", s.SystemControlAddress);
         p.Text("OtherSystemControlAddress", s.OtherSystemControlAddress);
     }
+    return s.ErrorCode;
+}
+
+std::string ExplainConfigError(const std::string& errorCode) {
+    if (errorCode == "E;000015")
+        return "the registry " + platform::RegistryFileName() +
+               " holds no key Software\\QVR\\Dirivo (QVR_REGISTRY names the registry.ini of an installation)";
+    if (errorCode == "E;000016") return "no server address ([Server Information] ComputerName is empty)";
+    return "";
+}
+
+}  // namespace
+
+int DumpConfig(ConfigSide side, std::ostream& out, std::ostream& err) {
+    const std::string errorCode = side == ConfigSide::Client ? DumpClientConfig(out) : DumpServerConfig(out);
+    if (errorCode.empty()) return kOk;
+    const std::string meaning = ExplainConfigError(errorCode);
+    err << "qvtool: the " << (side == ConfigSide::Client ? "client" : "server") << " configuration reports "
+        << errorCode << (meaning.empty() ? "" : ": " + meaning) << "\n";
+    return kFailed;
 }
 
 }  // namespace tools

@@ -6,7 +6,10 @@
 
 namespace tools {
 
-void DumpClientConfig(std::ostream& out);
-void DumpServerConfig(std::ostream& out);
+enum class ConfigSide { Client, Server };
+
+/// "config client|server": the fields on `out`; when the configuration reports an ErrorCode, what it
+/// means on `err` and kFailed.
+int DumpConfig(ConfigSide side, std::ostream& out, std::ostream& err);
 
 }  // namespace tools

@@ -48,9 +48,12 @@ std::string RegistryFile(const Layout& layout) {
            layout.server + "\r\n";
 }
 
+// The interface language follows UICodePage alone (the language files of CHS, CHT or ENG): the file says
+// so where it is chosen and carries no LangType, which the client keeps but chooses nothing by.
 std::string ClientIni(const std::string& jobFolder) {
-    return "[Client Components]\r\nLangType=CHS\r\n"
-           "[CodePage]\r\nUICodePage=936\r\nDBCodePage=936\r\n"
+    return "[CodePage]\r\n"
+           "; The interface: 936 Simplified Chinese, 950 Traditional Chinese, 437 English.\r\n"
+           "UICodePage=936\r\nDBCodePage=936\r\n"
            "[Server Information]\r\nComputerName=127.0.0.1\r\nServerPort=211\r\nSupportCallBack=0\r\n"
            "[WorkDLLPath]\r\nJobs=" +
            jobFolder + "\r\n";
@@ -88,6 +91,28 @@ bool WriteFile(const std::string& file, const std::string& bytes, std::ostream& 
     return false;
 }
 
+// The modules of the first source that has any, copied into the installation's job folder; empty when
+// no source has one. Each lands under another name first and is renamed into place, so that a shell
+// still running an older copy keeps its mapping intact.
+std::string CopyJobModules(const std::vector<std::string>& sources, const Layout& layout) {
+    for (const std::string& source : sources) {
+        std::error_code error;
+        std::vector<fs::path> modules;
+        for (const fs::directory_entry& entry : fs::directory_iterator(source, error))
+            if (entry.is_regular_file() && entry.path().extension() == ".so") modules.push_back(entry.path());
+        if (modules.empty()) continue;
+        for (const fs::path& module : modules) {
+            const fs::path target = layout.jobs + module.filename().string();
+            fs::path partial = target;
+            partial += ".part";
+            fs::copy_file(module, partial, fs::copy_options::overwrite_existing);
+            fs::rename(partial, target);
+        }
+        return source;
+    }
+    return "";
+}
+
 // The first existing source, copied to the client's MultiLanguage folder; empty when none exists.
 std::string CopyLanguageFiles(const std::vector<std::string>& sources, const Layout& layout) {
     for (const std::string& source : sources) {
@@ -106,7 +131,9 @@ std::optional<DemoInitOptions> ParseDemoInitArguments(const std::vector<std::str
     DemoInitOptions options{
         "",
         false,
-        {programFolder + "data/MultiLanguage", std::string(QVR_SOURCE_DIR) + "/data/MultiLanguage"}};
+        {programFolder + "data/MultiLanguage", std::string(QVR_SOURCE_DIR) + "/data/MultiLanguage"},
+        "",
+        {programFolder + "C_PKG", QVR_BUILD_JOB_DIR}};
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--force") {
             options.force = true;
@@ -142,13 +169,19 @@ int InitDemo(const DemoInitOptions& options, std::ostream& out, std::ostream& er
             return kFailed;
         if (options.force) RemoveDemoDatabases(layout);
         server::SeedDemoData(*server::OpenSqliteBackend(layout.data));
+        const std::string modules =
+            options.jobFolder.empty() ? CopyJobModules(options.moduleSources, layout) : "";
         const std::string languages = CopyLanguageFiles(options.languageSources, layout);
 
         out << "Demo installation created in " << layout.root << "\n"
             << "  company " << server::kDemoCompany << " (database " << server::kDemoDatabase << "), users "
             << server::kDemoAdministrator << ", " << server::kDemoViewer << ", " << server::kDemoClerk << ", "
             << server::kDemoAgent << "\n"
-            << "  job modules from " << JobFolder(options, layout) << "\n"
+            << "  job modules from " << JobFolder(options, layout)
+            << (!options.jobFolder.empty() ? ""
+                : modules.empty() ? " (none found: build the job PTCI08C and copy it there, or use --jobs)"
+                                  : " (copied from " + modules + ")")
+            << "\n"
             << "  language files: "
             << (languages.empty() ? "none found, skipped" : "copied from " + languages) << "\n"
             << "To use it:\n  export QVR_REGISTRY=" << layout.root << "registry.ini\n";

@@ -2,8 +2,8 @@
 // "demo-init": a complete demo installation in a folder, ready for helm and qvtool: the registry
 // file naming the client and server folders, DirivoC.ini (in-process server at 127.0.0.1, the job
 // module folder), DirivoS.ini (SQLite databases in the server's Data folder), the "Language" code
-// table, the databases with the demo company, users and data, and the language files of the source
-// tree when there are any.
+// table, the databases with the demo company, users and data, the job modules of the build qvtool
+// belongs to and the language files of the source tree when there are any.
 
 #include <optional>
 #include <ostream>
@@ -20,11 +20,14 @@ struct DemoInitOptions {
     std::vector<std::string> languageSources;
     /// The job module folder written to DirivoC.ini; empty: the installation's own client/C_PKG.
     std::string jobFolder = {};
+    /// Folders that may hold built job modules; without `jobFolder` the modules (*.so) of the first
+    /// that has any are copied into the installation's own job folder.
+    std::vector<std::string> moduleSources = {};
 };
 
 /// The options of "demo-init DIR [--force] [--jobs FOLDER]" (`args` with the verb first), looking for
-/// language files beside the qvtool program, then in the source tree it was built from; nullopt when the
-/// arguments are not these.
+/// job modules and language files beside the qvtool program, then in the build and the source tree it
+/// comes from; nullopt when the arguments are not these.
 std::optional<DemoInitOptions> ParseDemoInitArguments(const std::vector<std::string>& args);
 
 /// Creates the installation; prints where it is and the QVR_REGISTRY setting that selects it.

@@ -42,8 +42,7 @@ int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (verb == "config") {
         if (args.size() != 2 || (args[1] != "client" && args[1] != "server"))
             return Usage(err, "config takes one argument: client or server");
-        args[1] == "client" ? DumpClientConfig(out) : DumpServerConfig(out);
-        return kOk;
+        return DumpConfig(args[1] == "client" ? ConfigSide::Client : ConfigSide::Server, out, err);
     }
     if (verb == "sa") {
         if (args.size() != 3 || (args[1] != "encode" && args[1] != "decode"))

@@ -31,6 +31,7 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+constexpr int kNoDisplay = 3;
 
 /// Puts a plain headless backend back when the session ends, so that no backend of the session
 /// outlives the QApplication it draws with.
@@ -86,6 +87,11 @@ int RunScript(const CommandLine& line, const ClientSettings& settings, const Man
     auto owned = std::make_unique<script::ScriptBackend>();
     script::ScriptBackend& backend = *owned;
     if (line.gui) {
+        // Nobody needs to watch a script: it runs the same on a screen of its own.
+        if (const std::string problem = platform::DisplayProblem(); !problem.empty()) {
+            std::cerr << "helm: " << problem << "; the script runs offscreen" << std::endl;
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        }
         qt.emplace(argc, argv);
         platform::InstallQtBackend();
         // The script answers the dialogs; the Qt backend only shows the forms.
@@ -105,6 +111,13 @@ int RunOnScreen(const CommandLine& line, const ClientSettings& settings, const M
     if (!line.gui && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::cerr << "helm: no display; give --gui, or run a script with --script FILE" << std::endl;
         return kUsage;
+    }
+    if (const std::string problem = platform::DisplayProblem(); !problem.empty()) {
+        std::cerr
+            << "helm: cannot show windows: " << problem
+            << ".\nLog in with a display (ssh -X, for one), or drive the job by a script: helm --script FILE"
+            << std::endl;
+        return kNoDisplay;
     }
     platform::QtApplication qt(argc, argv);
     platform::InstallQtBackend();

@@ -26,9 +26,9 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {"1:渠道", "1"},       {"2:类型", "2"},         {"3:地区", "3"},         {"4:国家", "4"},
-    {"5:路线", "5"},       {"6:其他", "6"},         {"7:提成", "7"},         {"8:活动", "8"},
-    {"9:供应商分类", "9"}, {"A:来源", "A"},         {"B:行业", "B"},         {"C:市场活动性质", "C"},
+    {"1:渠道", "1"},         {"2:类型", "2"},     {"3:地区", "3"},         {"4:国家", "4"},
+    {"5:路线", "5"},         {"6:其他", "6"},     {"7:提成", "7"},         {"8:活动", "8"},
+    {"9:供应商分类", "9"},   {"A:来源", "A"},     {"B:行业", "B"},         {"C:市场活动性质", "C"},
     {"D:业务活动方式", "D"}, {"E:问题分类", "E"}, {"F:问题处理方式", "F"},
 };
 
@@ -68,6 +68,9 @@ TfrmPtci08::TfrmPtci08(platform::TComponent* owner) : TfrmSingle(owner) {
     cboMR001 = NewEdit<framework::TQvDBComboBox>(this, tbsHead1, "cboMR001", "分类方式", 62, 14, 102);
     cboMR001->SetStyle(platform::csDropDownList);
     cboMR001->SetMapList(true);
+    cboMR001->SetAllowClearKey(false);
+    cboMR001->SetShowMatchText(true);
+    cboMR001->SetDropDownCount(10);
     FillKinds(*cboMR001->Items());
     edMR002 = NewEdit<framework::TQvDBEdit>(this, tbsHead1, "edMR002", "编号", 62, 49, 68);
     edMR003 = NewEdit<framework::TQvDBEdit>(this, tbsHead1, "edMR003", "简称", 62, 84, 81);
@@ -84,6 +87,7 @@ TfrmPtci08::TfrmPtci08(platform::TComponent* owner) : TfrmSingle(owner) {
     cboMR001G->SetVisible(false);
     cboMR001G->SetStyle(platform::csDropDownList);
     cboMR001G->SetMapList(true);
+    cboMR001G->SetDropDownCount(8);
     FillKinds(*cboMR001G->Items());
 }
 

@@ -39,6 +39,7 @@ void ComboBoxView::SyncContent() {
         combo.addItems(items);
     }
     if (combo.isEditable() != model.Editable()) combo.setEditable(model.Editable());
+    if (combo.maxVisibleItems() != model.DropDownCount()) combo.setMaxVisibleItems(model.DropDownCount());
     if (combo.currentIndex() != model.ItemIndex()) combo.setCurrentIndex(model.ItemIndex());
     if (model.Editable() && combo.lineEdit()->text() != Text(model.Text()))
         combo.lineEdit()->setText(Text(model.Text()));

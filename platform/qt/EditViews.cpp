@@ -9,10 +9,14 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QMenu>
+#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPolygon>
+#include <QScrollBar>
+#include <QShortcut>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -90,20 +94,33 @@ void DataComboView::SyncContent() {
 void DataComboView::DropDown() {
     if (!ControlAlive()) return;
     const auto& model = static_cast<const TwwDBCustomComboBox&>(Control());
-    auto* list = new QMenu(Widget());
+    // A list of its own window, as the drop-down list of a combo box is: the form's input filter leaves
+    // its keys and clicks to it.
+    auto* list = new QListWidget(Widget());
+    list->setWindowFlag(Qt::Popup);
     list->setAttribute(Qt::WA_DeleteOnClose);
-    list->setMinimumWidth(Widget()->width());
-    for (int32_t i = 0; i < model.Items()->Count(); ++i) {
-        QAction* item = list->addAction(Text(model.ShownText(i)));
-        item->setCheckable(true);
-        item->setChecked(i == model.ItemIndex());
-        QObject::connect(item, &QAction::triggered, Widget(), [this, i] {
-            if (!ControlAlive()) return;
-            GuardedCall([this, i] { static_cast<TwwDBCustomComboBox&>(Control()).PickItem(i); });
-            if (ControlAlive()) Sync();
-        });
-    }
-    list->popup(Widget()->mapToGlobal(QPoint(0, Widget()->height())));
+    list->setFont(Widget()->font());
+    for (int32_t i = 0; i < model.Items()->Count(); ++i) list->addItem(Text(model.ShownText(i)));
+    list->setCurrentRow(model.ItemIndex());
+    const int rows = std::clamp(model.DropDownCount(), 1, std::max(1, list->count()));
+    const int frame = 2 * list->frameWidth();
+    list->resize(std::max(Widget()->width(),
+                          list->sizeHintForColumn(0) + frame + list->verticalScrollBar()->sizeHint().width()),
+                 rows * std::max(1, list->sizeHintForRow(0)) + frame);
+    const auto choose = [this, list](const QModelIndex& index) {
+        const int row = index.row();
+        list->close();
+        if (!ControlAlive()) return;
+        GuardedCall([this, row] { static_cast<TwwDBCustomComboBox&>(Control()).PickItem(row); });
+        if (ControlAlive()) Sync();
+    };
+    QObject::connect(list, &QListWidget::clicked, Widget(), choose);
+    QObject::connect(list, &QListWidget::activated, Widget(), choose);
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), list), &QShortcut::activated, list,
+                     &QWidget::close);
+    list->move(Widget()->mapToGlobal(QPoint(0, Widget()->height())));
+    list->show();
+    if (list->currentItem()) list->scrollToItem(list->currentItem());
 }
 
 MemoView::MemoView(TControl& control, QWidget* parent) : ControlView(control, new QPlainTextEdit(parent)) {}

@@ -20,8 +20,9 @@ class EditView : public ControlView {
     void SyncContent() override;
 };
 
-/// The grid package's combo box: an edit with a drop-down button beside its text. The button opens the
-/// items' texts as a menu; choosing one picks the item in the model as the arrow keys do.
+/// The grid package's combo box: an edit with a drop-down button beside its text. The button opens a
+/// list of the items' texts, DropDownCount rows high; choosing one picks the item in the model as the
+/// arrow keys do.
 class DataComboView : public EditView {
   public:
     DataComboView(TControl& control, QWidget* parent);

@@ -29,6 +29,12 @@ class QtApplication {
     std::unique_ptr<QApplication> application_;
 };
 
+/// Why a QApplication could not open its windows here, as words for the user, checked before one is
+/// made (Qt ends the process when its platform cannot start): the X display is missing, unreachable
+/// or refuses this user. Empty when it answers, or when Qt is set to another platform (offscreen,
+/// Wayland), which Qt judges itself.
+std::string DisplayProblem();
+
 /// Saves the window of a form the Qt backend `backend` shows as a PNG file; false when the backend is
 /// no Qt backend, the form shows no window or the file cannot be written.
 bool SaveFormImage(UiBackend& backend, const TCustomForm& form, const std::string& fileName);

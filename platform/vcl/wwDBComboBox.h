@@ -39,6 +39,12 @@ class TwwDBCustomComboBox : public TCustomMaskEdit, public FieldBinding {
     void SetItemIndex(int32_t index);
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
+    int32_t DropDownCount() const { return dropDownCount_; }
+    void SetDropDownCount(int32_t count) { dropDownCount_ = count; }
+    bool AllowClearKey() const { return allowClearKey_; }
+    void SetAllowClearKey(bool allow) { allowClearKey_ = allow; }
+    bool ShowMatchText() const { return showMatchText_; }
+    void SetShowMatchText(bool show) { showMatchText_ = show; }
     /// The text item `index` shows and the value it stands for (the whole item without MapList).
     std::string ShownText(int32_t index) const;
     std::string StoredValue(int32_t index) const;
@@ -55,15 +61,25 @@ class TwwDBCustomComboBox : public TCustomMaskEdit, public FieldBinding {
     void KeyPress(char& key) override;
 
   private:
+    /// The only way the edit part of a list-only box changes: the item `index`, or none for -1.
+    void Choose(int32_t index);
+    /// A letter typed into a list-only box.
+    void ChooseByLetter(char letter);
     void ShowField();
     void WriteField();
     /// The item shown for a value; -1 when none.
     int32_t IndexOfValue(const std::string& value) const;
+    /// The first item whose text starts with `typed`, ignoring case; -1 when none does.
+    int32_t IndexOfPrefix(const std::string& typed) const;
 
     std::unique_ptr<TStringList> items_;
     bool mapList_ = false;
     TComboBoxStyle style_ = csDropDown;
     int32_t itemIndex_ = -1;
+    int32_t dropDownCount_ = 8;
+    bool allowClearKey_ = false;
+    bool showMatchText_ = false;
+    bool choosing_ = false;
 };
 
 class TwwDBComboBox : public TwwDBCustomComboBox {

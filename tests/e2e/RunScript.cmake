@@ -68,13 +68,7 @@ foreach(line IN LISTS header)
   endif()
 endforeach()
 
-file(REMOVE_RECURSE ${WORK})
-execute_process(COMMAND ${QVTOOL} demo-init ${WORK}/demo --jobs ${JOB_DIR}
-                RESULT_VARIABLE status ERROR_VARIABLE error OUTPUT_QUIET)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "qvtool demo-init failed (${status}): ${error}")
-endif()
-set(ENV{QVR_REGISTRY} ${WORK}/demo/registry.ini)
+include(${CMAKE_CURRENT_LIST_DIR}/DemoInstallation.cmake)
 
 foreach(parameter IN LISTS parameters)
   separate_arguments(words UNIX_COMMAND "${parameter}")

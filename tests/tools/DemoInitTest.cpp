@@ -97,6 +97,41 @@ TEST_F(DemoInitTest, AnotherJobFolderIsTheShellsOnlyOne) {
     EXPECT_EQ(client.WorkDllPaths, std::vector<std::string>{dir_.file("build/C_PKG/")});
 }
 
+// Without --jobs the installation gets the modules of the first source that has any in its own job
+// folder, so that the job opens there as it stands.
+TEST_F(DemoInitTest, TheBuiltModulesAreCopiedIntoTheJobFolder) {
+    const std::string empty = dir_.file("empty/");
+    std::filesystem::create_directories(empty);
+    const std::string build = dir_.file("build/C_PKG");
+    testsupport::writeFile(build + "/PTCI08C.so", "module");
+    testsupport::writeFile(build + "/Rudirodezi.so", "library");
+    testsupport::writeFile(build + "/notes.txt", "no module");
+    testsupport::writeFile(dir_.file("later/C_PKG/PTCI08C.so"), "another build");
+    tools::DemoInitOptions options{
+        folder_, false, {}, "", {dir_.file("missing"), empty, build, dir_.file("later/C_PKG")}};
+    std::ostringstream out, err;
+    ASSERT_EQ(tools::InitDemo(options, out, err), tools::kOk) << err.str();
+    EXPECT_EQ(*testsupport::readFile(folder_ + "/client/C_PKG/PTCI08C.so"), "module");
+    EXPECT_EQ(*testsupport::readFile(folder_ + "/client/C_PKG/Rudirodezi.so"), "library");
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "/client/C_PKG/notes.txt"));
+    EXPECT_NE(out.str().find("(copied from " + build + ")"), std::string::npos) << out.str();
+
+    // Made again, the installation takes the modules as they are now.
+    testsupport::writeFile(build + "/PTCI08C.so", "rebuilt");
+    ASSERT_EQ(tools::InitDemo({folder_, true, {}, "", {build}}, out, err), tools::kOk) << err.str();
+    EXPECT_EQ(*testsupport::readFile(folder_ + "/client/C_PKG/PTCI08C.so"), "rebuilt");
+
+    // A job folder of its own takes nothing.
+    std::ostringstream elsewhere;
+    ASSERT_EQ(tools::InitDemo({dir_.file("other"), false, {}, build, {build}}, elsewhere, err), tools::kOk);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.file("other/client/C_PKG")));
+}
+
+TEST_F(DemoInitTest, WithoutModulesTheOutputSaysWhatToDo) {
+    ASSERT_EQ(Init(), tools::kOk) << err_;
+    EXPECT_NE(out_.find("none found: build the job PTCI08C"), std::string::npos) << out_;
+}
+
 TEST(DemoInitArguments, AFolderForceAndAJobFolderAtMost) {
     const auto options =
         tools::ParseDemoInitArguments({"demo-init", "--force", "/tmp/x", "--jobs", "/tmp/jobs"});
@@ -105,6 +140,10 @@ TEST(DemoInitArguments, AFolderForceAndAJobFolderAtMost) {
     EXPECT_TRUE(options->force);
     EXPECT_EQ(options->jobFolder, "/tmp/jobs");
     EXPECT_EQ(options->languageSources.size(), 2u);
+    // Modules come from beside the program, then from this build's job folder.
+    ASSERT_EQ(options->moduleSources.size(), 2u);
+    EXPECT_EQ(std::filesystem::path(options->moduleSources[1]),
+              std::filesystem::path(QVR_PTCI08C_FILE).parent_path());
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"demo-init"},
                                                {"demo-init", "--force"},

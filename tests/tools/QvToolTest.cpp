@@ -70,3 +70,29 @@ TEST(QvTool, ConfigServerHidesPasswords) {
     EXPECT_TRUE(HasLine(r.out, "DBSettings[3,2]=(set)"));
     EXPECT_TRUE(HasLine(r.out, "DBSettings[0,0]=Helm"));
 }
+
+// A configuration that reports an error code is a failure of the command: the fields still print, and
+// stderr says what the code means.
+TEST(QvTool, ConfigWithAnErrorCodeFails) {
+    struct Case {
+        const char* side;
+        bool withKey;
+        const char* clientIni;
+        const char* errorCode;
+        const char* explained;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"client", false, "", "E;000015", "holds no key Software\\QVR\\Dirivo"},
+                           {"server", false, "", "E;000015", "holds no key Software\\QVR\\Dirivo"},
+                           {"client", true, "[Server Information]\r\nComputerName=\r\n", "E;000016",
+                            "no server address"}}) {
+        SCOPED_TRACE(std::string(c.side) + " " + c.errorCode);
+        TestInstallation install({}, c.withKey);
+        install.writeFile("client/DirivoC.ini", c.clientIni);
+        const QvResult r = Qv({"config", c.side});
+        EXPECT_EQ(r.status, tools::kFailed);
+        EXPECT_TRUE(HasLine(r.out, std::string("ErrorCode=") + c.errorCode)) << r.out;
+        EXPECT_NE(r.err.find(std::string("reports ") + c.errorCode + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.explained), std::string::npos) << r.err;
+    }
+}

@@ -3,18 +3,24 @@
 
 #include "QtViewFixture.h"
 #include "platform/core/DesignText.h"
+#include "platform/vcl/ComboBox.h"
 #include "platform/vcl/Strings.h"
 #include "platform/vcl/wwDBComboBox.h"
 #include "tests/platform/qt/GalleryForm.h"
 
-#include <QHeaderView>
 #include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
-#include <QMenu>
+#include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace platform;
 using namespace platform::literals;
@@ -173,32 +179,91 @@ TEST_F(GalleryViewTest, AClickInAnEditPutsTheCaretUnderTheMouse) {
     EXPECT_EQ(form->edCode->SelStart(), 6);
 }
 
-TEST_F(GalleryViewTest, TheGridPackagesComboBoxDropsDownItsItemsAndPicksTheChosenOne) {
-    auto* combo = new TwwDBComboBox(form);
-    combo->SetParent(form);
-    combo->SetBounds(300, 8, 120, 21);
-    combo->SetMapList(true);
-    combo->SetStyle(csDropDownList);
-    combo->Items()->SetText("1:渠道\t1\r\n2:类型\t2"_gb);
-    combo->SetDataSource(form->dsMain);
-    combo->SetDataField("MR001");
-    Settle();
-    auto& edit = Shown<QLineEdit>(*combo);
-    EXPECT_EQ(edit.text(), QString::fromUtf8("1:渠道"));
-    ASSERT_EQ(edit.actions().size(), 1) << "the drop-down button";
+class GalleryComboTest : public GalleryViewTest {
+  protected:
+    GalleryComboTest() : combo(new TwwDBComboBox(form)) {
+        combo->SetParent(form);
+        combo->SetBounds(300, 8, 120, 21);
+        combo->SetMapList(true);
+        combo->SetStyle(csDropDownList);
+        combo->Items()->SetText("1:渠道\t1\r\n2:类型\t2\r\n3:地区\t3\r\n4:国家\t4"_gb);
+        combo->SetDataSource(form->dsMain);
+        combo->SetDataField("MR001");
+        Settle();
+    }
+    ~GalleryComboTest() override { form->cdsMain->Cancel(); }
 
-    edit.actions()[0]->trigger();
-    auto* list = edit.findChild<QMenu*>();
-    ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->actions().size(), 2);
-    EXPECT_EQ(list->actions()[1]->text(), QString::fromUtf8("2:类型"));
-    EXPECT_TRUE(list->actions()[0]->isChecked());
-    list->actions()[1]->trigger();
-    Settle();
+    QLineEdit& Edit() { return Shown<QLineEdit>(*combo); }
+    /// Presses the drop-down button; the list that opens (it goes when it closes).
+    QPointer<QListWidget> DropDown() {
+        EXPECT_EQ(Edit().actions().size(), 1) << "the drop-down button";
+        if (Edit().actions().size() != 1) return nullptr;
+        Edit().actions()[0]->trigger();
+        Settle();
+        return Edit().findChild<QListWidget*>();
+    }
+
+    TwwDBComboBox* combo;
+};
+
+TEST_F(GalleryComboTest, TheListDropsDownItsItemsAndPicksTheChosenOne) {
+    EXPECT_EQ(Edit().text(), QString::fromUtf8("1:渠道"));
+    QPointer<QListWidget> list = DropDown();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("2:类型"));
+    EXPECT_EQ(list->currentRow(), 0);
+    Click(*list->viewport(), list->visualItemRect(list->item(1)).center());
+    EXPECT_FALSE(list) << "a pick closes the list";
     EXPECT_EQ(combo->Text(), "2:类型"_gb);
     EXPECT_EQ(form->cdsMain->State(), dsEdit) << "choosing an item edits the record";
-    EXPECT_EQ(edit.text(), QString::fromUtf8("2:类型"));
-    form->cdsMain->Cancel();
+    EXPECT_EQ(Edit().text(), QString::fromUtf8("2:类型"));
+
+    list = DropDown();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->currentRow(), 1);
+    Key(*list, Qt::Key_Escape);
+    EXPECT_FALSE(list) << "Esc closes the list";
+    EXPECT_EQ(combo->Text(), "2:类型"_gb);
+}
+
+TEST_F(GalleryComboTest, TheListShowsDropDownCountRowsAndScrollsTheRest) {
+    for (const int rows : {2, 4, 10}) {
+        SCOPED_TRACE(rows);
+        combo->SetDropDownCount(rows);
+        QPointer<QListWidget> list = DropDown();
+        ASSERT_TRUE(list);
+        const int shown = std::min(rows, 4);
+        EXPECT_EQ(list->height(), shown * list->sizeHintForRow(0) + 2 * list->frameWidth());
+        EXPECT_EQ(list->verticalScrollBar()->maximum() > 0, rows < 4) << "the rows beyond scroll";
+        list->close();
+        Settle();
+    }
+}
+
+// The keys reach the model, which keeps the choice of a box without a clear key and shows the letters
+// typed so far as the matched part of the item.
+TEST_F(GalleryComboTest, KeysKeepTheChoiceAndShowTheMatchedText) {
+    combo->SetShowMatchText(true);
+    combo->SetFocus();
+    Settle();
+    for (const int key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        Key(Edit(), key);
+        EXPECT_EQ(Edit().text(), QString::fromUtf8("1:渠道"));
+    }
+    Key(Edit(), Qt::Key_3, "3");
+    EXPECT_EQ(Edit().text(), QString::fromUtf8("3:地区"));
+    EXPECT_EQ(Edit().selectedText(), QString::fromUtf8(":地区"));
+}
+
+TEST_F(GalleryViewTest, APlainComboBoxDropsDownItsDropDownCountRows) {
+    auto* combo = new TComboBox(form);
+    combo->SetParent(form);
+    combo->SetBounds(300, 40, 120, 21);
+    combo->SetDropDownCount(3);
+    Settle();
+    EXPECT_EQ(Shown<QComboBox>(*combo).maxVisibleItems(), 3);
 }
 
 TEST_F(GalleryViewTest, SavesAScreenshot) {

@@ -4,6 +4,7 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/vcl/Clipboard.h"
 #include "platform/vcl/DBCheckBox.h"
 #include "platform/vcl/DBEdit.h"
 #include "platform/vcl/DBRadioGroup.h"
@@ -212,6 +213,76 @@ TEST_F(DataControlsTest, ComboBoxesShowTextsAndStoreValues) {
     combo->PickItem(0);
     PressKey(VK_ESCAPE);
     EXPECT_EQ(combo->Text(), "Supplier") << "Esc dropped the choice";
+}
+
+// In a list-only box the text is always an item's, or nothing: keys that edit text elsewhere clear the
+// choice with AllowClearKey and do nothing without it.
+TEST_F(DataControlsTest, AListOnlyComboBoxIsClearedOnlyByItsClearKeys) {
+    auto* combo = Bound<TwwDBComboBox>("KIND");
+    combo->SetMapList(true);
+    combo->SetStyle(csDropDownList);
+    combo->Items()->SetText("Customer\t1\r\nSupplier\t2");
+    EXPECT_FALSE(combo->AllowClearKey()) << "a list keeps its choice unless told otherwise";
+    Clipboard().SetAsText("Supplier");
+    const std::vector<std::pair<const char*, std::vector<std::pair<uint16_t, TShiftState>>>> presses{
+        {"Delete", {{VK_DELETE, {}}}},
+        {"Backspace", {{VK_BACK, {}}}},
+        {"End, Backspace", {{VK_END, {}}, {VK_BACK, {}}}},
+        {"Home, Shift+Right, Delete", {{VK_HOME, {}}, {VK_RIGHT, {ssShift}}, {VK_DELETE, {}}}},
+        {"Ctrl+X", {{'X', {ssCtrl}}}},
+        {"Ctrl+V", {{'V', {ssCtrl}}}},
+    };
+    for (const bool allowClearKey : {false, true}) {
+        combo->SetAllowClearKey(allowClearKey);
+        for (const auto& [name, keys] : presses) {
+            SCOPED_TRACE(std::string(name) + (allowClearKey ? " with" : " without") + " the clear key");
+            cds->First();
+            combo->SetFocus();
+            for (const auto& [key, shift] : keys) PressKey(key, shift);
+            const bool clears =
+                allowClearKey && std::string_view(name).find("Ctrl") == std::string_view::npos;
+            EXPECT_EQ(combo->Text(), clears ? "" : "Customer");
+            EXPECT_EQ(combo->ItemIndex(), clears ? -1 : 0);
+            edCode->SetFocus();
+            EXPECT_EQ(F("KIND")->AsString(), clears ? "" : "1") << "what the field keeps";
+            cds->Cancel();
+        }
+    }
+}
+
+// With ShowMatchText the letters typed so far choose the first item they begin, the rest of its text
+// selected; a letter that continues no item starts a new match. Without it each letter steps to the
+// next item starting with it.
+TEST_F(DataControlsTest, AComboBoxShowingMatchTextChoosesByTheLettersTypedSoFar) {
+    auto* combo = Bound<TwwDBComboBox>("KIND");
+    combo->SetMapList(true);
+    combo->SetStyle(csDropDownList);
+    combo->Items()->SetText("Customer\t1\r\nCustoms\t2\r\nCarrier\t3\r\nBoth\t4");
+    struct Case {
+        bool showMatchText;
+        const char* typed;
+        const char* text;
+        const char* selected;
+    };
+    for (const Case& c : std::vector<Case>{{true, "c", "Customer", "ustomer"},
+                                           {true, "custo", "Customer", "mer"},
+                                           {true, "customs", "Customs", ""},
+                                           {true, "ca", "Carrier", "rrier"},
+                                           {true, "cub", "Both", "oth"},
+                                           {true, "cx", "Customer", "ustomer"},
+                                           {false, "c", "Customs", ""},
+                                           {false, "cc", "Carrier", ""},
+                                           {false, "cu", "Customs", ""}}) {
+        SCOPED_TRACE(std::string(c.typed) + (c.showMatchText ? " with" : " without") + " match text");
+        combo->SetShowMatchText(c.showMatchText);
+        cds->First();
+        combo->SetFocus();
+        TypeText(c.typed);
+        EXPECT_EQ(combo->Text(), c.text);
+        EXPECT_EQ(combo->SelText(), c.selected);
+        cds->Cancel();
+        edCode->SetFocus();
+    }
 }
 
 TEST_F(DataControlsTest, FreeingTheDataSourceUnbindsTheControls) {
