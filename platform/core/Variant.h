@@ -209,6 +209,24 @@ class Variant {
     /// The contents of a one-dimensional byte array.
     std::string AsBytes() const;
 
+    // ---- whole arrays, for code that copies them in one piece (the wire codec)
+
+    /// The element type of an array (varVariant, varByte, ...).
+    VarType ArrayElementType() const;
+    /// The (low, high) pair of every dimension.
+    const std::vector<std::pair<int, int>>& ArrayBounds() const;
+    /// Every element in storage order, the first index varying fastest; raises for a byte array.
+    const std::vector<Variant>& ArrayItems() const;
+    /// An array of the given bounds holding `items` in storage order, converted to the element type;
+    /// EVariantError when the number of items does not fit the bounds. Byte arrays take AsBytes'
+    /// form through `bytes` instead.
+    static Variant ArrayFromItems(std::vector<std::pair<int, int>> bounds, VarType elementType,
+                                  std::vector<Variant> items, std::string bytes = {});
+
+    /// True when both hold the very same value without any copy between them: equal scalars, or the
+    /// same array storage. A callee that left a by-reference argument alone leaves it the same.
+    bool SameStorage(const Variant& other) const;
+
   private:
     struct ArrayData;
     using Storage = std::variant<std::monostate, bool, int64_t, double, std::string, std::u16string,

@@ -191,4 +191,46 @@ std::string Variant::AsBytes() const {
     return Array().bytes;
 }
 
+VarType Variant::ArrayElementType() const {
+    return Array().elementType;
+}
+
+const std::vector<std::pair<int, int>>& Variant::ArrayBounds() const {
+    return Array().bounds;
+}
+
+const std::vector<Variant>& Variant::ArrayItems() const {
+    const ArrayData& array = Array();
+    if (array.Packed()) RaiseNoReference();
+    return array.items;
+}
+
+Variant Variant::ArrayFromItems(std::vector<std::pair<int, int>> bounds, VarType elementType,
+                                std::vector<Variant> items, std::string bytes) {
+    if (bounds.empty() || !IsElementType(elementType)) RaiseCreateError();
+    int64_t count = 1;
+    for (const auto& bound : bounds) {
+        if (LengthOf(bound) < 0) RaiseCreateError();
+        count *= LengthOf(bound);
+        if (count > kMaxElements) RaiseCreateError();
+    }
+    auto data = std::make_shared<ArrayData>();
+    data->elementType = elementType;
+    data->bounds = std::move(bounds);
+    if (data->Packed()) {
+        if (static_cast<int64_t>(bytes.size()) != count || !items.empty()) RaiseCreateError();
+        data->bytes = std::move(bytes);
+    } else {
+        if (static_cast<int64_t>(items.size()) != count || !bytes.empty()) RaiseCreateError();
+        if (elementType != varVariant)
+            for (Variant& item : items) item = item.AsType(elementType);
+        data->items = std::move(items);
+    }
+    return Variant(static_cast<VarType>(elementType | varArray), std::move(data));
+}
+
+bool Variant::SameStorage(const Variant& other) const {
+    return type_ == other.type_ && value_ == other.value_;
+}
+
 }  // namespace platform

@@ -1,0 +1,155 @@
+#include "platform/wire/VariantCodec.h"
+
+#include "platform/automation/Dispatch.h"
+#include "platform/wire/Frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using platform::Variant;
+using platform::wire::DecodeVariant;
+using platform::wire::EncodeVariant;
+using platform::wire::EWireError;
+
+// Type and value, all the way down: equality alone would let an Int64 come back as an Integer.
+void ExpectSame(const Variant& expected, const Variant& actual, const std::string& where) {
+    ASSERT_EQ(expected.Type(), actual.Type()) << where;
+    if (expected.IsArray()) {
+        ASSERT_EQ(expected.ArrayBounds(), actual.ArrayBounds()) << where;
+        if (expected.ArrayElementType() == platform::varByte) {
+            EXPECT_EQ(expected.AsBytes(), actual.AsBytes()) << where;
+            return;
+        }
+        const auto& want = expected.ArrayItems();
+        const auto& got = actual.ArrayItems();
+        for (size_t i = 0; i < want.size(); ++i)
+            ExpectSame(want[i], got[i], where + "[" + std::to_string(i) + "]");
+        return;
+    }
+    if (expected.Type() == platform::varDouble && std::isnan(expected.AsFloat())) {
+        EXPECT_TRUE(std::isnan(actual.AsFloat())) << where;
+        return;
+    }
+    if (expected.IsEmpty() || expected.IsNull()) return;
+    if (expected.Type() == platform::varOleStr) {
+        EXPECT_EQ(expected.AsWideString(), actual.AsWideString()) << where;
+        return;
+    }
+    if (expected.Type() == platform::varString) {
+        EXPECT_EQ(expected.AsString(), actual.AsString()) << where;
+        return;
+    }
+    EXPECT_TRUE(expected == actual) << where;
+}
+
+Variant Matrix() {
+    Variant matrix = Variant::ArrayCreate({{0, 1}, {3, 5}});
+    matrix.PutElement({0, 3}, u"地址");
+    matrix.PutElement({1, 5}, 211);
+    return matrix;
+}
+
+Variant TypedArray() {
+    Variant numbers = Variant::ArrayCreate({{1, 3}}, platform::varInteger);
+    numbers.PutElement({2}, 42);
+    return numbers;
+}
+
+Variant OffsetBytes() {
+    Variant bytes = Variant::ArrayCreate({{5, 7}}, platform::varByte);
+    bytes.PutElement({6}, 255);
+    return bytes;
+}
+
+TEST(VariantCodec, EveryKindComesBackWithItsTypeAndBounds) {
+    const std::vector<std::pair<std::string, Variant>> cases = {
+        {"empty", Variant()},
+        {"null", Variant::Null()},
+        {"true", Variant(true)},
+        {"false", Variant(false)},
+        {"integer", Variant(-7)},
+        {"integer extreme", Variant(INT32_MIN)},
+        {"int64", Variant(int64_t{1} << 40)},
+        {"small int64", Variant(int64_t{5})},
+        {"smallint", Variant::FromSmallint(-300)},
+        {"shortint", Variant::FromShortInt(-5)},
+        {"byte", Variant::FromByte(200)},
+        {"word", Variant::FromWord(65535)},
+        {"longword", Variant::FromLongWord(4000000000u)},
+        {"single", Variant::FromSingle(1.5f)},
+        {"double", Variant(3.25)},
+        {"nan", Variant(std::nan(""))},
+        {"currency", Variant(platform::Currency{-123456789})},
+        {"date", Variant::FromDate(45000.75)},
+        {"wide text", Variant(u"北京 Road")},
+        {"empty wide text", Variant(u"")},
+        {"astral text", Variant(u"\U0001F600")},
+        {"lone surrogate", Variant(std::u16string(1, char16_t(0xD800)))},
+        {"ansi text", Variant(std::string("\xb1\xb1\xbe\xa9"))},
+        {"list", Variant::ArrayOf({1, u"x", Variant::Null(), Variant::ArrayOf({})})},
+        {"empty list", Variant::ArrayOf({})},
+        {"bytes", Variant::FromBytes(std::string("\0\1\xff", 3))},
+        {"bytes with bounds", OffsetBytes()},
+        {"matrix", Matrix()},
+        {"typed array", TypedArray()},
+        {"empty matrix", Variant::ArrayCreate({{0, 1}, {0, -1}})},
+    };
+    for (const auto& [name, value] : cases) {
+        SCOPED_TRACE(name);
+        ExpectSame(value, DecodeVariant(EncodeVariant(value)), name);
+    }
+}
+
+TEST(VariantCodec, RefusesWhatCannotCross) {
+    const auto object = std::make_shared<platform::AutomationObject>("Local");
+    EXPECT_THROW(EncodeVariant(Variant(object)), EWireError);
+    Variant deep = Variant::ArrayOf({});
+    for (int i = 0; i < platform::wire::kMaxNesting + 1; ++i) deep = Variant::ArrayOf({deep});
+    EXPECT_THROW(EncodeVariant(deep), EWireError);
+}
+
+TEST(VariantCodec, RefusesMalformedData) {
+    using namespace std::string_literals;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"nothing", ""},
+        {"two values", "\x01\x02"s},
+        {"map", "\x80"s},
+        {"unused tag", "\xc1"s},
+        {"truncated int", "\xcd\x01"s},
+        {"array longer than its data", "\xdd\xff\xff\xff\xff\x00"s},
+        {"string longer than its data", "\xdb\x00\x10\x00\x00"s + "ab"},
+        {"invalid utf-8", "\xa2\xc3\x28"s},
+        {"overlong utf-8", "\xa2\xc0\x80"s},
+        {"encoded surrogate", "\xa3\xed\xa0\x80"s},
+        {"unsigned past int64", "\xcf\xff\xff\xff\xff\xff\xff\xff\xff"s},
+        {"unknown extension", "\xd4\x63\x00"s},
+        {"null with a body", "\xd4\x01\x00"s},
+        {"byte out of range", "\xc7\x09\x02\x11\x00\x00\x00\x00\x00\x00\x01\x00"s},
+        {"unknown integer type", "\xc7\x09\x02\x03\x00\x00\x00\x00\x00\x00\x00\x01"s},
+        // header: element type varVariant, 1 dimension 0..9, but one element follows
+        {"bounds beyond elements", "\x92\xc7\x0b\x07\x00\x0c\x01\x00\x00\x00\x00\x00\x00\x00\x09\x01"s},
+        // header: 2 dimensions 0..65535 each, claiming four billion elements
+        {"bounds past every limit",
+         "\x92\xc7\x13\x07\x00\x0c\x02\x00\x00\x00\x00\x00\x00\xff\xff\x00\x00\x00\x00\x00\x00\xff\xff\x01"s},
+        {"high bound below low", "\x91\xc7\x0b\x07\x00\x0c\x01\x00\x00\x00\x05\x00\x00\x00\x03"s},
+        {"unknown element type", "\x92\xc7\x0b\x07\x00\x63\x01\x00\x00\x00\x00\x00\x00\x00\x00\x01"s},
+    };
+    for (const auto& [name, bytes] : cases) EXPECT_THROW(DecodeVariant(bytes), EWireError) << name;
+
+    std::string deep(platform::wire::kMaxNesting + 1, '\x91');
+    deep += '\xc0';
+    EXPECT_THROW(DecodeVariant(deep), EWireError) << "nested too deeply";
+}
+
+TEST(Frame, CarriesItsLengthAndRefusesLongerFramesThanTheLimit) {
+    const std::string frame = platform::wire::Framed("hello");
+    ASSERT_EQ(frame.size(), 9u);
+    EXPECT_EQ(platform::wire::FramePayloadLength(frame.substr(0, 4), 5), 5u);
+    EXPECT_THROW(platform::wire::FramePayloadLength(frame.substr(0, 4), 4), EWireError);
+    EXPECT_EQ(platform::wire::FramePayloadLength(std::string("\x01\x00\x00\x00", 4), SIZE_MAX), 1u << 24);
+}
+
+}  // namespace
