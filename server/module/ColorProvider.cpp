@@ -55,7 +55,7 @@ void ColorProvider::DataRequest(const platform::Variant& data) {
     ForgetPosition();
 }
 
-platform::Variant ColorProvider::ApplyUpdates(const platform::Variant&, int, int&) {
+platform::Variant ColorProvider::ApplyUpdates(const platform::Variant&, int, int&, std::string_view) {
     RefuseUpdates(layout_);
 }
 

@@ -29,7 +29,8 @@ class ColorProvider final : public Provider {
     ColorProvider(Session& session, const TableProvider& main);
 
     void DataRequest(const platform::Variant& data) override;
-    platform::Variant ApplyUpdates(const platform::Variant& delta, int maxErrors, int& errorCount) override;
+    platform::Variant ApplyUpdates(const platform::Variant& delta, int maxErrors, int& errorCount,
+                                   std::string_view token) override;
 
   protected:
     std::unique_ptr<RowCursor> OpenCursor() override;

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbTypes.h"
 #include "platform/db/ProviderProtocol.h"
+#include "server/module/ApplyTokens.h"
 #include "server/module/ColumnValues.h"
 #include "server/module/DeltaLayout.h"
 #include "server/module/Packets.h"
@@ -71,11 +72,26 @@ DeltaApplier::DeltaApplier(Database& company, const TableDef& table, Applicant a
 
 DeltaApplier::~DeltaApplier() = default;
 
-Variant DeltaApplier::Apply(const Variant& delta, int maxErrors, int& errorCount) {
+Variant DeltaApplier::Apply(const Variant& delta, int maxErrors, int& errorCount, std::string_view token) {
     const DeltaLayout layout(delta, table_);
+    if (token.empty()) return ApplyInTransaction(layout, maxErrors, errorCount, token);
+    CheckApplyToken(token);
+    if (auto answer = RecordedAnswer(company_, token)) return Answered(*answer, errorCount);
+    try {
+        return ApplyInTransaction(layout, maxErrors, errorCount, token);
+    } catch (const EStorageError&) {
+        // A save with the same token that ended meanwhile holds it: its answer stands for this one.
+        if (auto answer = RecordedAnswer(company_, token)) return Answered(*answer, errorCount);
+        throw;
+    }
+}
+
+Variant DeltaApplier::ApplyInTransaction(const DeltaLayout& layout, int maxErrors, int& errorCount,
+                                         std::string_view token) {
     std::vector<Variant> errors;
     bool committed = true;
     TransactionGuard transaction(company_);
+    if (!token.empty()) ClaimApplyToken(company_, token, applicant_.userId);
     for (size_t i = 0; i < layout.Entries().size(); ++i) {
         std::string context;
         const std::optional<Refusal> refusal =
@@ -89,9 +105,21 @@ Variant DeltaApplier::Apply(const Variant& delta, int maxErrors, int& errorCount
             break;
         }
     }
-    if (committed) transaction.Commit();
     errorCount = static_cast<int>(errors.size());
-    return Variant::ArrayOf({Variant::ArrayOf(std::move(errors)), Variant(committed)});
+    Variant result = Variant::ArrayOf({Variant::ArrayOf(std::move(errors)), Variant(committed)});
+    if (committed) {
+        if (!token.empty())
+            RecordApplyAnswer(company_, token, applicant_.userId, Variant::ArrayOf({result, errorCount}));
+        transaction.Commit();
+    }
+    return result;
+}
+
+Variant DeltaApplier::Answered(const Variant& answer, int& errorCount) {
+    if (!answer.IsArray() || answer.ArrayItems().size() != 2)
+        throw EStorageError("a recorded answer of another shape", 0);
+    errorCount = answer.ArrayItems()[1].AsInteger();
+    return answer.ArrayItems()[0];
 }
 
 std::optional<Refusal> DeltaApplier::ApplyEntry(const DeltaLayout& layout, const std::vector<Variant>& entry,

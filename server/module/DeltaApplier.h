@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace server {
@@ -55,9 +56,16 @@ class DeltaApplier {
     /// `maxErrors` entries are refused (-1: no limit) everything is rolled back. Sets `errorCount`
     /// and answers [errors, committed]. Raises ERequestRefused, changing nothing, for a malformed
     /// delta; a storage failure that ends the transaction raises too, after rolling back.
-    platform::Variant Apply(const platform::Variant& delta, int maxErrors, int& errorCount);
+    /// With a `token` (ApplyTokens.h) a save already kept under it is answered as it was then and
+    /// not applied again.
+    platform::Variant Apply(const platform::Variant& delta, int maxErrors, int& errorCount,
+                            std::string_view token = {});
 
   private:
+    platform::Variant ApplyInTransaction(const DeltaLayout& layout, int maxErrors, int& errorCount,
+                                         std::string_view token);
+    /// The result of a recorded answer [result, errorCount].
+    static platform::Variant Answered(const platform::Variant& answer, int& errorCount);
     std::optional<Refusal> ApplyEntry(const DeltaLayout& layout, const std::vector<platform::Variant>& entry,
                                       std::string& context);
     std::optional<Refusal> Insert(const DeltaLayout& layout, const std::vector<platform::Variant>& values);

@@ -31,7 +31,8 @@ int MainProvider::CountRows() {
     return count->Step() ? static_cast<int>(count->Column(0).AsInteger()) : 0;
 }
 
-platform::Variant MainProvider::ApplyUpdates(const platform::Variant& delta, int maxErrors, int& errorCount) {
+platform::Variant MainProvider::ApplyUpdates(const platform::Variant& delta, int maxErrors, int& errorCount,
+                                             std::string_view token) {
     session().RequireQueryRight();
     const Identity& who = session().Who();
     Applicant applicant{session().Rights(),
@@ -43,7 +44,7 @@ platform::Variant MainProvider::ApplyUpdates(const platform::Variant& delta, int
                             return SystemParameter(session().System(), company, name);
                         }};
     return DeltaApplier(session().Company(), Table(), std::move(applicant), previousCodes_)
-        .Apply(delta, maxErrors, errorCount);
+        .Apply(delta, maxErrors, errorCount, token);
 }
 
 }  // namespace server

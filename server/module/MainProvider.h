@@ -20,7 +20,8 @@ class MainProvider final : public TableProvider {
 
     void DataRequest(const platform::Variant& data) override;
     /// Applies through DeltaApplier on the session's write connection.
-    platform::Variant ApplyUpdates(const platform::Variant& delta, int maxErrors, int& errorCount) override;
+    platform::Variant ApplyUpdates(const platform::Variant& delta, int maxErrors, int& errorCount,
+                                   std::string_view token) override;
 
   protected:
     std::unique_ptr<RowCursor> OpenCursor() override;

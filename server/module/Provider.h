@@ -6,6 +6,7 @@
 #include "server/module/RowCursor.h"
 
 #include <memory>
+#include <string_view>
 
 namespace server {
 
@@ -20,9 +21,10 @@ class Provider {
     /// The next packet of at most `count` rows (-1: every remaining row); `rowsSent` is set to the
     /// number of rows in it. `options` are the protocol's kWithMetaData and kReset bits.
     platform::Variant GetRecords(int count, int options, int& rowsSent);
-    /// Applies a delta; sets `errorCount` and answers [errors, committed].
-    virtual platform::Variant ApplyUpdates(const platform::Variant& delta, int maxErrors,
-                                           int& errorCount) = 0;
+    /// Applies a delta; sets `errorCount` and answers [errors, committed]. A client that may send
+    /// the same save again after a lost connection names it by a token (ApplyTokens.h).
+    virtual platform::Variant ApplyUpdates(const platform::Variant& delta, int maxErrors, int& errorCount,
+                                           std::string_view token) = 0;
 
   protected:
     /// A read position at the first row of the current request.

@@ -81,7 +81,9 @@ void RemoteDataModule::RegisterProviderCalls() {
     });
     RegisterConnectedCall(*this, session_, platform::wire::kApplyUpdates, 4, [this](std::span<Variant> args) {
         int errorCount = 0;
-        Variant result = FindProvider(args[0]).ApplyUpdates(args[1], args[2].AsInteger(), errorCount);
+        // A client that may repeat the save after a lost connection adds its token (ApplyTokens.h).
+        const std::string token = args.size() > 4 && !args[4].IsEmptyOrNull() ? Utf8Of(args[4]) : "";
+        Variant result = FindProvider(args[0]).ApplyUpdates(args[1], args[2].AsInteger(), errorCount, token);
         args[3] = errorCount;
         return result;
     });

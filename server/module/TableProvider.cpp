@@ -29,7 +29,7 @@ void TableProvider::DataRequest(const platform::Variant& data) {
     ForgetPosition();
 }
 
-platform::Variant TableProvider::ApplyUpdates(const platform::Variant&, int, int&) {
+platform::Variant TableProvider::ApplyUpdates(const platform::Variant&, int, int&, std::string_view) {
     RefuseUpdates(table_);
 }
 

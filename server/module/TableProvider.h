@@ -32,7 +32,8 @@ class TableProvider : public Provider {
     /// Checks the request compiles under the guard (ERequestRefused, keeping the previous request,
     /// when not) and makes it the current one.
     void DataRequest(const platform::Variant& data) override;
-    platform::Variant ApplyUpdates(const platform::Variant& delta, int maxErrors, int& errorCount) override;
+    platform::Variant ApplyUpdates(const platform::Variant& delta, int maxErrors, int& errorCount,
+                                   std::string_view token) override;
 
     const TableDef& Table() const { return table_; }
     const RequestTexts& Request() const { return request_; }

@@ -138,7 +138,21 @@ TableDef F2Link() {
                  {"LK001", "LK002", "LK003"});
 }
 
+TableDef ApplyTokens() {
+    // The saves a client made with a token, so that one whose answer was lost with the connection is
+    // answered again instead of being applied twice. Written in the transaction of the save itself.
+    return Table("APPLY_TOKENS",
+                 {Text("TOKEN", 64, true), Text("USER_ID", 10, true), Text("APPLIED", 17, true),
+                  Text("ANSWER", 0, true)},
+                 {"TOKEN"});
+}
+
 }  // namespace
+
+const std::vector<TableDef>& ServerCompanyTables() {
+    static const std::vector<TableDef> tables = {ApplyTokens()};
+    return tables;
+}
 
 const std::vector<TableDef>& CompanyTables() {
     static const std::vector<TableDef> tables = {Cmsmr(), Admmb(), Admmr(),   Admnh(),  Admtk(),

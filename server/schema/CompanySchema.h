@@ -12,6 +12,10 @@ namespace server {
 /// client SQL may name.
 const std::vector<TableDef>& CompanyTables();
 
+/// Tables of a company database that only the server itself reads and writes (from version 2 on):
+/// never named in client SQL.
+const std::vector<TableDef>& ServerCompanyTables();
+
 /// The names of CompanyTables(), in order.
 const std::vector<std::string>& CompanyTableNames();
 

@@ -3,6 +3,7 @@
 #include "server/schema/CompanySchema.h"
 #include "server/schema/SystemSchema.h"
 #include "server/storage/Database.h"
+#include "server/storage/Query.h"
 
 namespace server {
 namespace {
@@ -15,12 +16,21 @@ void CreateTables(Database& database, const std::vector<TableDef>& tables) {
 
 SchemaPlan CompanySchemaPlan() {
     return {.kind = "company",
-            .steps = {{1, [](Database& database) { CreateTables(database, CompanyTables()); }}}};
+            .steps = {{1, [](Database& database) { CreateTables(database, CompanyTables()); }},
+                      {2, [](Database& database) { CreateTables(database, ServerCompanyTables()); }}}};
 }
 
 SchemaPlan SystemSchemaPlan() {
     return {.kind = "system",
-            .steps = {{1, [](Database& database) { CreateTables(database, SystemTables()); }}}};
+            .steps = {{1, [](Database& database) { CreateTables(database, FirstSystemTables()); }},
+                      {2, [](Database& database) {
+                           CreateTables(database, LoginTables());
+                           // Users of an older system database keep every company they could reach;
+                           // they log in over the network once an administrator gives them a password.
+                           ExecuteWrite(database,
+                                        "INSERT INTO USER_COMPANIES (USER_ID, COMPANY_ID) "
+                                        "SELECT MA001, COMPANY_ID FROM QVRMA, COMPANIES");
+                       }}}};
 }
 
 }  // namespace server

@@ -11,6 +11,9 @@ constexpr int kName = 60;
 constexpr int kKeyList = 100;
 // Settings saved for every program carry twenty asterisks as their program.
 constexpr int kSettingProgram = 20;
+// crypto_pwhash_STRBYTES less its terminating zero.
+constexpr int kPasswordHash = 127;
+constexpr int kDateTime = 17;
 
 TableDef Companies() {
     return Table("COMPANIES",
@@ -94,9 +97,40 @@ TableDef Phrases() {
                  {"COMPANY_ID", "USER_ID", "SEQ"}, {References("COMPANY_ID", "COMPANIES", "COMPANY_ID")});
 }
 
+TableDef UserLogins() {
+    // How a user proves who he is to the application server daemon: an Argon2id hash in the form
+    // libsodium writes it (algorithm, parameters and salt inside), and whether he may log in at all.
+    return Table("USER_LOGINS",
+                 {Text("USER_ID", kCode, true), Text("PASSWORD_HASH", kPasswordHash, true),
+                  OneOf("DISABLED", {"Y", "N"}), Text("CHANGED", kDateTime)},
+                 {"USER_ID"}, {References("USER_ID", "QVRMA", "MA001")});
+}
+
+TableDef UserCompanies() {
+    // The companies a user may work in over the network.
+    return Table(
+        "USER_COMPANIES", {Text("USER_ID", kCode, true), Text("COMPANY_ID", kCode, true)},
+        {"USER_ID", "COMPANY_ID"},
+        {References("USER_ID", "QVRMA", "MA001"), References("COMPANY_ID", "COMPANIES", "COMPANY_ID")});
+}
+
 }  // namespace
 
+const std::vector<TableDef>& LoginTables() {
+    static const std::vector<TableDef> tables = {UserLogins(), UserCompanies()};
+    return tables;
+}
+
 const std::vector<TableDef>& SystemTables() {
+    static const std::vector<TableDef> tables = [] {
+        std::vector<TableDef> all = FirstSystemTables();
+        all.insert(all.end(), LoginTables().begin(), LoginTables().end());
+        return all;
+    }();
+    return tables;
+}
+
+const std::vector<TableDef>& FirstSystemTables() {
     // Referenced tables come before the tables that reference them.
     static const std::vector<TableDef> tables = {
         Companies(),

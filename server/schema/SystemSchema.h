@@ -11,6 +11,10 @@ namespace server {
 
 /// Every table of the system database at the current schema version.
 const std::vector<TableDef>& SystemTables();
+/// The tables of the first schema version, which its migration step creates.
+const std::vector<TableDef>& FirstSystemTables();
+/// The users' password hashes and the companies each may reach over the network (version 2).
+const std::vector<TableDef>& LoginTables();
 
 /// Languages of the message catalogue, as its LANGUAGE column stores them.
 inline constexpr std::string_view kLanguageGb = "GB";

@@ -193,6 +193,40 @@ TEST_P(ApplyUpdatesTest, OtherProvidersAreReadOnly) {
     }
 }
 
+// A client whose connection broke before the answer sends the same save with its token again.
+TEST_P(ApplyUpdatesTest, ASaveRepeatedWithItsTokenIsAnsweredAsBeforeAndNotAppliedAgain) {
+    AddRow("1", "A01", "x", 5);
+    const auto applyWithToken = [](const Variant& module, const Variant& delta, const char16_t* token,
+                                   int& errors) {
+        std::vector<Variant> args = {u"pvdMain", delta, 0, -1, token};
+        Variant result = platform::OleCall(module, wire::kApplyUpdates, args);
+        errors = args[3].AsInteger();
+        return result;
+    };
+    const char16_t* token = u"0123456789abcdef0123456789abcdef";
+    const Variant delta = Delta({ModifyEntry("1", "A01", u"y", 5), InsertEntry("1", "A02", u"new")});
+    int errors = -1;
+    ASSERT_TRUE(Committed(applyWithToken(Connected(), delta, token, errors)));
+    EXPECT_EQ(errors, 0);
+    // A new connection of the same client, as after a reconnect.
+    errors = -1;
+    EXPECT_TRUE(Committed(applyWithToken(Connected(), delta, token, errors)));
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(Stored("1", "A01"), "y/6");
+    EXPECT_EQ(Stored("1", "A02"), "new/1");
+
+    // A save that was refused and rolled back left no answer: sent again it is tried again.
+    const char16_t* second = u"fedcba9876543210fedcba9876543210";
+    ASSERT_FALSE(
+        Committed(applyWithToken(Connected(), Delta({ModifyEntry("1", "A01", u"z", 5)}), second, errors)));
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(
+        Committed(applyWithToken(Connected(), Delta({ModifyEntry("1", "A01", u"z", 6)}), second, errors)));
+    EXPECT_EQ(Stored("1", "A01"), "z/7");
+
+    EXPECT_THROW(applyWithToken(Connected(), delta, u"not a token", errors), platform::EOleError);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ApplyUpdatesTest, testing::ValuesIn(AllBackends()), BackendName);
 
 }  // namespace
