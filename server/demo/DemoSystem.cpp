@@ -1,6 +1,7 @@
 #include "server/demo/DemoSystem.h"
 
 #include "server/demo/DemoData.h"
+#include "server/services/NetworkLogins.h"
 #include "server/storage/Query.h"
 #include "server/storage/Utf8Text.h"
 
@@ -64,6 +65,9 @@ void SeedDemoSystem(Database& system) {
             system,
             "INSERT INTO USER_PERMISSIONS (USER_ID, PROGRAM_ID, POWER_DATA, EX_POWER) VALUES (?, ?, ?, '')",
             {WideTextOf(user.code), WideTextOf(kDemoProgram), WideTextOf(user.powerData)});
+        // The demo users work in the demo company over the network too, once demo-init gave them
+        // their passwords.
+        GrantCompany(system, user.code, kDemoCompany);
     }
     for (const auto& [name, value] : kParameters)
         ExecuteWrite(system, "INSERT INTO SYSTEM_PARAMETERS (COMPANY_ID, NAME, VALUE) VALUES (?, ?, ?)",

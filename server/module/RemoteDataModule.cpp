@@ -13,8 +13,11 @@
 #include "server/module/ValidationCalls.h"
 #include "server/schema/CompanySchema.h"
 #include "server/services/FormLayouts.h"
+#include "server/services/ProgramList.h"
 #include "server/services/ServerInfo.h"
 #include "server/services/ServiceValues.h"
+#include "server/storage/Database.h"
+#include "server/storage/Query.h"
 #include "server/storage/StorageErrors.h"
 #include "server/storage/TableDef.h"
 #include "server/storage/Utf8Text.h"
@@ -23,8 +26,8 @@ namespace server {
 
 using platform::Variant;
 
-RemoteDataModule::RemoteDataModule(std::shared_ptr<Backend> backend)
-    : AutomationObject(kProgId), session_(std::move(backend)) {
+RemoteDataModule::RemoteDataModule(std::shared_ptr<Backend> backend, std::optional<NetworkUser> boundTo)
+    : AutomationObject(kProgId), session_(std::move(backend), std::move(boundTo)) {
     RegisterProviderCalls();
     RegisterModuleCalls();
     RegisterSchemeCalls();
@@ -50,6 +53,21 @@ Variant RemoteDataModule::Connect(const Variant& arguments) {
         colors_ = std::make_unique<ColorProvider>(session_, *main_);
     }
     return static_cast<int>(LoginResult::Accepted);
+}
+
+Variant RemoteDataModule::UserPrograms(const std::string& user, const std::string& company) {
+    session_.RequireBoundTo(user, company);
+    const std::unique_ptr<Database> system = session_.OpenSystem();
+    const auto database =
+        QueryValue(*system, "SELECT DB_NAME FROM COMPANIES WHERE COMPANY_ID = ?", {WideTextOf(company)});
+    if (!database) throw ERequestRefused("there is no company \"" + company + "\"");
+    const std::unique_ptr<Database> companyDatabase = session_.OpenCompany(Utf8Of(*database));
+    std::vector<Variant> programs;
+    for (const ProgramEntry& program : ProgramsOf(*system, *companyDatabase, user))
+        programs.push_back(
+            Variant::ArrayOf({WideTextOf(program.code), WideTextOf(program.simplifiedName),
+                              WideTextOf(program.traditionalName), WideTextOf(program.englishName)}));
+    return Variant::ArrayOf(std::move(programs));
 }
 
 Provider& RemoteDataModule::FindProvider(const Variant& name) {
@@ -91,6 +109,10 @@ void RemoteDataModule::RegisterProviderCalls() {
 
 void RemoteDataModule::RegisterModuleCalls() {
     RegisterCall(*this, "Connect", 1, [this](std::span<Variant> args) { return Connect(args[0]); });
+    // The shell's launcher asks before any program is connected: [user, company] gives
+    // [[code, simplified name, traditional name, English name], ...].
+    RegisterCall(*this, "UserPrograms", 2,
+                 [this](std::span<Variant> args) { return UserPrograms(Utf8Of(args[0]), Utf8Of(args[1])); });
     RegisterConnectedCall(*this, session_, "SvrData", 0,
                           [this](std::span<Variant>) { return WideTextOf(session_.ServerData()); });
     // Whatis and WhatIs are one name to a late-bound call.

@@ -8,6 +8,8 @@
 #include "server/module/Session.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace server {
 
@@ -21,7 +23,10 @@ class RemoteDataModule final : public platform::AutomationObject {
   public:
     static constexpr const char* kProgId = "VERAR01I.Class1";
 
-    explicit RemoteDataModule(std::shared_ptr<Backend> backend);
+    /// One for a client of this process; `boundTo` binds the module of a network connection to
+    /// the user who logged in (Session).
+    explicit RemoteDataModule(std::shared_ptr<Backend> backend,
+                              std::optional<NetworkUser> boundTo = std::nullopt);
     ~RemoteDataModule() override;
 
   private:
@@ -29,6 +34,7 @@ class RemoteDataModule final : public platform::AutomationObject {
     void RegisterModuleCalls();
     void RegisterSchemeCalls();
     platform::Variant Connect(const platform::Variant& arguments);
+    platform::Variant UserPrograms(const std::string& user, const std::string& company);
     /// The provider of that name; ERequestRefused for an unknown one.
     Provider& FindProvider(const platform::Variant& name);
     MainProvider& Main();

@@ -6,14 +6,36 @@
 #include "server/storage/Database.h"
 #include "server/storage/StorageErrors.h"
 
+#include <algorithm>
+
 namespace server {
 
-Session::Session(std::shared_ptr<Backend> backend) : backend_(std::move(backend)) {}
+Session::Session(std::shared_ptr<Backend> backend, std::optional<NetworkUser> boundTo)
+    : backend_(std::move(backend)), boundTo_(std::move(boundTo)) {}
 
 Session::~Session() = default;
 
+void Session::RequireBoundTo(std::string_view userId, std::string_view companyId) const {
+    if (!boundTo_) return;
+    if (userId != boundTo_->userId)
+        throw ERequestRefused("this connection is logged in as \"" + boundTo_->userId + "\", not as \"" +
+                              std::string(userId) + "\"");
+    if (std::ranges::find(boundTo_->companies, companyId) == boundTo_->companies.end())
+        throw ERequestRefused("the user \"" + boundTo_->userId + "\" may not work in the company \"" +
+                              std::string(companyId) + "\"");
+}
+
+std::unique_ptr<Database> Session::OpenSystem() const {
+    return backend_->OpenSystem();
+}
+
+std::unique_ptr<Database> Session::OpenCompany(std::string_view databaseName) const {
+    return backend_->OpenCompany(databaseName);
+}
+
 LoginResult Session::Connect(const ConnectRequest& request) {
     connected_ = false;
+    RequireBoundTo(request.userId, request.companyId);
     if (!system_) system_ = backend_->OpenSystem();
     const Login login = CheckLogin(*system_, request);
     if (login.result != LoginResult::Accepted) return login.result;

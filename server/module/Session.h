@@ -8,8 +8,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace server {
 
@@ -29,16 +31,32 @@ struct Identity {
 enum class ReadLane { Main, Colours };
 inline constexpr size_t kReadLanes = 2;
 
+/// The user a network connection logged in as, with his password, and the companies he may reach.
+struct NetworkUser {
+    std::string userId;
+    std::vector<std::string> companies;
+};
+
 class Session {
   public:
-    explicit Session(std::shared_ptr<Backend> backend);
+    /// A session of a client of the same process trusts the identity Connect names; one of a
+    /// network connection is bound to the user who logged in and to his companies.
+    explicit Session(std::shared_ptr<Backend> backend, std::optional<NetworkUser> boundTo = std::nullopt);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     /// Checks the login; when accepted opens the company's connections and reads the user's server
     /// data and rights. Any other answer leaves the session unconnected, even one connected before.
+    /// A bound session refuses (ERequestRefused) another user or a company not granted to him.
     LoginResult Connect(const ConnectRequest& request);
+    /// ERequestRefused when the session is bound to another user or the user may not reach the
+    /// company; nothing for a session of the same process.
+    void RequireBoundTo(std::string_view userId, std::string_view companyId) const;
+    /// A new connection to the system database.
+    std::unique_ptr<Database> OpenSystem() const;
+    /// A new connection to a company database.
+    std::unique_ptr<Database> OpenCompany(std::string_view databaseName) const;
     bool Connected() const { return connected_; }
 
     /// The connected client; ERequestRefused when there is none.
@@ -69,6 +87,7 @@ class Session {
     void RequireConnected() const;
 
     std::shared_ptr<Backend> backend_;
+    std::optional<NetworkUser> boundTo_;
     bool connected_ = false;
     Identity identity_;
     std::string serverData_;

@@ -30,6 +30,35 @@ TEST_P(RemoteDataModuleTest, ConnectChecksUserProgramCompanyAndDatabase) {
             << program << " " << user << " " << company << " " << database;
 }
 
+// A network connection's module serves the user who logged in, in his companies, and nobody else.
+TEST_P(RemoteDataModuleTest, AModuleBoundToALoggedInUserRefusesOtherUsersAndCompanies) {
+    const auto bound = [this] {
+        return Variant(
+            std::make_shared<server::RemoteDataModule>(shared_, server::NetworkUser{"U1", {kCompanyId}}));
+    };
+    EXPECT_EQ(Connect(bound(), "PTCI08", "U1", kCompanyId, kCompanyDb), 0);
+    EXPECT_THROW(Connect(bound(), "PTCI08", "VIEW", kCompanyId, kCompanyDb), platform::EOleError);
+    Write(*system_, "INSERT INTO COMPANIES (COMPANY_ID, DB_NAME) VALUES ('QV02', 'ZEDuvo65')");
+    EXPECT_THROW(Connect(bound(), "PTCI08", "U1", "QV02", kCompanyDb), platform::EOleError);
+
+    EXPECT_THROW(OleCall(bound(), "UserPrograms", {u"VIEW", u"QV01"}), platform::EOleError);
+    EXPECT_THROW(OleCall(bound(), "UserPrograms", {u"U1", u"QV02"}), platform::EOleError);
+}
+
+TEST_P(RemoteDataModuleTest, UserProgramsListsTheProgramsWithRightsByTheirNames) {
+    Write(
+        *company_,
+        "INSERT INTO ADMMB (MB001, MB002, MB011, MB012) VALUES ('PTCI08', '交易对象分类', 'Partner classes', "
+        "'交易對象分類')");
+    const Variant programs = OleCall(NewModule(), "UserPrograms", {u"U1", u"QV01"});
+    ASSERT_EQ(programs.HighBound(), 0);
+    EXPECT_EQ(programs[0][0].AsWideString(), u"PTCI08");
+    EXPECT_EQ(programs[0][1].AsWideString(), u"交易对象分类");
+    EXPECT_EQ(programs[0][2].AsWideString(), u"交易對象分類");
+    EXPECT_EQ(programs[0][3].AsWideString(), u"Partner classes");
+    EXPECT_EQ(OleCall(NewModule(), "UserPrograms", {u"NONE", u"QV01"}).HighBound(), -1);
+}
+
 TEST_P(RemoteDataModuleTest, NothingButConnectWorksBeforeASuccessfulConnect) {
     const Variant module = NewModule();
     ASSERT_EQ(Connect(module, "PTCI08", "XX", kCompanyId, kCompanyDb), 1);
