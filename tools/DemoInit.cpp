@@ -7,6 +7,7 @@
 #include "server/demo/DemoData.h"
 #include "server/schema/StandardBackend.h"
 #include "server/storage/Backend.h"
+#include "tools/DemoNetwork.h"
 #include "tools/LanguageTable.h"
 #include "tools/QvTool.h"
 
@@ -54,7 +55,13 @@ std::string ClientIni(const std::string& jobFolder) {
     return "[CodePage]\r\n"
            "; The interface: 936 Simplified Chinese, 950 Traditional Chinese, 437 English.\r\n"
            "UICodePage=936\r\nDBCodePage=936\r\n"
-           "[Server Information]\r\nComputerName=127.0.0.1\r\nServerPort=211\r\nSupportCallBack=0\r\n"
+           "[Server Information]\r\n"
+           "; 127.0.0.1: the server runs inside the shell. Any other address: appserverd, e.g.\r\n"
+           "; ComputerName=localhost with ServerPort=" +
+           std::to_string(kDemoServerPort) +
+           " (several servers: srv1;srv2;).\r\n"
+           "ComputerName=127.0.0.1\r\nServerPort=211\r\nSupportCallBack=0\r\n"
+           "ServerCertificate=appserver.crt\r\n"
            "[WorkDLLPath]\r\nJobs=" +
            jobFolder + "\r\n";
 }
@@ -63,7 +70,7 @@ std::string ServerIni() {
     return std::string(
                "[CodePage]\r\nUICodePage=936\r\nDBCodePage=936\r\n"
                "[DBE Setting]\r\nMainDBType=SQLITE\r\nMainDBName=") +
-           kDataFolder + "\r\n";
+           kDataFolder + "\r\n" + DemoAppServerSection();
 }
 
 // The shell looks for job modules in the installation's C_PKG unless told of another folder (a
@@ -168,7 +175,10 @@ int InitDemo(const DemoInitOptions& options, std::ostream& out, std::ostream& er
             !WriteFile(layout.client + "Language", GenerateLanguageTable(), err))
             return kFailed;
         if (options.force) RemoveDemoDatabases(layout);
-        server::SeedDemoData(*server::OpenSqliteBackend(layout.data));
+        if (!WriteDemoCertificate(layout.server, layout.client, err)) return kFailed;
+        const auto backend = server::OpenSqliteBackend(layout.data);
+        server::SeedDemoData(*backend);
+        const auto passwords = GiveDemoPasswords(*backend, layout.root + "passwords/");
         const std::string modules =
             options.jobFolder.empty() ? CopyJobModules(options.moduleSources, layout) : "";
         const std::string languages = CopyLanguageFiles(options.languageSources, layout);
@@ -184,6 +194,9 @@ int InitDemo(const DemoInitOptions& options, std::ostream& out, std::ostream& er
             << "\n"
             << "  language files: "
             << (languages.empty() ? "none found, skipped" : "copied from " + languages) << "\n"
+            << "  passwords for appserverd (kept in " << layout.root << "passwords/):";
+        for (const auto& [user, password] : passwords) out << " " << user << " " << password;
+        out << "\n"
             << "To use it:\n  export QVR_REGISTRY=" << layout.root << "registry.ini\n";
         return kOk;
     } catch (const platform::Exception& failure) {

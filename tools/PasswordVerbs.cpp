@@ -15,7 +15,8 @@ int EncodePassword(const std::string& plainUtf8, std::ostream& out, std::ostream
 }
 
 int DecodePassword(const std::string& stored, std::ostream& out, std::ostream& err) {
-    const bool hex = std::all_of(stored.begin(), stored.end(), [](unsigned char c) { return std::isxdigit(c); });
+    const bool hex =
+        std::all_of(stored.begin(), stored.end(), [](unsigned char c) { return std::isxdigit(c); });
     if (stored.empty() || stored.size() % 2 != 0 || !hex) {
         err << "qvtool: '" << stored << "' is not a stored password (pairs of hexadecimal digits)\n";
         return kBadArguments;

@@ -7,6 +7,9 @@
 #include "tools/PasswordVerbs.h"
 #include "tools/PermissionVerb.h"
 #include "tools/SystemParameterVerb.h"
+#include "tools/UserVerb.h"
+
+#include <iostream>
 
 namespace tools {
 
@@ -26,7 +29,10 @@ constexpr const char* kUsage =
     "       qvtool permission USER PROGRAM [POWER_DATA [EX_POWER]]\n"
     "                                       show or set a user's rights for a program\n"
     "       qvtool create-db NAME | --system\n"
-    "                                       create an empty company database, or the system database\n";
+    "                                       create an empty company database, or the system database\n"
+    "       qvtool user add USER --group GROUP [--name NAME] --company COMPANY... [--password-file FILE]\n"
+    "       qvtool user passwd USER [--password-file FILE] | disable USER | enable USER\n"
+    "                                       the users who log in to appserverd (password: FILE or stdin)\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "qvtool: " << problem << "\n";
@@ -69,6 +75,7 @@ int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (verb == "sysparam") return RunSystemParameter(args, out, err);
     if (verb == "permission") return RunPermission(args, out, err);
     if (verb == "create-db") return RunCreateDatabase(args, out, err);
+    if (verb == "user") return RunUser(args, std::cin, out, err);
     return Usage(err, "unknown command '" + verb + "'");
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+// The daemon's listener: accepts TLS connections on the configured address and port and gives each
+// a Connection. Stop closes the listener and asks every connection to end once its call in flight
+// is answered; the I/O context then runs out of work and the daemon ends.
+
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/ssl/context.hpp>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace server {
+
+class Connection;
+struct ServerContext;
+
+class AppServer {
+  public:
+    /// Binds the listening socket now: raises std::system_error when the address or port cannot be
+    /// had.
+    AppServer(ServerContext& context, asio::io_context& io, asio::ssl::context& tls);
+
+    /// The port listened on (the one the system chose when the configured port is 0).
+    unsigned short Port() const;
+    void Start();
+    void Stop();
+
+  private:
+    void Accept();
+
+    ServerContext& context_;
+    asio::io_context& io_;
+    asio::ssl::context& tls_;
+    asio::ip::tcp::acceptor acceptor_;
+    std::mutex mutex_;
+    std::vector<std::weak_ptr<Connection>> connections_;
+};
+
+/// The server side of TLS from the configured certificate and key: TLS 1.2 at least. Raises
+/// EServerConfigError naming the file that is missing or unusable.
+asio::ssl::context MakeServerTls(const std::string& certificateFile, const std::string& privateKeyFile);
+
+}  // namespace server

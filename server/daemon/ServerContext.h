@@ -1,0 +1,35 @@
+#pragma once
+// What every connection of the daemon shares: the storage, the settings, the log, the login
+// throttle, the threads that run calls and the daemon's instance name.
+
+#include "server/daemon/DaemonConfig.h"
+#include "server/daemon/LoginThrottle.h"
+#include "server/daemon/ServerLog.h"
+
+#include <asio/thread_pool.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace server {
+
+class Backend;
+
+struct ServerContext {
+    ServerContext(std::shared_ptr<Backend> storage, DaemonConfig settings, std::ostream& logStream);
+
+    std::shared_ptr<Backend> backend;
+    DaemonConfig config;
+    ServerLog log;
+    LoginThrottle throttle;
+    /// Calls block on the storage, so they run here and not on the threads that do the I/O.
+    asio::thread_pool workers;
+    /// New at every start of the daemon (LoginReply::serverInstance).
+    std::string instance;
+    std::atomic<uint64_t> nextConnection{1};
+    std::atomic<int> openConnections{0};
+};
+
+}  // namespace server
