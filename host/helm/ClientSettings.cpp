@@ -5,6 +5,8 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 
+#include <algorithm>
+
 namespace helm {
 namespace {
 
@@ -33,7 +35,18 @@ ClientSettings LoadClientSettings() {
     std::string addresses = platform::Trim(ini.ReadString("Server Information", "ComputerName", "127.0.0.1"));
     if (addresses.ends_with(';')) addresses.pop_back();
     settings.serverAddress = addresses.substr(0, addresses.find(';'));
+    for (size_t start = 0; start <= addresses.size() && !addresses.empty();) {
+        const size_t end = std::min(addresses.find(';', start), addresses.size());
+        settings.serverAddresses.push_back(addresses.substr(start, end - start));
+        start = end + 1;
+    }
     settings.serverPort = ini.ReadInteger("Server Information", "ServerPort", 211);
+    const std::string certificate =
+        platform::Trim(ini.ReadString("Server Information", "ServerCertificate", ""));
+    if (!certificate.empty())
+        settings.serverCertificate = platform::ResolveBelow(certificate, settings.installPath);
+    settings.callTimeoutSeconds =
+        std::max(1, ini.ReadInteger("Server Information", "CallTimeout", settings.callTimeoutSeconds));
     return settings;
 }
 

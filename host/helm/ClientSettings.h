@@ -17,6 +17,16 @@ struct ClientSettings {
     /// The first configured server address ("127.0.0.1" by default); empty when none is configured.
     std::string serverAddress;
     int32_t serverPort = 211;
+    /// Every configured address (ComputerName=srv1;srv2;), in order; all share serverPort.
+    std::vector<std::string> serverAddresses;
+    /// The certificate file the shell trusts for appserverd ([Server Information] ServerCertificate,
+    /// below the installation unless absolute); empty: the system's trusted authorities.
+    std::string serverCertificate;
+    /// The longest a call to appserverd may take ([Server Information] CallTimeout, seconds).
+    int32_t callTimeoutSeconds = 600;
+
+    /// Whether the server runs inside the shell (the address 127.0.0.1) rather than in appserverd.
+    bool InProcess() const { return serverAddress == "127.0.0.1"; }
 };
 
 /// Reads the configuration now. Without the registry key or ClientPath the fields stay empty.

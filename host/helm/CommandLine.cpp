@@ -15,6 +15,7 @@ const std::map<std::string, Setter, std::less<>>& ValueOptions() {
         {"--db", &CommandLine::database},
         {"--script", &CommandLine::script},
         {"--screenshots", &CommandLine::screenshots},
+        {"--password-file", &CommandLine::passwordFile},
     };
     return options;
 }
@@ -29,9 +30,10 @@ std::optional<int32_t> ParseVersion(const std::string& text) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: helm --user USER --company COMPANY --db DATABASE [--gui] [PROGRAM]\n"
-           "       helm --script FILE [--gui] [--screenshots DIR] [--user USER --company COMPANY --db "
-           "DATABASE]\n";
+    return "usage: helm [--user USER --company COMPANY [--db DATABASE]] [--password-file FILE] [--gui] "
+           "[PROGRAM]\n"
+           "       helm --script FILE [--gui] [--screenshots DIR] [--user USER --company COMPANY [--db "
+           "DATABASE]] [--password-file FILE]\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -57,12 +59,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             return {line, "one program at a time, not also " + argument};
         }
     }
-    const int loginParts = !line.user.empty() + !line.company.empty() + !line.database.empty();
-    if (loginParts != 0 && loginParts != 3) return {line, "--user, --company and --db go together"};
-    if (line.script.empty() && loginParts == 0) return {line, "give --user, --company and --db, or --script"};
+    if (line.user.empty() != line.company.empty() || (line.user.empty() && !line.database.empty()))
+        return {line, "--user and --company go together, --db only with them"};
     if (!line.script.empty() && !line.program.empty())
         return {line, "a script opens its programs itself; drop " + line.program};
     if (!line.screenshots.empty() && line.script.empty()) return {line, "--screenshots belongs to --script"};
+    if (line.user.empty() && !line.program.empty()) return {line, "a program needs --user and --company"};
     return parsed;
 }
 

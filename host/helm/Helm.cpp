@@ -3,7 +3,9 @@
 #include "host/helm/CommandLine.h"
 #include "host/helm/ErrorReport.h"
 #include "host/helm/InProcessServer.h"
+#include "host/helm/LoginWindow.h"
 #include "host/helm/MainWindow.h"
+#include "host/helm/RemoteServer.h"
 #include "host/helm/Shell.h"
 #include "host/helm/script/ScriptBackend.h"
 #include "host/helm/script/ScriptDriver.h"
@@ -43,8 +45,21 @@ class BackendReset {
     BackendReset& operator=(const BackendReset&) = delete;
 };
 
+// The environment variable scripts give appserverd's password in.
+constexpr const char* kPasswordVariable = "QVR_PASSWORD";
+
 /// Starts the server and logs in as the command line says; false when that failed (reported).
 bool Begin(Shell& shell, const CommandLine& line) {
+    if (!line.passwordFile.empty()) {
+        const auto password = ReadPasswordFile(line.passwordFile);
+        if (!password) {
+            ReportError("login", "The password file " + line.passwordFile + " cannot be read.");
+            return false;
+        }
+        shell.SetDefaultPassword(*password);
+    } else if (const char* password = std::getenv(kPasswordVariable)) {
+        shell.SetDefaultPassword(password);
+    }
     try {
         shell.StartServer();
     } catch (const EServerUnreachable& error) {
@@ -60,6 +75,18 @@ bool Begin(Shell& shell, const CommandLine& line) {
         return false;
     }
     return true;
+}
+
+/// The login window until the server accepts a login; false when the user cancelled it.
+bool LogInByWindow(Shell& shell, const ShellLanguage& language) {
+    const TfrmLogin::TryLogin tryLogin = [&shell](const std::string& user, const std::string& company,
+                                                  const std::string& password) {
+        return shell.Login({user, company, ""}, password.empty() ? std::nullopt : std::optional(password));
+    };
+    auto* window = new TfrmLogin(nullptr, language, shell.RemoteServerConfigured(), tryLogin);
+    const bool loggedIn = window->ShowModal() == platform::mrOk;
+    platform::Free(window);
+    return loggedIn && shell.LoggedIn();
 }
 
 int RunScript(const CommandLine& line, const ClientSettings& settings, const ManagerOptions& options,
@@ -133,6 +160,7 @@ int RunOnScreen(const CommandLine& line, const ClientSettings& settings, const M
         return kDone;
     }
     const ShellLanguage language(ConfiguredInterfaceCodePage());
+    if (!shell.LoggedIn() && !LogInByWindow(shell, language)) return kDone;
     MainWindow window(shell, language);
     window.Show();
     qt.RunUntil([&] {

@@ -35,6 +35,8 @@ MainWindow::MainWindow(Shell& shell, const ShellLanguage& language) : shell_(she
     open->SetParent(buttons);
     open->SetCaption(language.Text("打开(&O)", "&Open"));
     open->SetBounds(8, 6, 90, 25);
+    // Enter in the list opens the program as the button does.
+    open->SetDefault(true);
     open->OnClick =
         platform::TNotifyEvent(this, "btnOpenClick", [this](platform::TObject*) { OpenSelected(); });
 
@@ -42,7 +44,14 @@ MainWindow::MainWindow(Shell& shell, const ShellLanguage& language) : shell_(she
     programs_->SetName("lbPrograms");
     programs_->SetParent(form_);
     programs_->SetAlign(platform::alClient);
-    for (const std::string& program : shell.Programs()) programs_->Items()->Add(program);
+    // By their names in the interface language; the codes stay beside them for opening.
+    for (const ShellProgram& program : shell.Programs()) {
+        const platform::Variant& name = language.InterfaceCodePage() == 936   ? program.simplifiedName
+                                        : language.InterfaceCodePage() == 950 ? program.traditionalName
+                                                                              : program.englishName;
+        programs_->Items()->Add(language.Show(name));
+        codes_.push_back(program.code);
+    }
     if (programs_->Items()->Count() > 0) programs_->SetItemIndex(0);
     programs_->OnDblClick =
         platform::TNotifyEvent(this, "lbProgramsDblClick", [this](platform::TObject*) { OpenSelected(); });
@@ -61,7 +70,8 @@ void MainWindow::OpenSelected() {
     const int32_t index = programs_->ItemIndex();
     if (index < 0) return;
     int32_t code = 0;
-    std::unique_ptr<Job> job = shell_.OpenJob(programs_->Items()->Strings(index), code, form_->Handle());
+    if (static_cast<size_t>(index) >= codes_.size()) return;
+    std::unique_ptr<Job> job = shell_.OpenJob(codes_[static_cast<size_t>(index)], code, form_->Handle());
     if (job && job->ShowModeless()) jobs_.push_back(std::move(job));
 }
 

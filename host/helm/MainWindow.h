@@ -1,11 +1,13 @@
 #pragma once
-// The shell's main window on a screen: the programs the logged-in user may run, one a line; a double
-// click or the Open button starts the chosen one modelessly. Closing the window ends the session and
-// with it every job still open.
+// The shell's main window on a screen, its launcher: the user and company in the title, the programs
+// the logged-in user may run listed by their names in the interface language; a double click, Enter
+// or the Open button starts the chosen one modelessly. Closing the window ends the session and with
+// it every job still open.
 
 #include "host/helm/Job.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -38,6 +40,8 @@ class MainWindow {
     Shell& shell_;
     platform::TForm* form_;
     platform::TListBox* programs_;
+    /// The program code of each line of the list.
+    std::vector<std::string> codes_;
     std::vector<std::unique_ptr<Job>> jobs_;
     bool closed_ = false;
 };

@@ -4,6 +4,7 @@
 #include "host/helm/InProcessServer.h"
 #include "host/helm/JobCodes.h"
 #include "host/helm/ModuleLoader.h"
+#include "host/helm/RemoteServer.h"
 #include "host/helm/services/ServerConnection.h"
 #include "platform/core/AnsiString.h"
 #include "server/services/UserSettings.h"
@@ -41,36 +42,70 @@ Shell::Shell(ClientSettings settings, ManagerOptions managerOptions)
 Shell::~Shell() = default;
 
 void Shell::StartServer() {
-    if (!server_) server_ = std::make_unique<InProcessServer>(settings_);
+    if (settings_.InProcess() && !server_) server_ = std::make_unique<InProcessServer>();
 }
 
 ServerAddress Shell::Address() const {
     return {settings_.serverAddress, settings_.serverPort};
 }
 
-std::optional<std::string> Shell::Login(const ShellLogin& login) {
-    StartServer();
-    // The server accepts a login only together with a program; any program of the user will do.
-    const std::vector<std::string> programs = server_->ProgramsOf(login.userId);
-    try {
-        ServerConnection(login, programs.empty() ? std::string() : programs.front(), Address()).Connect();
-    } catch (const ELoginRefused& refusal) {
-        return refusal.Message();
+namespace {
+
+std::vector<ShellProgram> ProgramsOf(const platform::Variant& list) {
+    std::vector<ShellProgram> programs;
+    if (!list.IsArray()) return programs;
+    for (int i = list.LowBound(); i <= list.HighBound(); ++i) {
+        const platform::Variant& entry = list[i];
+        if (!entry.IsArray() || entry.HighBound() - entry.LowBound() < 3) continue;
+        const int first = entry.LowBound();
+        programs.push_back({entry[first].ToStr(), entry[first + 1], entry[first + 2], entry[first + 3]});
     }
-    if (programs.empty()) return "The user \"" + login.userId + "\" may run no program.";
+    return programs;
+}
+
+}  // namespace
+
+std::optional<std::string> Shell::Login(const ShellLogin& requested,
+                                        const std::optional<std::string>& password) {
+    ShellLogin login = requested;
+    std::vector<ShellProgram> programs;
+    try {
+        StartServer();
+        if (!settings_.InProcess()) {
+            const std::string secret = password.value_or(defaultPassword_);
+            if (secret.empty())
+                return "The application server at " + settings_.serverAddress +
+                       " asks for a password: log in with one (helm --password-file FILE, QVR_PASSWORD, or "
+                       "the script's login USER COMPANY DB PASSWORD).";
+            remote_.reset();
+            remote_ = std::make_unique<RemoteServer>(settings_, login, secret);
+        }
+        // The server accepts a login only together with a program; the user's first one will do.
+        ServerConnection directory(login, "", Address());
+        if (login.companyDb.empty())
+            login.companyDb =
+                directory.AskBeforeConnect("CompanyDatabase", {login.userId, login.companyId}).ToStr();
+        programs = ProgramsOf(directory.AskBeforeConnect("UserPrograms", {login.userId, login.companyId}));
+        if (!programs.empty()) ServerConnection(login, programs.front().code, Address()).Connect();
+    } catch (const ELoginRefused& refusal) {
+        remote_.reset();
+        return refusal.Message();
+    } catch (const EServerUnreachable& failure) {
+        return failure.Message();
+    }
+    if (programs.empty()) {
+        remote_.reset();
+        return "The user \"" + login.userId + "\" may run no program.";
+    }
     login_ = login;
+    programs_ = std::move(programs);
     return std::nullopt;
 }
 
-std::vector<std::string> Shell::Programs() const {
-    return server_ && login_ ? server_->ProgramsOf(login_->userId) : std::vector<std::string>{};
-}
-
 std::string Shell::SaveUserSetting(std::string_view path, std::string_view value) {
-    const std::vector<std::string> programs = Programs();
-    if (programs.empty()) return "No user is logged in.";
+    if (!login_ || programs_.empty()) return "No user is logged in.";
     // The options dialog saves for every program; any program of the user opens the connection.
-    ServerConnection connection(*login_, programs.front(), Address());
+    ServerConnection connection(*login_, programs_.front().code, Address());
     const platform::Variant answer = connection.Call(
         "SetUserDefine",
         {platform::Variant::ArrayOf({login_->companyId, login_->userId, std::string(server::kEveryProgram),
@@ -92,9 +127,8 @@ std::unique_ptr<Job> Shell::OpenJob(std::string_view program, int32_t& code,
         code = CodeOf(module.status);
         return nullptr;
     }
-    const std::vector<std::string> programs = Programs();
-    if (std::none_of(programs.begin(), programs.end(),
-                     [&](const std::string& mine) { return platform::SameText(mine, program); })) {
+    if (std::none_of(programs_.begin(), programs_.end(),
+                     [&](const ShellProgram& mine) { return platform::SameText(mine.code, program); })) {
         ReportError(context,
                     "The user \"" + login_->userId + "\" may not run the program \"" + context + "\".");
         code = kJobNoRight;

@@ -19,7 +19,16 @@
 namespace helm {
 
 class InProcessServer;
+class RemoteServer;
 struct ServerAddress;
+
+/// A program the logged-in user may run, with its names (wide text) from the program table.
+struct ShellProgram {
+    std::string code;
+    platform::Variant simplifiedName;
+    platform::Variant traditionalName;
+    platform::Variant englishName;
+};
 
 class Shell {
   public:
@@ -28,15 +37,23 @@ class Shell {
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
 
-    /// Makes the configured application server reachable; EServerUnreachable when it is not.
+    /// Opens the in-process server when the configuration names 127.0.0.1 (EServerUnreachable when
+    /// its storage cannot be opened); a server elsewhere is reached at the login.
     void StartServer();
+    /// Whether the server is appserverd, which asks for a password.
+    bool RemoteServerConfigured() const { return !settings_.InProcess(); }
+    /// The password (UTF-8) a login takes when it names none: --password-file or QVR_PASSWORD.
+    void SetDefaultPassword(std::string password) { defaultPassword_ = std::move(password); }
 
     /// Checks the login with the server before any job runs: nullopt when accepted, else why not.
-    std::optional<std::string> Login(const ShellLogin& login);
+    /// An empty company database is asked of the server. The password (UTF-8) matters only for
+    /// appserverd; without one the default password is taken.
+    std::optional<std::string> Login(const ShellLogin& login,
+                                     const std::optional<std::string>& password = std::nullopt);
     bool LoggedIn() const { return login_.has_value(); }
     const ShellLogin& CurrentLogin() const { return *login_; }
-    /// The programs the logged-in user may run, in code order.
-    std::vector<std::string> Programs() const;
+    /// The programs the logged-in user may run, in code order, as the server listed them at the login.
+    const std::vector<ShellProgram>& Programs() const { return programs_; }
     /// Stores a per-user setting ("Setting/Item", value) of the logged-in user for every program, as
     /// the options dialog does; the server's error text, empty when stored.
     std::string SaveUserSetting(std::string_view path, std::string_view value);
@@ -65,7 +82,10 @@ class Shell {
     ClientSettings settings_;
     ManagerOptions managerOptions_;
     std::unique_ptr<InProcessServer> server_;
+    std::unique_ptr<RemoteServer> remote_;
+    std::string defaultPassword_;
     std::optional<ShellLogin> login_;
+    std::vector<ShellProgram> programs_;
     platform::HWND windowHandle_ = 0;
     Job::NotifyListener notifyListener_;
     std::shared_ptr<MessageLog> messages_ = std::make_shared<MessageLog>();

@@ -55,13 +55,20 @@ Variant RemoteDataModule::Connect(const Variant& arguments) {
     return static_cast<int>(LoginResult::Accepted);
 }
 
-Variant RemoteDataModule::UserPrograms(const std::string& user, const std::string& company) {
+std::string RemoteDataModule::CompanyDatabase(const std::string& user, const std::string& company) {
     session_.RequireBoundTo(user, company);
-    const std::unique_ptr<Database> system = session_.OpenSystem();
-    const auto database =
-        QueryValue(*system, "SELECT DB_NAME FROM COMPANIES WHERE COMPANY_ID = ?", {WideTextOf(company)});
+    const auto database = QueryValue(
+        *session_.OpenSystem(), "SELECT DB_NAME FROM COMPANIES WHERE COMPANY_ID = ?", {WideTextOf(company)});
     if (!database) throw ERequestRefused("there is no company \"" + company + "\"");
-    const std::unique_ptr<Database> companyDatabase = session_.OpenCompany(Utf8Of(*database));
+    return Utf8Of(*database);
+}
+
+Variant RemoteDataModule::UserPrograms(const std::string& user, const std::string& company) {
+    const std::string database = CompanyDatabase(user, company);
+    const std::unique_ptr<Database> system = session_.OpenSystem();
+    if (!QueryValue(*system, "SELECT 1 FROM QVRMA WHERE MA001 = ?", {WideTextOf(user)}))
+        throw ERequestRefused("the application server does not know the user \"" + user + "\"");
+    const std::unique_ptr<Database> companyDatabase = session_.OpenCompany(database);
     std::vector<Variant> programs;
     for (const ProgramEntry& program : ProgramsOf(*system, *companyDatabase, user))
         programs.push_back(
@@ -113,6 +120,10 @@ void RemoteDataModule::RegisterModuleCalls() {
     // [[code, simplified name, traditional name, English name], ...].
     RegisterCall(*this, "UserPrograms", 2,
                  [this](std::span<Variant> args) { return UserPrograms(Utf8Of(args[0]), Utf8Of(args[1])); });
+    // [user, company]: the company's database, for a login that names only the company.
+    RegisterCall(*this, "CompanyDatabase", 2, [this](std::span<Variant> args) {
+        return WideTextOf(CompanyDatabase(Utf8Of(args[0]), Utf8Of(args[1])));
+    });
     RegisterConnectedCall(*this, session_, "SvrData", 0,
                           [this](std::span<Variant>) { return WideTextOf(session_.ServerData()); });
     // Whatis and WhatIs are one name to a late-bound call.

@@ -35,6 +35,7 @@ class RemoteDataModule final : public platform::AutomationObject {
     void RegisterSchemeCalls();
     platform::Variant Connect(const platform::Variant& arguments);
     platform::Variant UserPrograms(const std::string& user, const std::string& company);
+    std::string CompanyDatabase(const std::string& user, const std::string& company);
     /// The provider of that name; ERequestRefused for an unknown one.
     Provider& FindProvider(const platform::Variant& name);
     MainProvider& Main();

@@ -29,7 +29,8 @@ platform::Variant PresetArray(const std::vector<std::pair<std::string, std::stri
 void ScriptDriver::Do(const Login& login) {
     if (job_) throw ScriptError(line_, "a job is still open; the shell logs in before it opens jobs");
     const ShellLogin who{ToAnsi(login.user), ToAnsi(login.company), ToAnsi(login.database)};
-    if (const auto refusal = shell_.Login(who)) {
+    const auto password = login.password.empty() ? std::nullopt : std::optional<std::string>(login.password);
+    if (const auto refusal = shell_.Login(who, password)) {
         Fail("the login of " + login.user + " to be accepted", "\"" + platform::AnsiToUtf8(*refusal) + "\"");
         // Nothing after a refused login can run as the script means it.
         stopped_ = true;

@@ -17,6 +17,8 @@ namespace helm::script {
 
 struct Login {
     std::string user, company, database;
+    /// Empty: the password of --password-file or QVR_PASSWORD, when the server asks for one.
+    std::string password;
     friend bool operator==(const Login&, const Login&) = default;
 };
 struct Open {

@@ -36,6 +36,12 @@ class Arguments {
         if (AtEnd()) return std::nullopt;
         return Word(what);
     }
+    /// A word, or a text in double quotes (one that holds blanks).
+    std::optional<std::string> OptionalWordOrText() {
+        if (AtEnd()) return std::nullopt;
+        const Token& token = tokens_[next_++];
+        return token.text ? *token.text : token.word;
+    }
     std::string Text(std::string_view what) {
         if (AtEnd()) Fail("missing " + std::string(what) + " in double quotes");
         const Token& token = tokens_[next_++];
@@ -213,7 +219,8 @@ const std::map<std::string, CommandParser, std::less<>>& Parsers() {
     static const std::map<std::string, CommandParser, std::less<>> parsers{
         {"login",
          [](Arguments& args) {
-             Login login{args.Word("user"), args.Word("company"), args.Word("database")};
+             Login login{args.Word("user"), args.Word("company"), args.Word("database"), ""};
+             if (const auto password = args.OptionalWordOrText()) login.password = *password;
              args.End();
              return CommandBody(std::move(login));
          }},

@@ -41,18 +41,40 @@ ServerConnection::ServerConnection(const ShellLogin& login, std::string programI
 
 ServerConnection::~ServerConnection() = default;
 
-void ServerConnection::Connect() {
-    if (connected_) return;
-    platform::Variant server;
+platform::Variant ServerConnection::Server() {
     try {
-        server = socket_->AppServer();
+        return socket_->AppServer();
+    } catch (const ELoginRefused&) {
+        throw;
     } catch (const platform::Exception& error) {
         throw ELoginRefused("The application server at " + socket_->Address() +
                             " cannot be reached: " + error.Message());
     }
+}
+
+platform::Variant ServerConnection::AskBeforeConnect(std::string_view method,
+                                                     std::initializer_list<platform::Variant> args) {
+    const platform::Variant server = Server();
+    try {
+        return platform::OleCall(server, method, args);
+    } catch (const platform::Exception& refusal) {
+        throw ELoginRefused("The application server refused: " + refusal.Message());
+    }
+}
+
+void ServerConnection::Connect() {
+    if (connected_) return;
+    const platform::Variant server = Server();
     std::vector<platform::Variant> request = {
         platform::Variant::ArrayOf({programId_, userId_, companyId_, companyDb_, true, false})};
-    const int answer = platform::OleCall(server, "Connect", request).AsInteger();
+    int answer = 0;
+    try {
+        answer = platform::OleCall(server, "Connect", request).AsInteger();
+    } catch (const platform::Exception& refusal) {
+        // A server bound to the logged-in user refuses other users and companies outright.
+        socket_->Close();
+        throw ELoginRefused("The application server refused the login: " + refusal.Message());
+    }
     if (answer != 0) {
         socket_->Close();
         throw ELoginRefused(RefusalText(answer, *this));

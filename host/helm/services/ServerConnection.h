@@ -50,12 +50,20 @@ class ServerConnection {
     const std::string& CompanyDb() const { return companyDb_; }
     const std::string& ProgramId() const { return programId_; }
 
+    /// Asks the server something it answers before any program is connected (UserPrograms,
+    /// CompanyDatabase); ELoginRefused, naming why, when the server cannot be reached or refuses.
+    platform::Variant AskBeforeConnect(std::string_view method,
+                                       std::initializer_list<platform::Variant> args);
+
     /// Calls a method of the remote data module, logging in first; by-reference results come back
     /// in `args`. The server's errors reach the caller as they are.
     platform::Variant Call(std::string_view method, std::vector<platform::Variant>& args);
     platform::Variant Call(std::string_view method, std::initializer_list<platform::Variant> args);
 
   private:
+    /// The server object; ELoginRefused when it cannot be reached.
+    platform::Variant Server();
+
     std::string userId_;
     std::string companyId_;
     std::string companyDb_;

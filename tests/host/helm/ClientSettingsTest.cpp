@@ -31,13 +31,17 @@ TEST(ClientSettingsTest, JobFoldersLieBelowTheInstallationUnlessAbsolute) {
     const TestInstallation installation;
     installation.writeFile("client/DirivoC.ini",
                            "[WorkDLLPath]\r\nJobs=\\Pkg\r\nMore=Other\\Jobs\r\nAbs=/opt/jobs\r\n"
-                           "[Server Information]\r\nComputerName= srv1;srv2;\r\nServerPort=212\r\n");
+                           "[Server Information]\r\nComputerName= srv1;srv2;\r\nServerPort=212\r\n"
+                           "ServerCertificate=tls/server.crt\r\n");
     const helm::ClientSettings settings = LoadClientSettings();
     EXPECT_EQ(settings.workDllPaths,
               (std::vector<std::string>{installation.clientPath() + "Pkg/",
                                         installation.clientPath() + "Other/Jobs/", "/opt/jobs/"}));
     EXPECT_EQ(settings.serverAddress, "srv1");
+    EXPECT_EQ(settings.serverAddresses, (std::vector<std::string>{"srv1", "srv2"}));
     EXPECT_EQ(settings.serverPort, 212);
+    EXPECT_EQ(settings.serverCertificate, installation.clientPath() + "tls/server.crt");
+    EXPECT_FALSE(settings.InProcess());
 }
 
 TEST(ClientSettingsTest, AUsersProfileCopyWinsWhenProfilesAreOn) {

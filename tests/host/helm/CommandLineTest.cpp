@@ -29,10 +29,20 @@ TEST(CommandLineTest, AScriptRunMayCarryScreenshotsAndTheTestVersion) {
     EXPECT_FALSE(parsed.line.HasLogin());
 }
 
+TEST(CommandLineTest, WithoutALoginTheLoginWindowAsksAndThePasswordMayComeFromAFile) {
+    EXPECT_EQ(ParseCommandLine({}).error, "");
+    const auto parsed = ParseCommandLine({"--user", "QV", "--company", "C1", "--password-file", "pw"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.line.database, "");
+    EXPECT_EQ(parsed.line.passwordFile, "pw");
+}
+
 TEST(CommandLineTest, IncompleteOrContradictoryLinesAreRefused) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
-        {{}, "give --user, --company and --db, or --script"},
         {{"--user", "QV", "PTCI08"}, "go together"},
+        {{"--db", "D"}, "--db only with them"},
+        {{"PTCI08"}, "a program needs --user and --company"},
+        {{"--password-file"}, "--password-file needs a value"},
         {{"--script"}, "--script needs a value"},
         {{"--script", "a.helm", "PTCI08"}, "drop PTCI08"},
         {{"--user", "QV", "--company", "C", "--db", "D", "A", "B"}, "one program at a time"},

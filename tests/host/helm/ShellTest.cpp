@@ -55,20 +55,32 @@ TEST_F(ShellTest, TheServerAcceptsOnlyKnownUsersOfKnownCompanies) {
     }
     EXPECT_EQ(shell.Login({"VIEWER", "ZEDuvo65", "zeduvo65"}), std::nullopt);
     EXPECT_TRUE(shell.LoggedIn());
-    EXPECT_EQ(shell.Programs(), std::vector<std::string>{"PTCI08"});
+    ASSERT_EQ(shell.Programs().size(), 1u);
+    EXPECT_EQ(shell.Programs()[0].code, "PTCI08");
+
+    // A login that names no database is given the company's.
+    helm::Shell other = NewShell();
+    ASSERT_EQ(other.Login({"VIEWER", "ZEDuvo65", ""}), std::nullopt);
+    EXPECT_EQ(other.CurrentLogin().companyDb, "ZEDuvo65");
 }
 
-TEST_F(ShellTest, AServerElsewhereIsNotReachable) {
-    platform::IniFile(dir_.file("demo/client/DirivoC.ini"))
-        .WriteString("Server Information", "ComputerName", "10.1.2.3");
+TEST_F(ShellTest, AServerElsewhereAsksForAPasswordAndNamesEveryServerThatDidNotAnswer) {
+    platform::IniFile ini(dir_.file("demo/client/DirivoC.ini"));
+    // Loopback addresses where nothing listens.
+    ini.WriteString("Server Information", "ComputerName", "127.0.0.2;127.0.0.3;");
+    ini.WriteString("Server Information", "ServerPort", "1");
     helm::Shell shell = NewShell();
-    try {
-        shell.StartServer();
-        ADD_FAILURE() << "started";
-    } catch (const helm::EServerUnreachable& error) {
-        EXPECT_NE(error.Message().find("10.1.2.3:211 is not reachable"), std::string::npos)
-            << error.Message();
-    }
+    ASSERT_TRUE(shell.RemoteServerConfigured());
+    const auto withoutPassword = shell.Login({"QV", "ZEDuvo65", "ZEDuvo65"});
+    ASSERT_TRUE(withoutPassword);
+    EXPECT_NE(withoutPassword->find("asks for a password"), std::string::npos) << *withoutPassword;
+
+    const auto unreachable = shell.Login({"QV", "ZEDuvo65", "ZEDuvo65"}, "secret");
+    ASSERT_TRUE(unreachable);
+    for (const char* part :
+         {"Socket error 10061", "no application server answered", "127.0.0.2:1", "127.0.0.3:1"})
+        EXPECT_NE(unreachable->find(part), std::string::npos) << part << " in " << *unreachable;
+    EXPECT_FALSE(shell.LoggedIn());
 }
 
 TEST_F(ShellTest, JobsThatCannotRunAnswerTheirCodesAndAreReported) {
@@ -118,12 +130,23 @@ TEST_F(ShellTest, TheMainWindowListsTheUsersProgramsAndEndsWhenClosed) {
     EXPECT_EQ(form->Caption(), "作业中心"_gb + " - QV / ZEDuvo65");
     const auto* programs = dynamic_cast<platform::TListBox*>(form->FindComponent("lbPrograms"));
     ASSERT_NE(programs, nullptr);
-    EXPECT_EQ(programs->Items()->Text(), "PTCI08\r\n");
+    EXPECT_EQ(programs->Items()->Text(), "交易对象分类录入作业"_gb + "\r\n");
     EXPECT_EQ(programs->ItemIndex(), 0);
 
     EXPECT_FALSE(window.Closed());
     form->Close();
     EXPECT_TRUE(window.Closed());
+}
+
+TEST_F(ShellTest, TheMainWindowNamesTheProgramsInTheInterfaceLanguage) {
+    helm::Shell shell = NewShell();
+    ASSERT_EQ(shell.Login({"QV", "ZEDuvo65", "ZEDuvo65"}), std::nullopt);
+    helm::MainWindow window(shell, helm::ShellLanguage(437));
+    window.Show();
+    const auto* programs =
+        dynamic_cast<platform::TListBox*>(platform::Screen().ActiveForm()->FindComponent("lbPrograms"));
+    ASSERT_NE(programs, nullptr);
+    EXPECT_EQ(programs->Items()->Text(), "Trading Partner Classification Entry\r\n");
 }
 
 TEST(ShellParameterTest, AConditionTextBecomesSetParametersArray) {

@@ -43,6 +43,7 @@ TEST_P(RemoteDataModuleTest, AModuleBoundToALoggedInUserRefusesOtherUsersAndComp
 
     EXPECT_THROW(OleCall(bound(), "UserPrograms", {u"VIEW", u"QV01"}), platform::EOleError);
     EXPECT_THROW(OleCall(bound(), "UserPrograms", {u"U1", u"QV02"}), platform::EOleError);
+    EXPECT_THROW(OleCall(bound(), "CompanyDatabase", {u"U1", u"QV02"}), platform::EOleError);
 }
 
 TEST_P(RemoteDataModuleTest, UserProgramsListsTheProgramsWithRightsByTheirNames) {
@@ -57,6 +58,9 @@ TEST_P(RemoteDataModuleTest, UserProgramsListsTheProgramsWithRightsByTheirNames)
     EXPECT_EQ(programs[0][2].AsWideString(), u"交易對象分類");
     EXPECT_EQ(programs[0][3].AsWideString(), u"Partner classes");
     EXPECT_EQ(OleCall(NewModule(), "UserPrograms", {u"NONE", u"QV01"}).HighBound(), -1);
+    EXPECT_THROW(OleCall(NewModule(), "UserPrograms", {u"NOBODY", u"QV01"}), platform::EOleError);
+    EXPECT_EQ(OleCall(NewModule(), "CompanyDatabase", {u"U1", u"QV01"}).AsWideString(), u"ZEDuvo65");
+    EXPECT_THROW(OleCall(NewModule(), "CompanyDatabase", {u"U1", u"QV09"}), platform::EOleError);
 }
 
 TEST_P(RemoteDataModuleTest, NothingButConnectWorksBeforeASuccessfulConnect) {
