@@ -3,6 +3,7 @@
 #include "platform/core/AnsiString.h"
 #include "platform/core/CodePage.h"
 #include "platform/db/ProviderProtocol.h"
+#include "platform/wire/VariantCodec.h"
 
 #include <openssl/rand.h>
 
@@ -138,10 +139,18 @@ CallReply RemoteObject::Send(const CallRequest& call, bool repeatable) {
 
 Variant RemoteObject::Run(CallKind kind, std::string_view name, std::span<Variant> args) {
     CallRequest call{kind, std::string(name), std::vector<Variant>(args.begin(), args.end())};
-    // Texts on the wire are UTF-8 and ANSI texts keep their bytes; names are ASCII.
-    if (kind == CallKind::Invoke && SameText(name, kApplyUpdates) && call.arguments.size() == 4)
-        call.arguments.push_back(Variant(NewApplyToken()));
+    const bool save = kind == CallKind::Invoke && SameText(name, kApplyUpdates) && call.arguments.size() == 4;
+    std::string saved;
+    if (save) {
+        // The same save given again after a break (the user pressing Save once more) keeps its token,
+        // so the server answers it as it was kept, if it was.
+        saved = EncodeVariant(Variant::ArrayOf(call.arguments));
+        const bool again = unanswered_ && unanswered_->save == saved;
+        call.arguments.push_back(Variant(again ? unanswered_->token : NewApplyToken()));
+        unanswered_ = UnansweredSave{saved, call.arguments.back().ToStr()};
+    }
     const CallReply reply = Send(call, !IsUnrepeatable(call));
+    if (save) unanswered_.reset();
     if (!reply.succeeded) throw EOleError(Utf8ToAnsi(reply.errorMessage));
     Remember(call);
     for (const auto& [index, value] : reply.writtenBack)

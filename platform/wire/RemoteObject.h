@@ -9,7 +9,8 @@
 // call the server may have run before the break is repeated only when that is harmless: a save
 // (AS_ApplyUpdates) carries a token, so the server answers a repeated one as before instead of
 // applying it twice; calls that write without a token, and reads that continue a read position,
-// report the break instead.
+// report the break instead. A save that failed so is sent with the same token when it is given
+// again unchanged, so a save retried by hand after the server came back is not kept twice either.
 
 #include "platform/automation/Dispatch.h"
 #include "platform/wire/RemoteSession.h"
@@ -65,6 +66,12 @@ class RemoteObject final : public Dispatch {
     /// request.
     std::optional<CallRequest> connect_;
     std::map<std::string, CallRequest> dataRequests_;
+    /// The last save whose answer never came, and its token.
+    struct UnansweredSave {
+        std::string save;
+        std::string token;
+    };
+    std::optional<UnansweredSave> unanswered_;
 };
 
 /// The remote transport of socket connections (platform::SetRemoteTransport's signature).

@@ -1,0 +1,63 @@
+#pragma once
+// appserverd as a process of its own on the loopback, over a demo installation in a private folder
+// whose users all have the password kPassword, and clients that reach it through the real
+// transport (RemoteObject over TLS), as the shell's do.
+
+#include "platform/core/Variant.h"
+#include "platform/wire/RemoteObject.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace daemontest {
+
+inline constexpr const char* kPassword = "test-password";
+
+/// A running appserverd; SIGTERM and a wait when it goes.
+class DaemonProcess {
+  public:
+    /// Starts the daemon of the installation QVR_REGISTRY names; port 0 takes a free one. Its log
+    /// goes to `logFile`.
+    DaemonProcess(std::string logFile, int port = 0);
+    ~DaemonProcess();
+    DaemonProcess(const DaemonProcess&) = delete;
+    DaemonProcess& operator=(const DaemonProcess&) = delete;
+
+    int Port() const { return port_; }
+    /// Sends the signal and waits for the process to end; its exit status (-1 when killed by a signal).
+    int Stop(int signal, std::chrono::seconds patience = std::chrono::seconds(30));
+    std::string Log() const;
+
+  private:
+    std::string logFile_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+class DaemonFixture : public testing::Test {
+  protected:
+    DaemonFixture();
+
+    /// How a client of `user` reaches the daemon.
+    std::shared_ptr<const platform::wire::RemoteSetup> Setup(const std::string& user = "QV",
+                                                             const std::string& password = kPassword) const;
+    /// A remote data module logged in as `user` and connected for PTCI08 in the demo company.
+    platform::Variant Client(const std::string& user = "QV") const;
+    /// The daemon's port (the first daemon's, or the one a test restarted on the same port).
+    int port_ = 0;
+
+    testsupport::TempDir dir_;
+    std::unique_ptr<testsupport::ScopedEnv> registry_;
+    std::unique_ptr<DaemonProcess> daemon_;
+};
+
+/// AS_GetRecords of pvdMain after a data request [condition, ""]: every row.
+platform::Variant ReadRows(const platform::Variant& module, const std::string& condition);
+
+}  // namespace daemontest

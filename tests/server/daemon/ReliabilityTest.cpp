@@ -1,0 +1,343 @@
+// appserverd under load and under faults, with clients through the real transport: many clients
+// saving the same rows, the daemon killed while saving, clients that vanish mid-request, and bytes
+// no client should send. Each test is bounded in time (a few seconds of load) and stops by itself.
+#include "platform/automation/Dispatch.h"
+#include "platform/db/ProviderProtocol.h"
+#include "platform/wire/Frame.h"
+#include "platform/wire/Messages.h"
+#include "platform/wire/VariantCodec.h"
+#include "server/module/Refusals.h"
+#include "server/schema/StandardBackend.h"
+#include "server/storage/Backend.h"
+#include "server/storage/Query.h"
+#include "server/storage/Utf8Text.h"
+#include "tests/server/daemon/DaemonFixture.h"
+#include "tests/server/daemon/RawClient.h"
+
+#include <asio/ip/tcp.hpp>
+#include <asio/write.hpp>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <atomic>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+
+namespace daemontest {
+namespace {
+
+using platform::OleCall;
+using platform::Variant;
+namespace wire = platform::wire;
+
+constexpr auto kLoadTime = std::chrono::seconds(8);
+constexpr int kClients = 50;
+
+// The codes of save n of client c: a letter for the client, three digits for the save, then the row.
+std::string SaveCode(int client, int save) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%c%03d", 'A' + client, save % 1000);
+    return code;
+}
+
+std::string Text(const Variant& value) {
+    return value.IsEmptyOrNull() ? "" : server::Utf8Of(value);
+}
+
+/// The rows of a packet, and the position of each column.
+struct Rows {
+    std::vector<std::string> names;
+    std::vector<Variant> rows;
+    size_t Column(const std::string& name) const {
+        return static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    }
+};
+
+Rows RowsOf(const Variant& packet) {
+    Rows rows;
+    const Variant& definitions = packet[wire::kPacketMetaData];
+    for (int i = definitions.LowBound(); i <= definitions.HighBound(); ++i)
+        rows.names.push_back(Text(definitions[i][wire::kDefName]));
+    const Variant& list = packet[wire::kPacketRows];
+    for (int i = list.LowBound(); i <= list.HighBound(); ++i) rows.rows.push_back(list[i]);
+    return rows;
+}
+
+Variant Names(const Rows& rows) {
+    std::vector<Variant> names;
+    for (const std::string& name : rows.names) names.push_back(server::WideTextOf(name));
+    return Variant::ArrayOf(std::move(names));
+}
+
+Variant Apply(const Variant& module, const Variant& delta, int& errors) {
+    std::vector<Variant> args = {u"pvdMain", delta, 0, 0};
+    Variant result = OleCall(module, wire::kApplyUpdates, args);
+    errors = args[3].AsInteger();
+    return result;
+}
+
+class ReliabilityTest : public DaemonFixture {
+  protected:
+    /// FLAG of a CMSMR row straight from the database file.
+    double StoredFlag(const std::string& kind, const std::string& code) {
+        const auto company =
+            server::OpenSqliteBackend(dir_.file("demo/server/Data"))->OpenCompany("ZEDuvo65");
+        return server::QueryValue(*company, "SELECT FLAG FROM CMSMR WHERE MR001 = ? AND MR002 = ?",
+                                  {server::WideTextOf(kind), server::WideTextOf(code)})
+            ->AsFloat();
+    }
+    int64_t CountRows(const std::string& condition) {
+        const auto company =
+            server::OpenSqliteBackend(dir_.file("demo/server/Data"))->OpenCompany("ZEDuvo65");
+        return server::QueryValue(*company, "SELECT COUNT(*) FROM CMSMR WHERE " + condition)->AsInt64();
+    }
+};
+
+// Fifty clients change five shared rows for a while: every save either goes through and counts on
+// FLAG, or is refused as changed by another user; none is lost and none waits forever.
+TEST_F(ReliabilityTest, FiftyClientsSavingSharedRowsLoseNoUpdate) {
+    const Rows all = RowsOf(ReadRows(Client(), ""));
+    ASSERT_GE(all.rows.size(), 5u);
+    const size_t kind = all.Column("MR001"), code = all.Column("MR002"), flag = all.Column("FLAG");
+    std::vector<std::pair<std::string, std::string>> shared;
+    std::map<std::pair<std::string, std::string>, double> initial;
+    for (size_t i = 0; i < 5; ++i) {
+        shared.emplace_back(Text(all.rows[i][static_cast<int>(kind)]),
+                            Text(all.rows[i][static_cast<int>(code)]));
+        initial[shared.back()] = all.rows[i][static_cast<int>(flag)].AsFloat();
+    }
+
+    std::mutex mutex;
+    std::map<std::pair<std::string, std::string>, int> accepted;
+    std::atomic<int> refused{0};
+    std::vector<std::string> failures;
+    const auto deadline = std::chrono::steady_clock::now() + kLoadTime;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            try {
+                const Variant module = Client();
+                std::mt19937 random(static_cast<unsigned>(c));
+                int saves = 0;
+                while (std::chrono::steady_clock::now() < deadline) {
+                    const auto& row = shared[random() % shared.size()];
+                    const Rows read = RowsOf(
+                        ReadRows(module, "MR001 = '" + row.first + "' AND MR002 = '" + row.second + "'"));
+                    if (read.rows.size() != 1) throw std::runtime_error("the shared row is not there");
+                    std::vector<Variant> changed(read.names.size());
+                    changed[read.Column("MR003")] =
+                        server::WideTextOf("c" + std::to_string(c) + "-" + std::to_string(++saves));
+                    const Variant delta = Variant::ArrayOf(
+                        {Names(read), Variant::ArrayOf({Variant::ArrayOf(
+                                          {0, read.rows[0], Variant::ArrayOf(changed), Variant()})})});
+                    int errors = 0;
+                    const Variant result = Apply(module, delta, errors);
+                    const std::lock_guard lock(mutex);
+                    if (result[wire::kResultCommitted].AsBoolean()) {
+                        ++accepted[row];
+                        continue;
+                    }
+                    const Variant& error = result[wire::kResultErrors][0];
+                    if (error[wire::kErrorCode].AsInteger() != server::kRecordChanged ||
+                        Text(error[wire::kErrorMessage]) != "资料已被其他用户修改，请重新查询后再保存")
+                        failures.push_back("an unexpected refusal: " + Text(error[wire::kErrorMessage]));
+                    ++refused;
+                }
+            } catch (const std::exception& failure) {
+                const std::lock_guard lock(mutex);
+                failures.push_back(failure.what());
+            }
+        });
+    }
+    for (std::thread& client : clients) client.join();
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
+
+    int total = 0;
+    for (const auto& row : shared) {
+        total += accepted[row];
+        EXPECT_EQ(StoredFlag(row.first, row.second), std::fmod(initial[row] + accepted[row], 1000.0))
+            << row.first << "/" << row.second << ": " << accepted[row] << " saves accepted";
+    }
+    EXPECT_GT(total, 0);
+    EXPECT_GT(refused.load(), 0) << "fifty clients on five rows never met each other";
+    RecordProperty("accepted", total);
+    RecordProperty("refused", refused.load());
+    std::cout << "[ figures  ] " << kClients << " clients, " << kLoadTime.count() << " s: " << total
+              << " saves accepted, " << refused.load() << " refused as changed by another user\n";
+}
+
+// The daemon is killed (SIGKILL) while clients save rows in threes and started again on the same
+// port: no delta is half applied, and each client, giving its save again once the daemon is back,
+// learns that it was kept instead of saving it twice.
+TEST_F(ReliabilityTest, ADaemonKilledWhileSavingLeavesEverySaveWholeOrUndone) {
+    constexpr int kSavers = 8;
+    std::atomic<bool> stop{false};
+    std::atomic<int> lost{0};
+    std::atomic<int> saving{0};
+    std::mutex mutex;
+    std::vector<std::string> failures;
+    std::vector<int> savedPerClient(kSavers, 0);
+    std::vector<std::thread> savers;
+    for (int c = 0; c < kSavers; ++c) {
+        savers.emplace_back([&, c] {
+            try {
+                const Variant module = Client();
+                const Rows layout = RowsOf(ReadRows(module, "1=2"));
+                for (int n = 0; !stop; ++n) {
+                    std::vector<Variant> entries;
+                    for (int k = 0; k < 3; ++k) {
+                        std::vector<Variant> values(layout.names.size());
+                        values[layout.Column("MR001")] = u"9";
+                        values[layout.Column("MR002")] =
+                            server::WideTextOf(SaveCode(c, n) + std::to_string(k));
+                        values[layout.Column("FLAG")] = 1.0;
+                        entries.push_back(
+                            Variant::ArrayOf({1, Variant(), Variant::ArrayOf(values), Variant()}));
+                    }
+                    const Variant delta = Variant::ArrayOf({Names(layout), Variant::ArrayOf(entries)});
+                    for (;;) {
+                        try {
+                            int errors = 0;
+                            const Variant result = Apply(module, delta, errors);
+                            if (!result[wire::kResultCommitted].AsBoolean())
+                                throw std::runtime_error(
+                                    "save " + std::to_string(n) +
+                                    " refused: " + Text(result[wire::kResultErrors][0][wire::kErrorMessage]));
+                            break;
+                        } catch (const wire::EConnectionLost&) {
+                            // The clear message a user sees; he saves again once the server is back.
+                            ++lost;
+                            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                        }
+                    }
+                    savedPerClient[static_cast<size_t>(c)] = n + 1;
+                    if (n == 0) ++saving;
+                }
+            } catch (const std::exception& failure) {
+                const std::lock_guard lock(mutex);
+                failures.push_back(failure.what());
+            }
+        });
+    }
+    // Every client logged in and saving (the logins' password hashes take a while), then the kill.
+    for (int waited = 0; saving < kSavers && waited < 600; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string before = daemon_->Log();
+    EXPECT_EQ(daemon_->Stop(SIGKILL), -1);
+    // While the daemon is down: whatever is stored comes in whole saves of three.
+    for (int c = 0; c < kSavers; ++c)
+        for (int n = 0; n < 200; ++n) {
+            const int64_t stored = CountRows("MR001 = '9' AND MR002 LIKE '" + SaveCode(c, n) + "%'");
+            EXPECT_TRUE(stored == 0 || stored == 3)
+                << "client " << c << " save " << n << ": " << stored << " rows";
+        }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    daemon_ = std::make_unique<DaemonProcess>(dir_.file("appserverd-again.log"), port_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    stop = true;
+    for (std::thread& saver : savers) saver.join();
+    for (const std::string& failure : failures) ADD_FAILURE() << failure << "\n" << before;
+    EXPECT_GT(lost.load(), 0) << "no save met the dead daemon";
+    // Each save once: its rows are there, and no further ones.
+    for (int c = 0; c < kSavers; ++c) {
+        const int saved = savedPerClient[static_cast<size_t>(c)];
+        EXPECT_EQ(CountRows("MR001 = '9' AND MR002 LIKE '" + std::string(1, static_cast<char>('A' + c)) + "%'"),
+                  3 * saved)
+            << "client " << c << " saved " << saved << " times";
+    }
+}
+
+// A client that vanishes in the middle of a request frees its session; the daemon serves on.
+TEST_F(ReliabilityTest, AClientGoneMidRequestFreesItsSession) {
+    {
+        RawClient raw(port_);
+        raw.Write(wire::Framed(wire::EncodeRequest(wire::LoginRequest{"QV", kPassword, "VERAR01I.Class1"})));
+        ASSERT_TRUE(wire::DecodeLoginReply(raw.ReadFrame()).accepted);
+        // Half a request, then nothing more: the connection goes away with it.
+        const std::string call = wire::Framed(wire::EncodeRequest(wire::CallRequest{
+            wire::CallKind::Invoke,
+            "Connect",
+            {Variant::ArrayOf({"PTCI08", "QV", "ZEDuvo65", "ZEDuvo65", "True", "False"})}}));
+        raw.Write(call.substr(0, call.size() / 2));
+        raw.Abandon();
+    }
+    {
+        RawClient raw(port_);
+        raw.Write(wire::Framed(wire::EncodeRequest(wire::LoginRequest{"QV", kPassword, "VERAR01I.Class1"})));
+        ASSERT_TRUE(wire::DecodeLoginReply(raw.ReadFrame()).accepted);
+        // A whole request whose answer nobody reads.
+        raw.Write(wire::Framed(wire::EncodeRequest(wire::CallRequest{
+            wire::CallKind::Invoke,
+            "Connect",
+            {Variant::ArrayOf({"PTCI08", "QV", "ZEDuvo65", "ZEDuvo65", "True", "False"})}})));
+        raw.Abandon();
+    }
+    // The daemon notices both at once (the second after answering into the void).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string log;
+    while (std::chrono::steady_clock::now() < deadline) {
+        log = daemon_->Log();
+        if (log.find("#1 ") != std::string::npos && log.find("#2 ") != std::string::npos &&
+            log.find("closed", log.find("#1 ")) != std::string::npos &&
+            log.rfind("#2 ") < log.rfind("closed"))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (const char* connection : {"#1 ", "#2 "}) {
+        size_t closedLine = std::string::npos;
+        for (size_t at = log.find(connection); at != std::string::npos; at = log.find(connection, at + 1))
+            if (log.compare(log.find(' ', at + 3) + 1, 7, "closed:") == 0) closedLine = at;
+        EXPECT_NE(closedLine, std::string::npos) << connection << "was not closed:\n" << log;
+    }
+    EXPECT_EQ(OleCall(Client(), "GetRecCount", {}).AsInteger(), 42);
+}
+
+// Broken frames, frames past the limit and calls before the login are answered with a refusal,
+// the connection closes, and the daemon serves the next client as before.
+TEST_F(ReliabilityTest, BytesNoClientShouldSendAreRefusedAndHarmNothing) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a frame that is no message", wire::Framed("\xc1\xc1\xc1")},
+        {"a frame longer than any login", std::string("\xff\xff\xff\xff", 4)},
+        {"a call before the login",
+         wire::Framed(wire::EncodeRequest(wire::CallRequest{wire::CallKind::Invoke, "SvrData", {}}))},
+        {"a login of another shape", wire::Framed(wire::EncodeVariant(Variant::ArrayOf({1, u"QV"})))},
+    };
+    for (const auto& [name, bytes] : cases) {
+        RawClient raw(port_);
+        raw.Write(bytes);
+        bool closed = false;
+        const std::string answer = raw.ReadUntilClosed(closed);
+        EXPECT_TRUE(closed) << name;
+        ASSERT_GE(answer.size(), wire::kFrameHeaderBytes) << name;
+        const wire::CallReply refusal = wire::DecodeCallReply(answer.substr(wire::kFrameHeaderBytes));
+        EXPECT_FALSE(refusal.succeeded) << name;
+    }
+    // Not even TLS.
+    {
+        asio::io_context io;
+        asio::ip::tcp::socket plain(io);
+        plain.connect(
+            asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port_)));
+        asio::write(plain, asio::buffer(std::string("GET / HTTP/1.0\r\n\r\n")));
+        asio::error_code error;
+        char buffer[256];
+        while (!error) plain.read_some(asio::buffer(buffer), error);
+    }
+    const std::string log = daemon_->Log();
+    for (const char* refusal : {"refused: a malformed request", "exceeds the limit",
+                                "refused: a call before the login", "TLS handshake failed"})
+        EXPECT_NE(log.find(refusal), std::string::npos) << refusal << " in\n" << log;
+    EXPECT_EQ(OleCall(Client(), "GetRecCount", {}).AsInteger(), 42);
+    EXPECT_EQ(daemon_->Stop(SIGTERM), 0);
+    EXPECT_NE(daemon_->Log().find("stopped"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace daemontest
