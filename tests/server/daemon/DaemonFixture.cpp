@@ -8,73 +8,11 @@
 #include "server/storage/TransactionGuard.h"
 #include "tools/DemoInit.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <sstream>
-#include <thread>
-
-extern char** environ;
 
 namespace daemontest {
 
 using platform::Variant;
-
-DaemonProcess::DaemonProcess(std::string logFile, int port) : logFile_(std::move(logFile)) {
-    const std::string portFile = logFile_ + ".port";
-    ::unlink(portFile.c_str());
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const std::string portText = std::to_string(port);
-    const char* argv[] = {QVR_APPSERVERD,   "--listen",    "127.0.0.1",      "--port",
-                          portText.c_str(), "--port-file", portFile.c_str(), nullptr};
-    const int spawned =
-        posix_spawn(&pid_, QVR_APPSERVERD, &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("appserverd did not start");
-    for (int attempt = 0; attempt < 200 && port_ == 0; ++attempt) {
-        if (const auto text = testsupport::readFile(portFile); text && !text->empty())
-            port_ = std::stoi(*text);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (port_ == 0) {
-        Stop(SIGKILL);
-        throw std::runtime_error("appserverd did not listen: " + Log());
-    }
-}
-
-DaemonProcess::~DaemonProcess() {
-    if (pid_ > 0) Stop(SIGTERM);
-}
-
-int DaemonProcess::Stop(int signal, std::chrono::seconds patience) {
-    if (pid_ <= 0) return -1;
-    ::kill(pid_, signal);
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << "appserverd did not end in time after signal " << signal;
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string DaemonProcess::Log() const {
-    return testsupport::readFile(logFile_).value_or("");
-}
 
 DaemonFixture::DaemonFixture() {
     std::ostringstream out, err;
@@ -85,7 +23,7 @@ DaemonFixture::DaemonFixture() {
     server::TransactionGuard transaction(*system);
     for (const char* user : {"QV", "VIEWER", "CLERK", "AGENT"}) server::SetPassword(*system, user, kPassword);
     transaction.Commit();
-    daemon_ = std::make_unique<DaemonProcess>(dir_.file("appserverd.log"));
+    daemon_ = std::make_unique<testsupport::DaemonProcess>(QVR_APPSERVERD, dir_.file("appserverd.log"));
     port_ = daemon_->Port();
 }
 

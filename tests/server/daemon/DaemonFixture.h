@@ -5,11 +5,10 @@
 
 #include "platform/core/Variant.h"
 #include "platform/wire/RemoteObject.h"
+#include "tests/support/DaemonProcess.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/types.h>
 
 #include <chrono>
 #include <memory>
@@ -18,27 +17,6 @@
 namespace daemontest {
 
 inline constexpr const char* kPassword = "test-password";
-
-/// A running appserverd; SIGTERM and a wait when it goes.
-class DaemonProcess {
-  public:
-    /// Starts the daemon of the installation QVR_REGISTRY names; port 0 takes a free one. Its log
-    /// goes to `logFile`.
-    DaemonProcess(std::string logFile, int port = 0);
-    ~DaemonProcess();
-    DaemonProcess(const DaemonProcess&) = delete;
-    DaemonProcess& operator=(const DaemonProcess&) = delete;
-
-    int Port() const { return port_; }
-    /// Sends the signal and waits for the process to end; its exit status (-1 when killed by a signal).
-    int Stop(int signal, std::chrono::seconds patience = std::chrono::seconds(30));
-    std::string Log() const;
-
-  private:
-    std::string logFile_;
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
 
 class DaemonFixture : public testing::Test {
   protected:
@@ -54,7 +32,7 @@ class DaemonFixture : public testing::Test {
 
     testsupport::TempDir dir_;
     std::unique_ptr<testsupport::ScopedEnv> registry_;
-    std::unique_ptr<DaemonProcess> daemon_;
+    std::unique_ptr<testsupport::DaemonProcess> daemon_;
 };
 
 /// AS_GetRecords of pvdMain after a data request [condition, ""]: every row.

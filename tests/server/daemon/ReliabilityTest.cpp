@@ -239,7 +239,8 @@ TEST_F(ReliabilityTest, ADaemonKilledWhileSavingLeavesEverySaveWholeOrUndone) {
                 << "client " << c << " save " << n << ": " << stored << " rows";
         }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    daemon_ = std::make_unique<DaemonProcess>(dir_.file("appserverd-again.log"), port_);
+    daemon_ = std::make_unique<testsupport::DaemonProcess>(QVR_APPSERVERD, dir_.file("appserverd-again.log"),
+                                                           port_);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     stop = true;
     for (std::thread& saver : savers) saver.join();
@@ -248,8 +249,9 @@ TEST_F(ReliabilityTest, ADaemonKilledWhileSavingLeavesEverySaveWholeOrUndone) {
     // Each save once: its rows are there, and no further ones.
     for (int c = 0; c < kSavers; ++c) {
         const int saved = savedPerClient[static_cast<size_t>(c)];
-        EXPECT_EQ(CountRows("MR001 = '9' AND MR002 LIKE '" + std::string(1, static_cast<char>('A' + c)) + "%'"),
-                  3 * saved)
+        EXPECT_EQ(
+            CountRows("MR001 = '9' AND MR002 LIKE '" + std::string(1, static_cast<char>('A' + c)) + "%'"),
+            3 * saved)
             << "client " << c << " saved " << saved << " times";
     }
 }
