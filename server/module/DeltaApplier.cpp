@@ -66,8 +66,10 @@ DeltaApplier::DeltaApplier(Database& company, const TableDef& table, Applicant a
       previousCodes_(previousCodes) {
     for (const std::string& column : table_.primaryKey)
         keyWhere_ += (keyWhere_.empty() ? " WHERE " : " AND ") + QuoteIdentifier(column) + " = ?";
-    selectByKey_ =
-        "SELECT " + QuotedList(ColumnNames(table_)) + " FROM " + QuoteIdentifier(table_.name) + keyWhere_;
+    // The row is read under a lock where the engine has row locks, so the FLAG check and the write
+    // cannot interleave with another user's save of the same row.
+    selectByKey_ = "SELECT " + QuotedList(ColumnNames(table_)) + " FROM " + QuoteIdentifier(table_.name) +
+                   keyWhere_ + std::string(company_.RowLockSuffix());
 }
 
 DeltaApplier::~DeltaApplier() = default;

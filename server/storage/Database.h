@@ -82,6 +82,11 @@ class Database {
     /// The naming dialect clients build SQL text for (the answer to WhatIs "SQLTYPE"): 0 qualifies
     /// tables as database..table, 1 as database.table.
     virtual int SqlType() const = 0;
+
+    /// What a select of rows to change ends with, inside a write transaction, so that no other
+    /// writer changes them before this one wrote: " FOR UPDATE" where the engine locks rows, nothing
+    /// where a write transaction excludes the other writers anyway (SQLite).
+    virtual std::string_view RowLockSuffix() const { return ""; }
 };
 
 }  // namespace server

@@ -5,6 +5,8 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
 
+#include <algorithm>
+
 namespace server {
 namespace {
 
@@ -29,6 +31,8 @@ ServerConfig LoadServerConfig() {
     const std::string dataFolder = platform::Trim(ini.ReadString(kSection, "MainDBName", ""));
     config.dataFolder = platform::IncludeTrailingPathDelimiter(
         platform::ResolveBelow(dataFolder.empty() ? "Data" : dataFolder, config.serverPath));
+    config.connection = platform::Trim(ini.ReadString(kSection, "MainConnection", ""));
+    config.poolSize = std::max(1, ini.ReadInteger(kSection, "MainPoolSize", config.poolSize));
     return config;
 }
 

@@ -19,6 +19,11 @@ struct ServerConfig {
     /// Folder of the database files, ending in '/': "MainDBName" resolved against the installation
     /// folder when relative, the installation's "Data" folder when absent.
     std::string dataFolder;
+    /// MainDBType=POSTGRESQL: libpq's connection string, "MainConnection" ("host=... dbname=...
+    /// user=..."; the password from a password file, passfile=... or ~/.pgpass).
+    std::string connection;
+    /// MainDBType=POSTGRESQL: the most connections open at once, "MainPoolSize".
+    int poolSize = 64;
 };
 
 /// Reads the configuration now; EServerConfigError when the registry has no "ServerPath".

@@ -13,7 +13,7 @@ namespace {
 
 TEST(StandardBackendTest, TheConfiguredSqliteEngineKeepsItsFilesInTheDataFolder) {
     const testsupport::TempDir dir;
-    const ServerConfig config{dir.path() + "/", "SQLITE", dir.file("Data/")};
+    const ServerConfig config{dir.path() + "/", "SQLITE", dir.file("Data/"), "", 1};
     OpenConfiguredBackend(config)->CreateSystem();
     EXPECT_TRUE(std::filesystem::exists(dir.file("Data/_system.db")));
 }
@@ -21,10 +21,23 @@ TEST(StandardBackendTest, TheConfiguredSqliteEngineKeepsItsFilesInTheDataFolder)
 TEST(StandardBackendTest, OtherEnginesAreRefusedByName) {
     const testsupport::TempDir dir;
     try {
-        OpenConfiguredBackend({dir.path() + "/", "MSSQL", dir.file("Data/")});
+        OpenConfiguredBackend({dir.path() + "/", "MSSQL", dir.file("Data/"), "", 1});
         FAIL() << "an unknown engine was opened";
     } catch (const EServerConfigError& error) {
         EXPECT_NE(error.Message().find("MSSQL"), std::string::npos);
+    }
+}
+
+TEST(StandardBackendTest, PostgreSqlNeedsItsConnectionWithoutAPassword) {
+    const testsupport::TempDir dir;
+    const std::string refused[] = {"", "host=/tmp dbname=qvr password=secret", "host='unclosed"};
+    for (const std::string& connection : refused) {
+        try {
+            OpenConfiguredBackend({dir.path() + "/", "POSTGRESQL", dir.file("Data/"), connection, 1});
+            ADD_FAILURE() << "opened with " << connection;
+        } catch (const EServerConfigError& error) {
+            EXPECT_EQ(error.Message().find("secret"), std::string::npos) << error.Message();
+        }
     }
 }
 

@@ -80,9 +80,12 @@ TEST_P(ClientBudgetTest, ValuesLongerThanTheLimitAreRefused) {
         "'C', 'CC')";
     std::string grown = "MR002";
     for (int i = 0; i < 16; ++i) grown = "replace(" + grown + ", 'C', 'CC')";
-    EXPECT_NE(SimpleSqlRefusal("SELECT length(" + grown + ") FROM CMSMR").find(kValueTooLong),
-              std::string::npos);
-    EXPECT_NE(ConditionRefusal("length(" + grown + ") > 0").find(kValueTooLong), std::string::npos);
+    if (GetParam().limitsComputedValues) {
+        EXPECT_NE(SimpleSqlRefusal("SELECT length(" + grown + ") FROM CMSMR").find(kValueTooLong),
+                  std::string::npos);
+        EXPECT_NE(ConditionRefusal("length(" + grown + ") > 0").find(kValueTooLong), std::string::npos);
+    }
+    EXPECT_NE(SimpleSqlRefusal("SELECT " + grown + " FROM CMSMR").find("bytes"), std::string::npos);
     EXPECT_EQ(SimpleSqlRefusal("SELECT length(" + doubling + ") FROM CMSMR"), "ran");
 }
 

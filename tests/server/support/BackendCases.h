@@ -21,6 +21,10 @@ struct BackendCase {
     std::function<std::unique_ptr<server::Backend>(
         const std::string& dataFolder, server::SchemaPlan companyPlan, server::SchemaPlan systemPlan)>
         open;
+    /// Whether the engine stops a client statement whose values grow past the budget's length while
+    /// it computes them (SQLite); PostgreSQL bounds only the values of the result, and the
+    /// statement's time.
+    bool limitsComputedValues = true;
 };
 
 std::vector<BackendCase> AllBackends();

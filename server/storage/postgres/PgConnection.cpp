@@ -1,0 +1,158 @@
+#include "server/storage/postgres/PgConnection_p.h"
+
+#include "server/storage/StorageErrors.h"
+
+#include <algorithm>
+
+namespace server {
+
+int SqlStateCode(const PGresult* result) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    return state ? SqlStateNumber(state) : 0;
+}
+
+void CheckResult(PGconn* conn, const PGresult* result, std::string_view doing) {
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
+    std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn);
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    throw EStorageError(std::string(doing) + ": " + message, SqlStateCode(result));
+}
+
+PgConnection::PgConnection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
+        while (!message.empty() && message.back() == '\n') message.pop_back();
+        PQfinish(conn_);
+        throw EStorageError("connecting to PostgreSQL: " + message, 0);
+    }
+    // The server's notices (a role granted twice, say) are no errors and would only clutter stderr.
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
+    // Texts cross as UTF-8 whatever the database's own encoding.
+    Execute("SET client_encoding = 'UTF8'", "setting the client encoding");
+}
+
+PgConnection::~PgConnection() {
+    PQfinish(conn_);
+}
+
+bool PgConnection::InTransaction() const {
+    const PGTransactionStatusType status = PQtransactionStatus(conn_);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+PgResult PgConnection::Execute(const std::string& sql, std::string_view doing) {
+    PgResult result(PQexec(conn_, sql.c_str()));
+    CheckResult(conn_, result.get(), doing);
+    return result;
+}
+
+namespace {
+
+std::vector<const char*> Values(const PgParameters& parameters) {
+    std::vector<const char*> values;
+    values.reserve(parameters.size());
+    for (const auto& parameter : parameters) values.push_back(parameter ? parameter->c_str() : nullptr);
+    return values;
+}
+
+}  // namespace
+
+PgResult PgConnection::Execute(const std::string& sql, const PgParameters& parameters,
+                               std::string_view doing) {
+    const std::vector<const char*> values = Values(parameters);
+    PgResult result(PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                                 nullptr, nullptr, 0));
+    CheckResult(conn_, result.get(), doing);
+    return result;
+}
+
+std::vector<std::string> PgConnection::PrepareAs(const std::string& name, const std::string& sql,
+                                                 std::string_view doing) {
+    PgResult made(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr));
+    CheckResult(conn_, made.get(), doing);
+    // The columns are known before the first row, as callers may ask for them then.
+    PgResult description(PQdescribePrepared(conn_, name.c_str()));
+    CheckResult(conn_, description.get(), doing);
+    std::vector<std::string> columns;
+    for (int column = 0; column < PQnfields(description.get()); ++column)
+        columns.emplace_back(PQfname(description.get(), column));
+    return columns;
+}
+
+const PgConnection::Prepared& PgConnection::PreparedStatement(const std::string& key, const std::string& sql,
+                                                              std::string_view doing) {
+    if (const auto found = prepared_.find(key); found != prepared_.end()) return found->second;
+    Prepared prepared{"q" + std::to_string(prepared_.size() + 1), {}};
+    BehindSavepoint([&] { prepared.columns = PrepareAs(prepared.name, sql, doing); });
+    return prepared_.emplace(key, std::move(prepared)).first->second;
+}
+
+const std::vector<std::string>& PgConnection::Prepare(const std::string& key, const std::string& sql,
+                                                      std::string_view doing) {
+    return PreparedStatement(key, sql, doing).columns;
+}
+
+std::vector<std::string> PgConnection::Check(const std::string& sql, std::string_view doing) {
+    std::vector<std::string> columns;
+    BehindSavepoint([&] { columns = PrepareAs("", sql, doing); });
+    return columns;
+}
+
+PgResult PgConnection::ExecutePrepared(const std::string& key, const std::string& sql,
+                                       const PgParameters& parameters, std::string_view doing) {
+    const std::string& name = PreparedStatement(key, sql, doing).name;
+    const std::vector<const char*> values = Values(parameters);
+    PgResult result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(),
+                                   nullptr, nullptr, 0));
+    CheckResult(conn_, result.get(), doing);
+    return result;
+}
+
+namespace {
+
+bool EndsWithWordIs(std::string_view text) {
+    const size_t last = text.find_last_not_of(' ');
+    if (last == std::string_view::npos || last < 2 || text[last - 2] != ' ') return false;
+    const std::string_view word = text.substr(last - 1, 2);
+    return word == "IS" || word == "is" || word == "Is" || word == "iS";
+}
+
+}  // namespace
+
+std::string PostgresText(std::string_view sql) {
+    std::string out;
+    int number = 0;
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            // A quoted part goes whole (a doubled quote continues it); quoted names fold to lower
+            // case as unquoted ones do, so "MR001" and MR001 name the same column here as in SQLite.
+            size_t end = i + 1;
+            while (end < sql.size() && (sql[end] != c || (end + 1 < sql.size() && sql[end + 1] == c)))
+                end += sql[end] == c ? 2 : 1;
+            const size_t stop = std::min(end + 1, sql.size());
+            std::string part(sql.substr(i, stop - i));
+            if (c == '"')
+                for (char& letter : part)
+                    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+            out += part;
+            i = stop - 1;
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            const size_t end = sql.find('\n', i);
+            const size_t stop = end == std::string_view::npos ? sql.size() : end;
+            out.append(sql.substr(i, stop - i));
+            i = stop - 1;
+        } else if (c == '?') {
+            // "x IS ?" compares with NULL equal to NULL in SQLite; PostgreSQL spells it so.
+            if (EndsWithWordIs(out)) out.insert(out.find_last_not_of(' ') + 1, " NOT DISTINCT FROM");
+            out += "$" + std::to_string(++number);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace server

@@ -1,0 +1,106 @@
+#pragma once
+// One libpq connection with the few calls the engine needs, its errors raised as EStorageError.
+// The connection string may name a password file (passfile=...) or rely on ~/.pgpass; no message
+// of this layer ever contains the password.
+
+#include <libpq-fe.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+struct PgResultFree {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using PgResult = std::unique_ptr<PGresult, PgResultFree>;
+
+/// Text parameters; nullopt is NULL.
+using PgParameters = std::vector<std::optional<std::string>>;
+
+/// A SQLSTATE as a number: its five characters read in base 36 ("23505" a key taken twice).
+constexpr int SqlStateNumber(std::string_view state) {
+    int code = 0;
+    for (const char c : state)
+        code = code * 36 + (c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'Z' ? c - 'A' + 10 : 0);
+    return code;
+}
+
+/// The SQLSTATE of a failed result as a number (SqlStateNumber), 0 for none; the error code of the
+/// EStorageError the layer raises.
+int SqlStateCode(const PGresult* result);
+
+class PgConnection {
+  public:
+    /// Connects; EStorageError when the server cannot be reached or refuses.
+    explicit PgConnection(const std::string& conninfo);
+    ~PgConnection();
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    PGconn* Handle() const { return conn_; }
+    bool Broken() const { return PQstatus(conn_) != CONNECTION_OK; }
+    bool InTransaction() const;
+
+    /// Runs SQL without parameters (one or more commands); raises on failure.
+    PgResult Execute(const std::string& sql, std::string_view doing);
+    /// Runs one statement with text parameters; raises on failure.
+    PgResult Execute(const std::string& sql, const PgParameters& parameters, std::string_view doing);
+    /// Runs a statement prepared once per connection under `key` (the SQL and the schema it was
+    /// prepared for: a plan binds the tables it found). Raises on failure.
+    PgResult ExecutePrepared(const std::string& key, const std::string& sql, const PgParameters& parameters,
+                             std::string_view doing);
+    /// Prepares a statement (once per connection under `key`, behind a savepoint inside a
+    /// transaction so that a failure leaves the transaction usable) and answers the names of the
+    /// columns it yields; raises on failure.
+    const std::vector<std::string>& Prepare(const std::string& key, const std::string& sql,
+                                            std::string_view doing);
+    /// Compiles one statement as the unnamed prepared statement, which refuses more than one, and
+    /// answers the names of the columns it yields; raises on failure.
+    std::vector<std::string> Check(const std::string& sql, std::string_view doing);
+    /// Runs `work`; inside a transaction behind a savepoint, so that a failure undoes only what
+    /// `work` did and the transaction goes on.
+    template <class Work>
+    void BehindSavepoint(Work work);
+
+  private:
+    struct Prepared {
+        std::string name;
+        std::vector<std::string> columns;
+    };
+    /// Prepares `sql` as `name` ("" the unnamed statement) and answers its columns' names.
+    std::vector<std::string> PrepareAs(const std::string& name, const std::string& sql,
+                                       std::string_view doing);
+    const Prepared& PreparedStatement(const std::string& key, const std::string& sql, std::string_view doing);
+
+    PGconn* conn_ = nullptr;
+    std::map<std::string, Prepared> prepared_;
+};
+
+/// Raises EStorageError for a result that is not a success, naming what was being done.
+void CheckResult(PGconn* conn, const PGresult* result, std::string_view doing);
+
+template <class Work>
+void PgConnection::BehindSavepoint(Work work) {
+    if (!InTransaction()) return work();
+    Execute("SAVEPOINT qvr_step", "marking a step");
+    try {
+        work();
+    } catch (...) {
+        if (!Broken())
+            Execute("ROLLBACK TO SAVEPOINT qvr_step; RELEASE SAVEPOINT qvr_step", "undoing a step");
+        throw;
+    }
+    Execute("RELEASE SAVEPOINT qvr_step", "ending a step");
+}
+
+/// SQL written for the server's engines as PostgreSQL reads it: `?` placeholders outside quotes and
+/// comments become $1, $2 ... ("IS ?" IS NOT DISTINCT FROM $n), and double-quoted names fold to
+/// lower case, as unquoted ones do.
+std::string PostgresText(std::string_view sql);
+
+}  // namespace server

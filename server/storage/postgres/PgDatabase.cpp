@@ -1,0 +1,198 @@
+#include "server/storage/postgres/PgDatabase_p.h"
+
+#include "platform/core/AnsiString.h"
+#include "server/storage/StorageErrors.h"
+#include "server/storage/TableDef.h"
+#include "server/storage/postgres/PgConnection_p.h"
+#include "server/storage/postgres/PgDdl_p.h"
+#include "server/storage/postgres/PgGuard_p.h"
+#include "server/storage/postgres/PgPool_p.h"
+#include "server/storage/postgres/PgStatement_p.h"
+
+#include <algorithm>
+
+namespace server {
+namespace {
+
+// PostgreSQL names the tables as the database.table dialect does (schema.table).
+constexpr int kSqlTypeDatabaseDotTable = 1;
+
+constexpr std::string_view kScopeTrigger = "qvr_row_scope";
+
+bool Contains(const std::vector<std::string>& names, std::string_view name) {
+    return std::ranges::any_of(names,
+                               [name](const std::string& item) { return platform::SameText(item, name); });
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+}  // namespace
+
+PgDatabase::PgDatabase(std::shared_ptr<PgPool> pool, std::string schema, const ClientBudget& budget,
+                       PgClientPolicy policy, std::vector<std::string> clientTables)
+    : pool_(std::move(pool)),
+      connection_(pool_->Acquire()),
+      schema_(std::move(schema)),
+      budget_(budget),
+      policy_(std::move(policy)),
+      clientTables_(std::move(clientTables)) {
+    UseSchema();
+}
+
+PgDatabase::~PgDatabase() {
+    pool_->Release(std::move(connection_));
+}
+
+void PgDatabase::UseSchema() {
+    // Schema names are made from database names, which are letters, digits and underscores only.
+    connection_->Execute("SET search_path TO " + schema_, "choosing the schema " + schema_);
+}
+
+PgConnection& PgDatabase::Connection() {
+    if (connection_->Broken() && !explicit_ && openCursors_ == 0) {
+        connection_ = pool_->Replace(std::move(connection_));
+        UseSchema();
+    }
+    return *connection_;
+}
+
+std::unique_ptr<Statement> PgDatabase::Prepare(std::string_view sql) {
+    std::string text = PostgresText(sql);
+    // Compiled now, as the other engine does, so that a wrong statement fails where it is written.
+    std::vector<std::string> columns =
+        Connection().Prepare(PreparedKey(text), text, "compiling \"" + std::string(sql) + "\"");
+    return std::make_unique<PgStatement>(*this, sql, PgStatementKind::Server, AccessRule{},
+                                         std::move(columns));
+}
+
+ClientStatement PgDatabase::PrepareClient(std::string_view sql, const AccessRule& rule) {
+    if (policy_.role.empty()) throw ERequestRefused("client SQL does not run on the system database");
+    const StatementKind kind = CheckPostgresClientSql(sql, rule);
+    if (rule.access == ClientAccess::WriteRows) CheckScopeHeld(rule);
+    const std::string text = PostgresText(sql);
+    // Compiled (as exactly one statement: a prepared statement holds no more) without running it.
+    std::vector<std::string> columns;
+    try {
+        columns = Connection().Check(text, "checking the statement");
+    } catch (const EStorageError& failure) {
+        throw ERequestRefused(std::string("the statement does not compile: ") + failure.Message());
+    }
+    const PgStatementKind run =
+        rule.access == ClientAccess::WriteRows ? PgStatementKind::ClientWrite : PgStatementKind::ClientRead;
+    return {std::make_unique<PgStatement>(*this, sql, run, rule, std::move(columns)), kind};
+}
+
+void PgDatabase::Begin() {
+    if (explicit_) throw EStorageError("a transaction is open already", 0);
+    if (openCursors_ > 0) throw EStorageError("a read is still open on this connection", 0);
+    Connection().Execute("BEGIN", "opening a transaction");
+    explicit_ = true;
+}
+
+void PgDatabase::EndTransaction(const char* command, const char* doing) {
+    explicit_ = false;
+    ++transactionNumber_;
+    connection_->Execute(command, doing);
+}
+
+void PgDatabase::Commit() {
+    if (!explicit_) throw EStorageError("no transaction is open", 0);
+    EndTransaction("COMMIT", "committing");
+}
+
+void PgDatabase::Rollback() {
+    if (!explicit_) throw EStorageError("no transaction is open", 0);
+    EndTransaction("ROLLBACK", "rolling back");
+}
+
+bool PgDatabase::InTransaction() const {
+    return explicit_;
+}
+
+void PgDatabase::OpenCursor() {
+    if (!explicit_ && openCursors_ == 0 && !Connection().InTransaction())
+        connection_->Execute("BEGIN READ ONLY", "opening a read");
+    ++openCursors_;
+}
+
+void PgDatabase::CloseCursor() {
+    if (openCursors_ > 0 && --openCursors_ == 0 && !explicit_ && connection_->InTransaction()) {
+        ++transactionNumber_;
+        connection_->Execute("COMMIT", "ending a read");
+    }
+}
+
+bool PgDatabase::HasTable(std::string_view table) {
+    const PgResult result =
+        Connection().Execute("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = $1",
+                             {Lower(table)}, "looking for a table");
+    return PQntuples(result.get()) > 0;
+}
+
+void PgDatabase::CheckScopeHeld(const AccessRule& rule) {
+    if (rule.rowScope.empty()) return;
+    for (const RowCondition& condition : rule.rowScope)
+        if (!Contains(policy_.scopeColumns, condition.column))
+            throw ERequestRefused("the row scope on " + condition.column + " cannot be held here");
+    for (const std::string& table : rule.tables) {
+        const PgResult guarded = Connection().Execute(
+            "SELECT 1 FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+            "WHERE c.relnamespace = current_schema()::regnamespace AND c.relname = $1 AND t.tgname = $2",
+            {Lower(table), std::string(kScopeTrigger)}, "looking for the row scope of " + table);
+        if (PQntuples(guarded.get()) == 0)
+            throw ERequestRefused("the row scope cannot be held on table " + table);
+    }
+}
+
+void PgDatabase::GuardRowScope(const TableDef& table) {
+    const bool holdsScope = !policy_.scopeColumns.empty() &&
+                            std::ranges::all_of(policy_.scopeColumns, [&](const std::string& column) {
+                                return std::ranges::any_of(table.columns, [&](const ColumnDef& def) {
+                                    return platform::SameText(def.name, column);
+                                });
+                            });
+    if (!holdsScope) return;
+    // One function per schema, told the scope's columns by the trigger's arguments; a write that
+    // touches a row outside the scope, before or after the change, fails whole, as on SQLite.
+    connection_->Execute(
+        "CREATE OR REPLACE FUNCTION qvr_row_scope() RETURNS trigger LANGUAGE plpgsql AS $f$ "
+        "DECLARE c text; BEGIN "
+        "IF current_setting('qvr.scope_active', true) IS DISTINCT FROM 'on' THEN RETURN COALESCE(NEW, OLD); "
+        "END IF; "
+        "FOREACH c IN ARRAY TG_ARGV LOOP "
+        "IF (TG_OP <> 'INSERT' AND (to_jsonb(OLD) ->> c) IS DISTINCT FROM current_setting('qvr.scope_' || c, "
+        "true)) OR (TG_OP <> 'DELETE' AND (to_jsonb(NEW) ->> c) IS DISTINCT FROM "
+        "current_setting('qvr.scope_' || c, true)) THEN "
+        "RAISE EXCEPTION 'a row outside the scope (%)', c; END IF; "
+        "END LOOP; RETURN COALESCE(NEW, OLD); END $f$",
+        "making the row scope's check");
+    std::string arguments;
+    for (const std::string& column : policy_.scopeColumns)
+        arguments += (arguments.empty() ? "'" : ", '") + Lower(column) + "'";
+    connection_->Execute("CREATE TRIGGER " + std::string(kScopeTrigger) +
+                             " BEFORE INSERT OR UPDATE OR DELETE ON " + table.name +
+                             " FOR EACH ROW EXECUTE FUNCTION qvr_row_scope(" + arguments + ")",
+                         "scoping " + table.name);
+}
+
+void PgDatabase::CreateTable(const TableDef& table) {
+    if (!explicit_) throw EStorageError("tables are created inside the transaction of a migration step", 0);
+    PgConnection& connection = Connection();
+    connection.Execute(PgCreateTableSql(table), "creating the table " + table.name);
+    if (policy_.role.empty() || !Contains(clientTables_, table.name)) return;
+    // Which of them a statement reads or writes its rule decides, checked before it runs.
+    connection.Execute("GRANT SELECT, INSERT, UPDATE, DELETE ON " + table.name + " TO " + policy_.role,
+                       "granting the client role " + table.name);
+    GuardRowScope(table);
+}
+
+int PgDatabase::SqlType() const {
+    return kSqlTypeDatabaseDotTable;
+}
+
+}  // namespace server

@@ -1,0 +1,87 @@
+#pragma once
+// A connection to one schema (a company database or the system database) of a PostgreSQL backend.
+// Statements the server writes run as prepared statements; inside a transaction each runs behind a
+// savepoint, so that a failing one (a key violation, say) is refused without ending the transaction,
+// as on SQLite. Client statements run as the company's client role; reads through a cursor in a
+// read-only transaction of their own, fetched in batches, so a provider's first packet never reads
+// the whole table.
+
+#include "server/storage/Database.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace server {
+
+class PgConnection;
+class PgPool;
+
+/// Who client statements run as, and what a client's write may touch.
+struct PgClientPolicy {
+    /// The company's client role; empty for the system database, which serves no client SQL.
+    std::string role;
+    /// The columns of a client write's row scope (ATTACH: Parent, CompanyID).
+    std::vector<std::string> scopeColumns;
+};
+
+class PgDatabase final : public Database {
+  public:
+    PgDatabase(std::shared_ptr<PgPool> pool, std::string schema, const ClientBudget& budget,
+               PgClientPolicy policy, std::vector<std::string> clientTables);
+    ~PgDatabase() override;
+
+    std::unique_ptr<Statement> Prepare(std::string_view sql) override;
+    ClientStatement PrepareClient(std::string_view sql, const AccessRule& rule) override;
+    void Begin() override;
+    void Commit() override;
+    void Rollback() override;
+    bool InTransaction() const override;
+    int64_t ChangedRows() const override { return changedRows_; }
+    bool HasTable(std::string_view table) override;
+    void CreateTable(const TableDef& table) override;
+    int SqlType() const override;
+    std::string_view RowLockSuffix() const override { return " FOR UPDATE"; }
+
+    // ---- for the statements
+
+    /// The connection, made anew first when it broke outside a transaction (the server restarted).
+    PgConnection& Connection();
+    /// The key a statement of the server is prepared under: a plan binds the tables of the schema
+    /// it was made for.
+    std::string PreparedKey(const std::string& sql) const { return schema_ + "\n" + sql; }
+    const PgClientPolicy& Policy() const { return policy_; }
+    const ClientBudget& Budget() const { return budget_; }
+    /// Whether Begin opened a transaction (as opposed to a read of client cursors).
+    bool InExplicitTransaction() const { return explicit_; }
+    /// A cursor opens: a read-only transaction starts unless one is open.
+    void OpenCursor();
+    /// A cursor closed: the read transaction ends with the last one.
+    void CloseCursor();
+    /// Changes with each end of a transaction: cursors of an older one are gone.
+    uint64_t TransactionNumber() const { return transactionNumber_; }
+    void SetChangedRows(int64_t rows) { changedRows_ = rows; }
+    std::string NextCursorName() { return "qvr_c" + std::to_string(++cursors_); }
+
+  private:
+    void UseSchema();
+    /// Refuses a scoped write to a table that cannot hold the scope (it lacks the trigger).
+    void CheckScopeHeld(const AccessRule& rule);
+    /// The trigger that refuses, while a scoped client write runs, any change of a row outside it.
+    void GuardRowScope(const TableDef& table);
+    void EndTransaction(const char* command, const char* doing);
+
+    std::shared_ptr<PgPool> pool_;
+    std::unique_ptr<PgConnection> connection_;
+    std::string schema_;
+    ClientBudget budget_;
+    PgClientPolicy policy_;
+    std::vector<std::string> clientTables_;
+    bool explicit_ = false;
+    int openCursors_ = 0;
+    uint64_t transactionNumber_ = 0;
+    uint64_t cursors_ = 0;
+    int64_t changedRows_ = 0;
+};
+
+}  // namespace server

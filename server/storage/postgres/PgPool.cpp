@@ -1,0 +1,61 @@
+#include "server/storage/postgres/PgPool_p.h"
+
+#include "server/storage/StorageErrors.h"
+
+#include <chrono>
+
+namespace server {
+
+std::unique_ptr<PgConnection> PgPool::Acquire() {
+    std::unique_lock lock(mutex_);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        while (!idle_.empty()) {
+            std::unique_ptr<PgConnection> connection = std::move(idle_.back());
+            idle_.pop_back();
+            if (!connection->Broken()) return connection;
+            --open_;
+        }
+        if (open_ < size_) break;
+        if (freed_.wait_until(lock, deadline) == std::cv_status::timeout)
+            throw EStorageError(
+                "all " + std::to_string(size_) + " PostgreSQL connections of the pool are busy", 0);
+    }
+    ++open_;
+    lock.unlock();
+    try {
+        return std::make_unique<PgConnection>(conninfo_);
+    } catch (...) {
+        const std::lock_guard relock(mutex_);
+        --open_;
+        freed_.notify_one();
+        throw;
+    }
+}
+
+void PgPool::Release(std::unique_ptr<PgConnection> connection) {
+    if (connection && !connection->Broken()) {
+        try {
+            if (connection->InTransaction()) connection->Execute("ROLLBACK", "rolling back");
+            connection->Execute("RESET ALL; SET client_encoding = 'UTF8'; RESET ROLE",
+                                "resetting the connection");
+        } catch (const EStorageError&) {
+            connection.reset();
+        }
+    } else {
+        connection.reset();
+    }
+    const std::lock_guard lock(mutex_);
+    if (connection)
+        idle_.push_back(std::move(connection));
+    else
+        --open_;
+    freed_.notify_one();
+}
+
+std::unique_ptr<PgConnection> PgPool::Replace(std::unique_ptr<PgConnection> broken) {
+    broken.reset();
+    return std::make_unique<PgConnection>(conninfo_);
+}
+
+}  // namespace server

@@ -1,0 +1,34 @@
+#pragma once
+// The pool of connections of one PostgreSQL backend: a database borrows one for its life and gives
+// it back, rolled back and reset, when it goes; broken ones are dropped. At most `size` are open;
+// a borrower waits for a free one (EStorageError after half a minute).
+
+#include "server/storage/postgres/PgConnection_p.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace server {
+
+class PgPool {
+  public:
+    PgPool(std::string conninfo, int size) : conninfo_(std::move(conninfo)), size_(size) {}
+
+    std::unique_ptr<PgConnection> Acquire();
+    void Release(std::unique_ptr<PgConnection> connection);
+    /// A new connection outside the pool's count, for one that broke while borrowed.
+    std::unique_ptr<PgConnection> Replace(std::unique_ptr<PgConnection> broken);
+
+  private:
+    std::string conninfo_;
+    int size_;
+    int open_ = 0;
+    std::vector<std::unique_ptr<PgConnection>> idle_;
+    std::mutex mutex_;
+    std::condition_variable freed_;
+};
+
+}  // namespace server

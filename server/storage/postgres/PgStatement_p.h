@@ -1,0 +1,55 @@
+#pragma once
+// A statement of the PostgreSQL backend: the server's own run prepared and read whole; a client's
+// read through a cursor fetched in batches; a client's write as the client role under the row scope.
+
+#include "server/storage/Database.h"
+#include "server/storage/postgres/PgConnection_p.h"
+
+#include <string>
+#include <vector>
+
+namespace server {
+
+class PgDatabase;
+
+enum class PgStatementKind { Server, ClientRead, ClientWrite };
+
+class PgStatement final : public Statement {
+  public:
+    /// `written` as the server's engines read SQL (run in PostgreSQL's form, PostgresText);
+    /// `columns` the names of its result's columns, known before it runs.
+    PgStatement(PgDatabase& database, std::string_view written, PgStatementKind kind, AccessRule rule,
+                std::vector<std::string> columns);
+    ~PgStatement() override;
+
+    void Bind(int position, const platform::Variant& value) override;
+    bool Step() override;
+    void Reset() override;
+    int ColumnCount() const override;
+    std::string ColumnName(int column) const override;
+    platform::Variant Column(int column) const override;
+
+  private:
+    void Run();
+    void Declare();
+    bool Fetch();
+    void CloseCursor();
+    void AbandonCursor();
+    void RunWrite();
+
+    PgDatabase& database_;
+    std::string written_;
+    std::string sql_;
+    PgStatementKind kind_;
+    AccessRule rule_;
+    std::vector<std::string> columns_;
+    PgParameters parameters_;
+    PgResult result_;
+    int row_ = -1;
+    bool started_ = false;
+    std::string cursor_;
+    uint64_t cursorTransaction_ = 0;
+    bool exhausted_ = false;
+};
+
+}  // namespace server
