@@ -6,6 +6,7 @@
 #include "tools/LanguageVerbs.h"
 #include "tools/PasswordVerbs.h"
 #include "tools/PermissionVerb.h"
+#include "tools/ServerInitVerb.h"
 #include "tools/SystemParameterVerb.h"
 #include "tools/UserVerb.h"
 
@@ -32,7 +33,9 @@ constexpr const char* kUsage =
     "                                       create an empty company database, or the system database\n"
     "       qvtool user add USER --group GROUP [--name NAME] --company COMPANY... [--password-file FILE]\n"
     "       qvtool user passwd USER [--password-file FILE] | disable USER | enable USER\n"
-    "                                       the users who log in to appserverd (password: FILE or stdin)\n";
+    "                                       the users who log in to appserverd (password: FILE or stdin)\n"
+    "       qvtool server init [--demo]     create the configured engine's system database (PostgreSQL:\n"
+    "                                       its schemas), with --demo the demo company and passwords\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "qvtool: " << problem << "\n";
@@ -76,6 +79,7 @@ int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (verb == "permission") return RunPermission(args, out, err);
     if (verb == "create-db") return RunCreateDatabase(args, out, err);
     if (verb == "user") return RunUser(args, std::cin, out, err);
+    if (verb == "server") return RunServerInit(args, out, err);
     return Usage(err, "unknown command '" + verb + "'");
 }
 

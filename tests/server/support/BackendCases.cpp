@@ -59,8 +59,8 @@ const std::string& ClusterConnection() {
     return connection;
 }
 
-// The PostgreSQL database standing for a test's data folder: a new one for each folder, the same
-// one when a test opens the folder again.
+// The PostgreSQL database standing for a test's data folder (or another key): a new one for each
+// folder, the same one when a test opens the folder again.
 std::string DatabaseOf(const std::string& dataFolder) {
     static std::mutex mutex;
     static std::map<std::string, std::string> databases;
@@ -86,6 +86,11 @@ TEST(PostgresEngine, TheTestClusterRuns) {
 }
 
 }  // namespace
+
+std::optional<std::string> PostgresTestDatabase(const std::string& key) {
+    if (!ServerBinariesPresent()) return std::nullopt;
+    return DatabaseOf(key);
+}
 
 std::vector<BackendCase> AllBackends() {
     std::vector<BackendCase> cases{

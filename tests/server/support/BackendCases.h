@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ struct BackendCase {
 };
 
 std::vector<BackendCase> AllBackends();
+
+/// A libpq connection string to a new, empty database of the build's PostgreSQL test cluster, the
+/// same one again for the same `key`; nullopt where the machine has no PostgreSQL server.
+std::optional<std::string> PostgresTestDatabase(const std::string& key);
 
 /// Names the engine in test output.
 void PrintTo(const BackendCase& backend, std::ostream* out);
