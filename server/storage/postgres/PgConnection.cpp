@@ -37,6 +37,13 @@ PgConnection::~PgConnection() {
     PQfinish(conn_);
 }
 
+void PgConnection::UseSchema(const std::string& schema) {
+    if (schema == schema_) return;
+    // Schema names are made from database names: letters, digits and underscores only.
+    Execute("SET search_path TO " + schema, "choosing the schema " + schema);
+    schema_ = schema;
+}
+
 bool PgConnection::InTransaction() const {
     const PGTransactionStatusType status = PQtransactionStatus(conn_);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;

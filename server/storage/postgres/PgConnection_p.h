@@ -62,6 +62,8 @@ class PgConnection {
     /// Compiles one statement as the unnamed prepared statement, which refuses more than one, and
     /// answers the names of the columns it yields; raises on failure.
     std::vector<std::string> Check(const std::string& sql, std::string_view doing);
+    /// Makes `schema` the one unqualified names are looked up in, unless it is already.
+    void UseSchema(const std::string& schema);
     /// Runs `work`; inside a transaction behind a savepoint, so that a failure undoes only what
     /// `work` did and the transaction goes on.
     template <class Work>
@@ -79,6 +81,7 @@ class PgConnection {
 
     PGconn* conn_ = nullptr;
     std::map<std::string, Prepared> prepared_;
+    std::string schema_;
 };
 
 /// Raises EStorageError for a result that is not a success, naming what was being done.

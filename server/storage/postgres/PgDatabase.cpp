@@ -36,32 +36,32 @@ std::string Lower(std::string_view text) {
 PgDatabase::PgDatabase(std::shared_ptr<PgPool> pool, std::string schema, const ClientBudget& budget,
                        PgClientPolicy policy, std::vector<std::string> clientTables)
     : pool_(std::move(pool)),
-      connection_(pool_->Acquire()),
       schema_(std::move(schema)),
       budget_(budget),
       policy_(std::move(policy)),
-      clientTables_(std::move(clientTables)) {
-    UseSchema();
-}
+      clientTables_(std::move(clientTables)) {}
 
 PgDatabase::~PgDatabase() {
-    pool_->Release(std::move(connection_));
-}
-
-void PgDatabase::UseSchema() {
-    // Schema names are made from database names, which are letters, digits and underscores only.
-    connection_->Execute("SET search_path TO " + schema_, "choosing the schema " + schema_);
+    if (connection_) pool_->Release(std::move(connection_));
 }
 
 PgConnection& PgDatabase::Connection() {
-    if (connection_->Broken() && !explicit_ && openCursors_ == 0) {
-        connection_ = pool_->Replace(std::move(connection_));
-        UseSchema();
+    const bool idle = !explicit_ && openCursors_ == 0;
+    if (connection_ && connection_->Broken() && idle) {
+        // The server went away (restarted, say) between two transactions: carry on with a new one.
+        pool_->Release(std::move(connection_));
     }
+    if (!connection_) connection_ = pool_->Acquire();
+    connection_->UseSchema(schema_);
     return *connection_;
 }
 
+void PgDatabase::ReleaseIfIdle() {
+    if (connection_ && !explicit_ && openCursors_ == 0) pool_->Release(std::move(connection_));
+}
+
 std::unique_ptr<Statement> PgDatabase::Prepare(std::string_view sql) {
+    const IdleRelease release(*this);
     std::string text = PostgresText(sql);
     // Compiled now, as the other engine does, so that a wrong statement fails where it is written.
     std::vector<std::string> columns =
@@ -77,6 +77,7 @@ ClientStatement PgDatabase::PrepareClient(std::string_view sql, const AccessRule
     const std::string text = PostgresText(sql);
     // Compiled (as exactly one statement: a prepared statement holds no more) without running it.
     std::vector<std::string> columns;
+    const IdleRelease release(*this);
     try {
         columns = Connection().Check(text, "checking the statement");
     } catch (const EStorageError& failure) {
@@ -97,7 +98,8 @@ void PgDatabase::Begin() {
 void PgDatabase::EndTransaction(const char* command, const char* doing) {
     explicit_ = false;
     ++transactionNumber_;
-    connection_->Execute(command, doing);
+    const IdleRelease release(*this);
+    Connection().Execute(command, doing);
 }
 
 void PgDatabase::Commit() {
@@ -121,13 +123,16 @@ void PgDatabase::OpenCursor() {
 }
 
 void PgDatabase::CloseCursor() {
-    if (openCursors_ > 0 && --openCursors_ == 0 && !explicit_ && connection_->InTransaction()) {
+    if (openCursors_ > 0 && --openCursors_ == 0 && !explicit_ && connection_ &&
+        connection_->InTransaction()) {
         ++transactionNumber_;
+        const IdleRelease release(*this);
         connection_->Execute("COMMIT", "ending a read");
     }
 }
 
 bool PgDatabase::HasTable(std::string_view table) {
+    const IdleRelease release(*this);
     const PgResult result =
         Connection().Execute("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = $1",
                              {Lower(table)}, "looking for a table");
@@ -136,6 +141,7 @@ bool PgDatabase::HasTable(std::string_view table) {
 
 void PgDatabase::CheckScopeHeld(const AccessRule& rule) {
     if (rule.rowScope.empty()) return;
+    const IdleRelease release(*this);
     for (const RowCondition& condition : rule.rowScope)
         if (!Contains(policy_.scopeColumns, condition.column))
             throw ERequestRefused("the row scope on " + condition.column + " cannot be held here");

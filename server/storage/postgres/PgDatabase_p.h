@@ -45,8 +45,24 @@ class PgDatabase final : public Database {
 
     // ---- for the statements
 
-    /// The connection, made anew first when it broke outside a transaction (the server restarted).
+    /// The connection, borrowed from the pool unless one is held, in this database's schema; made
+    /// anew first when it broke outside a transaction (the server restarted).
     PgConnection& Connection();
+    /// Gives the connection back to the pool unless a transaction or a read holds it: a database
+    /// holds one only while it works, so many idle sessions share a small pool.
+    void ReleaseIfIdle();
+
+    /// Releases the connection, if idle, at the end of the scope.
+    class IdleRelease {
+      public:
+        explicit IdleRelease(PgDatabase& database) : database_(database) {}
+        ~IdleRelease() { database_.ReleaseIfIdle(); }
+        IdleRelease(const IdleRelease&) = delete;
+        IdleRelease& operator=(const IdleRelease&) = delete;
+
+      private:
+        PgDatabase& database_;
+    };
     /// The key a statement of the server is prepared under: a plan binds the tables of the schema
     /// it was made for.
     std::string PreparedKey(const std::string& sql) const { return schema_ + "\n" + sql; }
@@ -64,7 +80,6 @@ class PgDatabase final : public Database {
     std::string NextCursorName() { return "qvr_c" + std::to_string(++cursors_); }
 
   private:
-    void UseSchema();
     /// Refuses a scoped write to a table that cannot hold the scope (it lacks the trigger).
     void CheckScopeHeld(const AccessRule& rule);
     /// The trigger that refuses, while a scoped client write runs, any change of a row outside it.

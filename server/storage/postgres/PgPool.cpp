@@ -35,10 +35,10 @@ std::unique_ptr<PgConnection> PgPool::Acquire() {
 
 void PgPool::Release(std::unique_ptr<PgConnection> connection) {
     if (connection && !connection->Broken()) {
+        // Roles, timeouts and row scopes are set for a transaction only (SET LOCAL), so its end
+        // clears them; the schema stays, and the next borrower sets its own when it differs.
         try {
             if (connection->InTransaction()) connection->Execute("ROLLBACK", "rolling back");
-            connection->Execute("RESET ALL; SET client_encoding = 'UTF8'; RESET ROLE",
-                                "resetting the connection");
         } catch (const EStorageError&) {
             connection.reset();
         }
@@ -51,11 +51,6 @@ void PgPool::Release(std::unique_ptr<PgConnection> connection) {
     else
         --open_;
     freed_.notify_one();
-}
-
-std::unique_ptr<PgConnection> PgPool::Replace(std::unique_ptr<PgConnection> broken) {
-    broken.reset();
-    return std::make_unique<PgConnection>(conninfo_);
 }
 
 }  // namespace server

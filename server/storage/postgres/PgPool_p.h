@@ -1,7 +1,7 @@
 #pragma once
-// The pool of connections of one PostgreSQL backend: a database borrows one for its life and gives
-// it back, rolled back and reset, when it goes; broken ones are dropped. At most `size` are open;
-// a borrower waits for a free one (EStorageError after half a minute).
+// The pool of connections of one PostgreSQL backend: a database borrows one while it works (a
+// statement, a transaction, a read) and gives it back, rolled back; broken ones are dropped. At most `size`
+// are open; a borrower waits for a free one (EStorageError after half a minute).
 
 #include "server/storage/postgres/PgConnection_p.h"
 
@@ -19,8 +19,6 @@ class PgPool {
 
     std::unique_ptr<PgConnection> Acquire();
     void Release(std::unique_ptr<PgConnection> connection);
-    /// A new connection outside the pool's count, for one that broke while borrowed.
-    std::unique_ptr<PgConnection> Replace(std::unique_ptr<PgConnection> broken);
 
   private:
     std::string conninfo_;

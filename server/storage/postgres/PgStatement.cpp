@@ -150,7 +150,9 @@ void PgStatement::Run() {
     if (ChangesData(sql_) && !database_.InExplicitTransaction())
         throw EStorageError("a statement that changes data runs inside a transaction", 0);
     // Behind a savepoint inside a transaction: a failing statement (a key violation, say) is
-    // refused without ending the transaction, as on SQLite.
+    // refused without ending the transaction, as on SQLite. Its rows are read whole, so the
+    // connection goes back to the pool at once outside a transaction.
+    const PgDatabase::IdleRelease release(database_);
     PgConnection& connection = database_.Connection();
     connection.BehindSavepoint([&] {
         result_ = connection.ExecutePrepared(database_.PreparedKey(sql_), sql_, parameters_,
