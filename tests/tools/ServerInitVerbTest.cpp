@@ -1,7 +1,6 @@
 // "qvtool server init": a new PostgreSQL database made ready for appserverd, with the demo company.
 #include "tools/ServerInitVerb.h"
 
-#include "platform/core/IniFile.h"
 #include "server/demo/DemoData.h"
 #include "server/schema/StandardBackend.h"
 #include "server/storage/Database.h"
@@ -28,22 +27,13 @@ class ServerInitVerbTest : public testing::Test {
         EXPECT_EQ(tools::InitDemo({dir_.file("demo"), false, {}}, out, err), tools::kOk) << err.str();
     }
 
-    // The demo installation's server switched to a new PostgreSQL database.
-    bool UsePostgres() {
-        const auto connection = servertest::PostgresTestDatabase(dir_.path());
-        if (!connection) return false;
-        platform::IniFile ini(dir_.file("demo/server/DirivoS.ini"));
-        ini.WriteString("DBE Setting", "MainDBType", "POSTGRESQL");
-        ini.WriteString("DBE Setting", "MainConnection", *connection);
-        return true;
-    }
-
     testsupport::TempDir dir_;
     testsupport::ScopedEnv registry_{"QVR_REGISTRY", dir_.file("demo/registry.ini")};
 };
 
 TEST_F(ServerInitVerbTest, LoadsTheDemoCompanyIntoANewPostgresDatabaseOnce) {
-    if (!UsePostgres()) GTEST_SKIP() << "no PostgreSQL server binaries on this machine";
+    if (!servertest::ConfigurePostgres(dir_.file("demo/server/DirivoS.ini"), dir_.path()))
+        GTEST_SKIP() << "no PostgreSQL server binaries on this machine";
     const auto created = Qv({"server", "init", "--demo"});
     ASSERT_EQ(created.status, tools::kOk) << created.err;
     EXPECT_NE(created.out.find("demo company ZEDuvo65 (POSTGRESQL)"), std::string::npos) << created.out;

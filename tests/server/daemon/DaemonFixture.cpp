@@ -2,10 +2,13 @@
 
 #include "platform/automation/Dispatch.h"
 #include "platform/db/ProviderProtocol.h"
+#include "server/demo/DemoData.h"
 #include "server/schema/StandardBackend.h"
 #include "server/services/NetworkLogins.h"
 #include "server/storage/Backend.h"
+#include "server/storage/ServerConfig.h"
 #include "server/storage/TransactionGuard.h"
+#include "tests/server/support/BackendCases.h"
 #include "tools/DemoInit.h"
 
 #include <sstream>
@@ -14,17 +17,39 @@ namespace daemontest {
 
 using platform::Variant;
 
+namespace {
+
+// GTEST_SKIP returns, which a constructor cannot do with its value.
+void Skip(const char* why) {
+    GTEST_SKIP() << why;
+}
+
+}  // namespace
+
 DaemonFixture::DaemonFixture() {
     std::ostringstream out, err;
     EXPECT_EQ(tools::InitDemo({dir_.file("demo"), false, {}}, out, err), 0) << err.str();
     registry_ = std::make_unique<testsupport::ScopedEnv>("QVR_REGISTRY", dir_.file("demo/registry.ini"));
-    const auto backend = server::OpenSqliteBackend(dir_.file("demo/server/Data"));
+    if (GetParam() == kPostgres) {
+        // Fifty clients' sessions share the daemon's pool; each holds a connection only while it works.
+        if (!servertest::ConfigurePostgres(dir_.file("demo/server/DirivoS.ini"), dir_.path(), 32)) {
+            // A skip recorded here keeps the test from running.
+            Skip("no PostgreSQL server binaries on this machine");
+            return;
+        }
+        server::SeedDemoData(*Storage());
+    }
+    const auto backend = Storage();
     const auto system = backend->OpenSystem();
     server::TransactionGuard transaction(*system);
     for (const char* user : {"QV", "VIEWER", "CLERK", "AGENT"}) server::SetPassword(*system, user, kPassword);
     transaction.Commit();
     daemon_ = std::make_unique<testsupport::DaemonProcess>(QVR_APPSERVERD, dir_.file("appserverd.log"));
     port_ = daemon_->Port();
+}
+
+std::unique_ptr<server::Backend> DaemonFixture::Storage() const {
+    return server::OpenConfiguredBackend(server::LoadServerConfig());
 }
 
 std::shared_ptr<const platform::wire::RemoteSetup> DaemonFixture::Setup(const std::string& user,

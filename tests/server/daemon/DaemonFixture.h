@@ -1,10 +1,12 @@
 #pragma once
 // appserverd as a process of its own on the loopback, over a demo installation in a private folder
 // whose users all have the password kPassword, and clients that reach it through the real
-// transport (RemoteObject over TLS), as the shell's do.
+// transport (RemoteObject over TLS), as the shell's do. The test's parameter is the storage engine:
+// "SQLite" (the demo's files) or "PostgreSQL" (a new database of the build's test cluster).
 
 #include "platform/core/Variant.h"
 #include "platform/wire/RemoteObject.h"
+#include "server/storage/Backend.h"
 #include "tests/support/DaemonProcess.h"
 #include "tests/support/TestEnv.h"
 
@@ -18,10 +20,15 @@ namespace daemontest {
 
 inline constexpr const char* kPassword = "test-password";
 
-class DaemonFixture : public testing::Test {
+inline constexpr const char* kSqlite = "SQLite";
+inline constexpr const char* kPostgres = "PostgreSQL";
+
+class DaemonFixture : public testing::TestWithParam<std::string> {
   protected:
     DaemonFixture();
 
+    /// The installation's storage, as the daemon opens it.
+    std::unique_ptr<server::Backend> Storage() const;
     /// How a client of `user` reaches the daemon.
     std::shared_ptr<const platform::wire::RemoteSetup> Setup(const std::string& user = "QV",
                                                              const std::string& password = kPassword) const;

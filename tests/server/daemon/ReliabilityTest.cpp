@@ -86,22 +86,20 @@ class ReliabilityTest : public DaemonFixture {
   protected:
     /// FLAG of a CMSMR row straight from the database file.
     double StoredFlag(const std::string& kind, const std::string& code) {
-        const auto company =
-            server::OpenSqliteBackend(dir_.file("demo/server/Data"))->OpenCompany("ZEDuvo65");
+        const auto company = Storage()->OpenCompany("ZEDuvo65");
         return server::QueryValue(*company, "SELECT FLAG FROM CMSMR WHERE MR001 = ? AND MR002 = ?",
                                   {server::WideTextOf(kind), server::WideTextOf(code)})
             ->AsFloat();
     }
     int64_t CountRows(const std::string& condition) {
-        const auto company =
-            server::OpenSqliteBackend(dir_.file("demo/server/Data"))->OpenCompany("ZEDuvo65");
+        const auto company = Storage()->OpenCompany("ZEDuvo65");
         return server::QueryValue(*company, "SELECT COUNT(*) FROM CMSMR WHERE " + condition)->AsInt64();
     }
 };
 
 // Fifty clients change five shared rows for a while: every save either goes through and counts on
 // FLAG, or is refused as changed by another user; none is lost and none waits forever.
-TEST_F(ReliabilityTest, FiftyClientsSavingSharedRowsLoseNoUpdate) {
+TEST_P(ReliabilityTest, FiftyClientsSavingSharedRowsLoseNoUpdate) {
     const Rows all = RowsOf(ReadRows(Client(), ""));
     ASSERT_GE(all.rows.size(), 5u);
     const size_t kind = all.Column("MR001"), code = all.Column("MR002"), flag = all.Column("FLAG");
@@ -175,7 +173,7 @@ TEST_F(ReliabilityTest, FiftyClientsSavingSharedRowsLoseNoUpdate) {
 // The daemon is killed (SIGKILL) while clients save rows in threes and started again on the same
 // port: no delta is half applied, and each client, giving its save again once the daemon is back,
 // learns that it was kept instead of saving it twice.
-TEST_F(ReliabilityTest, ADaemonKilledWhileSavingLeavesEverySaveWholeOrUndone) {
+TEST_P(ReliabilityTest, ADaemonKilledWhileSavingLeavesEverySaveWholeOrUndone) {
     constexpr int kSavers = 8;
     std::atomic<bool> stop{false};
     std::atomic<int> lost{0};
@@ -257,7 +255,7 @@ TEST_F(ReliabilityTest, ADaemonKilledWhileSavingLeavesEverySaveWholeOrUndone) {
 }
 
 // A client that vanishes in the middle of a request frees its session; the daemon serves on.
-TEST_F(ReliabilityTest, AClientGoneMidRequestFreesItsSession) {
+TEST_P(ReliabilityTest, AClientGoneMidRequestFreesItsSession) {
     {
         RawClient raw(port_);
         raw.Write(wire::Framed(wire::EncodeRequest(wire::LoginRequest{"QV", kPassword, "VERAR01I.Class1"})));
@@ -303,7 +301,7 @@ TEST_F(ReliabilityTest, AClientGoneMidRequestFreesItsSession) {
 
 // Broken frames, frames past the limit and calls before the login are answered with a refusal,
 // the connection closes, and the daemon serves the next client as before.
-TEST_F(ReliabilityTest, BytesNoClientShouldSendAreRefusedAndHarmNothing) {
+TEST_P(ReliabilityTest, BytesNoClientShouldSendAreRefusedAndHarmNothing) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"a frame that is no message", wire::Framed("\xc1\xc1\xc1")},
         {"a frame longer than any login", std::string("\xff\xff\xff\xff", 4)},
@@ -340,6 +338,9 @@ TEST_F(ReliabilityTest, BytesNoClientShouldSendAreRefusedAndHarmNothing) {
     EXPECT_EQ(daemon_->Stop(SIGTERM), 0);
     EXPECT_NE(daemon_->Log().find("stopped"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReliabilityTest, testing::Values(kSqlite, kPostgres),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace daemontest

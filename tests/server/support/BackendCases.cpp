@@ -1,5 +1,6 @@
 #include "tests/server/support/BackendCases.h"
 
+#include "platform/core/IniFile.h"
 #include "server/schema/StandardBackend.h"
 #include "server/storage/postgres/PostgresBackend.h"
 #include "server/storage/sqlite/SqliteBackend.h"
@@ -90,6 +91,16 @@ TEST(PostgresEngine, TheTestClusterRuns) {
 std::optional<std::string> PostgresTestDatabase(const std::string& key) {
     if (!ServerBinariesPresent()) return std::nullopt;
     return DatabaseOf(key);
+}
+
+bool ConfigurePostgres(const std::string& serverIni, const std::string& key, int poolSize) {
+    const auto connection = PostgresTestDatabase(key);
+    if (!connection) return false;
+    platform::IniFile ini(serverIni);
+    ini.WriteString("DBE Setting", "MainDBType", "POSTGRESQL");
+    ini.WriteString("DBE Setting", "MainConnection", *connection);
+    ini.WriteInteger("DBE Setting", "MainPoolSize", poolSize);
+    return true;
 }
 
 std::vector<BackendCase> AllBackends() {
