@@ -4,58 +4,51 @@
 #include "server/schema/StandardBackend.h"
 #include "server/storage/postgres/PostgresBackend.h"
 #include "server/storage/sqlite/SqliteBackend.h"
-#include "tests/support/TestEnv.h"
-
-#include <libpq-fe.h>
+#include "tests/support/PostgresCluster.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <map>
 #include <mutex>
-#include <stdexcept>
 
 namespace servertest {
 namespace {
 
-// tests/support/postgres-cluster.sh exits with this when the machine has no PostgreSQL server.
-constexpr int kNoServerBinaries = 77;
-
-std::string ClusterScript(const std::string& action) {
-    return std::string("'") + QVR_POSTGRES_CLUSTER_SCRIPT + "' " + action + " '" + QVR_TEST_POSTGRES_DIR +
-           "'";
-}
-
 // Whether the machine has a PostgreSQL server to test with; asked without starting anything, as
 // the test programs are listed at build time.
 bool ServerBinariesPresent() {
-    static const bool present = [] {
-        const int status = std::system(ClusterScript("check").c_str());
-        return !(WIFEXITED(status) && WEXITSTATUS(status) == kNoServerBinaries);
-    }();
+    static const bool present = testsupport::PostgresServerPresent();
     return present;
 }
 
-// The test cluster's connection string. The CTest fixture postgres.start starts it; a test program
-// run on its own starts it here (and `tests/support/postgres-cluster.sh stop <build>/postgres` ends
-// it).
+// An exclusive lock of a file for the life of the object; close-on-exec, or a server started
+// meanwhile would inherit the descriptor and hold the lock for its life.
+class FileLock {
+  public:
+    explicit FileLock(const std::string& file)
+        : descriptor_(::open(file.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600)) {
+        if (descriptor_ >= 0) ::flock(descriptor_, LOCK_EX);
+    }
+    ~FileLock() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+  private:
+    int descriptor_;
+};
+
+// The build's test cluster. The CTest fixture postgres.start starts it; a test program run on its
+// own starts it here, one program at a time (`tests/support/postgres-cluster.sh stop
+// <build>/postgres` ends it then).
 const std::string& ClusterConnection() {
     static const std::string connection = [] {
-        const std::string dir = QVR_TEST_POSTGRES_DIR;
-        // One starter at a time among the test programs; close-on-exec, or the cluster's server
-        // would inherit the descriptor and hold the lock for its life.
-        const int lock = ::open((dir + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-        if (lock >= 0) ::flock(lock, LOCK_EX);
-        const int status = std::system(ClusterScript("start").c_str());
-        if (lock >= 0) ::close(lock);
-        const auto conninfo = testsupport::readFile(dir + "/conninfo");
-        if (status != 0 || !conninfo) throw std::runtime_error("the PostgreSQL test cluster does not start");
-        std::string text = *conninfo;
-        while (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
+        const std::string folder = QVR_TEST_POSTGRES_DIR;
+        const FileLock lock(folder + ".lock");
+        return testsupport::StartPostgresCluster(folder);
     }();
     return connection;
 }
@@ -68,14 +61,8 @@ std::string DatabaseOf(const std::string& dataFolder) {
     const std::lock_guard lock(mutex);
     if (const auto found = databases.find(dataFolder); found != databases.end()) return found->second;
     const std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(databases.size() + 1);
-    PGconn* conn = PQconnectdb(ClusterConnection().c_str());
-    PGresult* result = PQexec(conn, ("CREATE DATABASE " + name).c_str());
-    const bool created = PQresultStatus(result) == PGRES_COMMAND_OK;
-    const std::string message = PQerrorMessage(conn);
-    PQclear(result);
-    PQfinish(conn);
-    if (!created) throw std::runtime_error("creating a test database: " + message);
-    return databases.emplace(dataFolder, ClusterConnection() + " dbname=" + name).first->second;
+    return databases.emplace(dataFolder, testsupport::CreatePostgresDatabase(ClusterConnection(), name))
+        .first->second;
 }
 
 // Every program of the server suites says so when its PostgreSQL cases cannot run.
