@@ -128,6 +128,42 @@ bool EndsWithWordIs(std::string_view text) {
 
 }  // namespace
 
+PgResult PgConnection::ExecutePreparedStep(const std::string& key, const std::string& sql,
+                                           const PgParameters& parameters, std::string_view doing) {
+    if (!InTransaction()) return ExecutePrepared(key, sql, parameters, doing);
+    const std::string& name = PreparedStatement(key, sql, doing).name;
+    const std::vector<const char*> values = Values(parameters);
+    if (PQenterPipelineMode(conn_) != 1)
+        throw EStorageError(std::string(doing) + ": " + PQerrorMessage(conn_), 0);
+    const bool sent =
+        PQsendQueryParams(conn_, "SAVEPOINT qvr_step", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+        PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
+                            nullptr, 0) &&
+        PQsendQueryParams(conn_, "RELEASE SAVEPOINT qvr_step", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+        PQpipelineSync(conn_);
+    // Each command's result, then a null; the sync's result last.
+    PgResult results[3];
+    for (PgResult& result : results) {
+        if (!sent) break;
+        result.reset(PQgetResult(conn_));
+        while (PGresult* more = PQgetResult(conn_)) PQclear(more);
+    }
+    if (sent) {
+        const PgResult synced(PQgetResult(conn_));
+    }
+    PQexitPipelineMode(conn_);
+    if (!sent) throw EStorageError(std::string(doing) + ": " + PQerrorMessage(conn_), 0);
+    CheckResult(conn_, results[0].get(), doing);
+    const ExecStatusType status = results[1] ? PQresultStatus(results[1].get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        if (!Broken())
+            Execute("ROLLBACK TO SAVEPOINT qvr_step; RELEASE SAVEPOINT qvr_step", "undoing a step");
+        CheckResult(conn_, results[1].get(), doing);
+    }
+    CheckResult(conn_, results[2].get(), doing);
+    return std::move(results[1]);
+}
+
 std::string PostgresText(std::string_view sql) {
     std::string out;
     int number = 0;

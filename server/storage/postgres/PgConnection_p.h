@@ -64,6 +64,12 @@ class PgConnection {
     std::vector<std::string> Check(const std::string& sql, std::string_view doing);
     /// Makes `schema` the one unqualified names are looked up in, unless it is already.
     void UseSchema(const std::string& schema);
+    const std::string& Schema() const { return schema_; }
+    /// ExecutePrepared, inside a transaction behind a savepoint (so that a failure undoes only
+    /// this statement and the transaction goes on), the savepoint, the statement and the release
+    /// sent together in one round trip.
+    PgResult ExecutePreparedStep(const std::string& key, const std::string& sql,
+                                 const PgParameters& parameters, std::string_view doing);
     /// Runs `work`; inside a transaction behind a savepoint, so that a failure undoes only what
     /// `work` did and the transaction goes on.
     template <class Work>

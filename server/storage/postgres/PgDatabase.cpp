@@ -51,7 +51,7 @@ PgConnection& PgDatabase::Connection() {
         // The server went away (restarted, say) between two transactions: carry on with a new one.
         pool_->Release(std::move(connection_));
     }
-    if (!connection_) connection_ = pool_->Acquire();
+    if (!connection_) connection_ = pool_->Acquire(schema_);
     connection_->UseSchema(schema_);
     return *connection_;
 }

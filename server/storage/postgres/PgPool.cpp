@@ -2,14 +2,18 @@
 
 #include "server/storage/StorageErrors.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace server {
 
-std::unique_ptr<PgConnection> PgPool::Acquire() {
+std::unique_ptr<PgConnection> PgPool::Acquire(const std::string& schema) {
     std::unique_lock lock(mutex_);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
+        const auto inSchema = std::ranges::find_if(
+            idle_, [&](const std::unique_ptr<PgConnection>& idle) { return idle->Schema() == schema; });
+        if (inSchema != idle_.end()) std::iter_swap(inSchema, idle_.end() - 1);
         while (!idle_.empty()) {
             std::unique_ptr<PgConnection> connection = std::move(idle_.back());
             idle_.pop_back();

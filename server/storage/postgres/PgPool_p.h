@@ -17,7 +17,9 @@ class PgPool {
   public:
     PgPool(std::string conninfo, int size) : conninfo_(std::move(conninfo)), size_(size) {}
 
-    std::unique_ptr<PgConnection> Acquire();
+    /// An idle connection, one already in `schema` when there is one (it saves choosing the schema
+    /// again), else a new one while fewer than `size` are open.
+    std::unique_ptr<PgConnection> Acquire(const std::string& schema = {});
     void Release(std::unique_ptr<PgConnection> connection);
 
   private:

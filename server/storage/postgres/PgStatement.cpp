@@ -153,11 +153,8 @@ void PgStatement::Run() {
     // refused without ending the transaction, as on SQLite. Its rows are read whole, so the
     // connection goes back to the pool at once outside a transaction.
     const PgDatabase::IdleRelease release(database_);
-    PgConnection& connection = database_.Connection();
-    connection.BehindSavepoint([&] {
-        result_ = connection.ExecutePrepared(database_.PreparedKey(sql_), sql_, parameters_,
-                                             "running \"" + sql_ + "\"");
-    });
+    result_ = database_.Connection().ExecutePreparedStep(database_.PreparedKey(sql_), sql_, parameters_,
+                                                         "running \"" + sql_ + "\"");
     if (PQresultStatus(result_.get()) == PGRES_COMMAND_OK)
         database_.SetChangedRows(ChangedRowsOf(result_.get()));
 }
