@@ -24,13 +24,6 @@ bool Contains(const std::vector<std::string>& names, std::string_view name) {
                                [name](const std::string& item) { return platform::SameText(item, name); });
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 }  // namespace
 
 PgDatabase::PgDatabase(std::shared_ptr<PgPool> pool, std::string schema, const ClientBudget& budget,
@@ -135,7 +128,7 @@ bool PgDatabase::HasTable(std::string_view table) {
     const IdleRelease release(*this);
     const PgResult result =
         Connection().Execute("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = $1",
-                             {Lower(table)}, "looking for a table");
+                             {platform::AnsiLowerCase(table)}, "looking for a table");
     return PQntuples(result.get()) > 0;
 }
 
@@ -149,7 +142,8 @@ void PgDatabase::CheckScopeHeld(const AccessRule& rule) {
         const PgResult guarded = Connection().Execute(
             "SELECT 1 FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
             "WHERE c.relnamespace = current_schema()::regnamespace AND c.relname = $1 AND t.tgname = $2",
-            {Lower(table), std::string(kScopeTrigger)}, "looking for the row scope of " + table);
+            {platform::AnsiLowerCase(table), std::string(kScopeTrigger)},
+            "looking for the row scope of " + table);
         if (PQntuples(guarded.get()) == 0)
             throw ERequestRefused("the row scope cannot be held on table " + table);
     }
@@ -179,7 +173,7 @@ void PgDatabase::GuardRowScope(const TableDef& table) {
         "making the row scope's check");
     std::string arguments;
     for (const std::string& column : policy_.scopeColumns)
-        arguments += (arguments.empty() ? "'" : ", '") + Lower(column) + "'";
+        arguments += (arguments.empty() ? "'" : ", '") + platform::AnsiLowerCase(column) + "'";
     connection_->Execute("CREATE TRIGGER " + std::string(kScopeTrigger) +
                              " BEFORE INSERT OR UPDATE OR DELETE ON " + table.name +
                              " FOR EACH ROW EXECUTE FUNCTION qvr_row_scope(" + arguments + ")",

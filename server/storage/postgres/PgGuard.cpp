@@ -38,12 +38,6 @@ bool In(std::string_view word, std::span<const std::string_view> list) {
                                [word](std::string_view item) { return platform::SameText(item, word); });
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // The tokens that mean something.
 std::vector<Token> Meaningful(std::string_view sql) {
     std::vector<Token> tokens = Tokenize(sql);
@@ -102,7 +96,7 @@ bool IsQueryName(const std::vector<Token>& tokens, const std::vector<size_t>& qu
 void CheckNames(const std::vector<Token>& tokens, const std::vector<size_t>& queryNames) {
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (!IsName(tokens[i])) continue;
-        const std::string name = Lower(NameText(tokens[i]));
+        const std::string name = platform::AnsiLowerCase(NameText(tokens[i]));
         if (name.starts_with("pg_") || name == "information_schema" || name.starts_with("qvr_") ||
             name.starts_with("company_"))
             throw ERequestRefused("the name " + NameText(tokens[i]) + " is not allowed");

@@ -57,15 +57,8 @@ std::optional<std::string> ParameterText(const platform::Variant& value) {
     }
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 bool ChangesData(std::string_view sql) {
-    const std::string start = Lower(platform::TrimmedView(sql).substr(0, 7));
+    const std::string start = platform::AnsiLowerCase(platform::TrimmedView(sql).substr(0, 7));
     return start.starts_with("insert") || start.starts_with("update") || start.starts_with("delete");
 }
 
@@ -115,7 +108,7 @@ std::string SpelledAsWritten(const std::string& name, std::string_view sql) {
         size_t end = start;
         while (end < sql.size() && IsWordCharacter(sql[end])) ++end;
         const std::string_view word = sql.substr(start, end - start);
-        if (word.size() == name.size() && Lower(word) == name) return std::string(word);
+        if (word.size() == name.size() && platform::AnsiLowerCase(word) == name) return std::string(word);
         start = end;
     }
     return name;
@@ -228,7 +221,7 @@ void PgStatement::RunWrite() {
         std::string scopeSql = std::string("SELECT set_config('qvr.scope_active', '") + active + "', true)";
         for (const RowCondition& condition : rule_.rowScope) {
             scope.push_back(condition.value);
-            scopeSql += ", set_config('qvr.scope_" + Lower(condition.column) + "', $" +
+            scopeSql += ", set_config('qvr.scope_" + platform::AnsiLowerCase(condition.column) + "', $" +
                         std::to_string(scope.size()) + ", true)";
         }
         connection.Execute(scopeSql, scope, "setting the row scope");

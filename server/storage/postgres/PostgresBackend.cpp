@@ -1,4 +1,5 @@
 #include "server/storage/postgres/PostgresBackend.h"
+#include "platform/core/AnsiString.h"
 
 #include "server/storage/ServerConfig.h"
 #include "server/storage/StorageErrors.h"
@@ -14,13 +15,6 @@ constexpr const char* kSystemSchema = "qvr_system";
 constexpr size_t kMaxIdentifier = 63;
 constexpr std::string_view kClientRolePrefix = "qvr_client_";
 constexpr const char* kCreatedBy = "qvtool server init or qvtool create-db";
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
 
 }  // namespace
 
@@ -82,11 +76,13 @@ std::unique_ptr<Database> PostgresBackend::Open(std::optional<std::string_view> 
     if (company &&
         (!IsDatabaseName(databaseName) || kClientRolePrefix.size() + databaseName.size() > kMaxIdentifier))
         throw ERequestRefused("\"" + std::string(databaseName) + "\" is not a database name");
-    const std::string schema = company ? "company_" + Lower(databaseName) : kSystemSchema;
+    const std::string schema = company ? "company_" + platform::AnsiLowerCase(databaseName) : kSystemSchema;
     const std::string what =
         company ? "the company database " + std::string(databaseName) : "the system database";
     PgClientPolicy policy;
-    if (company) policy = {std::string(kClientRolePrefix) + Lower(databaseName), settings_.scopeColumns};
+    if (company)
+        policy = {std::string(kClientRolePrefix) + platform::AnsiLowerCase(databaseName),
+                  settings_.scopeColumns};
 
     if (create) {
         // The schema and the client role, made once; later opens find them.
