@@ -17,6 +17,36 @@ macro(qvr_prepare_appserver)
   endforeach()
 endmacro()
 
+# With -DPOSTGRES=<the build's test cluster>: the demo installation moves to a new PostgreSQL
+# database of the cluster (qvtool server init --demo), as docs/deployment.md has a newcomer do.
+# Where the machine has no PostgreSQL server the run prints qvr_postgres_skip, which the test
+# takes as skipped, and sets `postgres_missing`.
+set(qvr_postgres_skip "SKIPPED: no PostgreSQL server binaries")
+macro(qvr_move_to_postgres)
+  get_filename_component(database ${WORK} NAME)
+  string(TOLOWER "${database}" database)
+  string(REGEX REPLACE "[^a-z0-9]" "_" database "${database}")
+  execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../support/postgres-cluster.sh createdb ${POSTGRES} ${database}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE connection ERROR_VARIABLE error)
+  set(postgres_missing FALSE)
+  if(status EQUAL 77)
+    set(postgres_missing TRUE)
+  elseif(NOT status EQUAL 0)
+    message(FATAL_ERROR "creating the PostgreSQL database ${database} failed (${status}): ${error}")
+  else()
+    string(STRIP "${connection}" connection)
+    file(READ ${WORK}/demo/server/DirivoS.ini server_ini)
+    string(REPLACE "MainDBType=SQLITE" "MainDBType=POSTGRESQL
+MainConnection=${connection}" server_ini
+                   "${server_ini}")
+    file(WRITE ${WORK}/demo/server/DirivoS.ini "${server_ini}")
+    execute_process(COMMAND ${QVTOOL} server init --demo RESULT_VARIABLE status ERROR_VARIABLE error OUTPUT_QUIET)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "qvtool server init --demo failed (${status}): ${error}")
+    endif()
+  endif()
+endmacro()
+
 # Starts the daemon in the background and points DirivoC.ini at it.
 macro(qvr_start_appserver)
   execute_process(COMMAND sh -c "'${APPSERVERD}' --listen 127.0.0.1 --port 0 --port-file '${WORK}/port' \

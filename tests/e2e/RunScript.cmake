@@ -19,7 +19,8 @@
 #   # server: appserverd     the session runs against appserverd (APPSERVERD) on the loopback with
 #                            TLS instead of the in-process server; every demo user's password is the
 #                            line of WORK/password, which helm gets with --password-file. -DSERVER=
-#                            appserverd does the same for every script (the job scripts run both ways)
+#                            appserverd does the same for every script (the job scripts run both ways);
+#                            -DPOSTGRES=DIR moreover keeps the data in the test cluster in DIR
 #   # user: VERB USER        "qvtool user VERB USER" (disable, enable) before the run; may repeat
 #   # log: TEXT              appserverd's log contains TEXT; may repeat
 foreach(variable HELM QVTOOL JOB_DIR SCRIPT WORK)
@@ -85,6 +86,18 @@ endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/DemoInstallation.cmake)
 if(SERVER STREQUAL "appserverd")
   include(${CMAKE_CURRENT_LIST_DIR}/AppServer.cmake)
+  if(POSTGRES)
+    # A script that removes a database file tells of SQLite's files, which PostgreSQL has none of.
+    if(removed MATCHES "server/Data/")
+      message("SKIPPED: the script removes a SQLite database file")
+      return()
+    endif()
+    qvr_move_to_postgres()
+    if(postgres_missing)
+      message("${qvr_postgres_skip}")
+      return()
+    endif()
+  endif()
   qvr_prepare_appserver()
 endif()
 foreach(verb IN LISTS user_verbs)

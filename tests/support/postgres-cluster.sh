@@ -7,6 +7,8 @@
 #        run as root (postgres refuses to run as root), and DIR/conninfo for libpq. Does nothing when
 #        the cluster in DIR runs already.
 # stop:  stops it and removes DIR.
+# createdb DIR NAME: a new, empty database NAME in the running cluster (dropped first when it exists);
+#        prints the libpq connection string to it.
 # The server binaries are Debian's (/usr/lib/postgresql/*/bin, or QVR_POSTGRES_BIN); nothing of the
 # machine's own PostgreSQL service is used or needed. start exits 77 too without them.
 set -euo pipefail
@@ -28,6 +30,12 @@ as_owner() {
 
 case $action in
   check) ;;
+  createdb)
+    name=${3:?database name}
+    "$bin/dropdb" -h "$dir" -U qvr --if-exists "$name" 2>/dev/null
+    "$bin/createdb" -h "$dir" -U qvr "$name"
+    echo "host=$dir user=qvr dbname=$name"
+    ;;
   start)
     if [ -f "$dir/conninfo" ] && as_owner "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then exit 0; fi
     rm -rf "$dir"
@@ -42,14 +50,15 @@ case $action in
     echo "host=$dir user=qvr dbname=postgres" >"$dir/conninfo"
     ;;
   stop)
-    if [ -d "$dir/data" ]; then as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true; fi
+    # Immediate: the data goes with the folder, so no shutdown checkpoint need write it first.
+    if [ -d "$dir/data" ]; then as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true; fi
     rm -rf "$dir"
     ;;
   restart)
     as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -m fast -w -t 60 restart >/dev/null
     ;;
   *)
-    echo "postgres-cluster: check, start, stop or restart, not $action" >&2
+    echo "postgres-cluster: check, start, createdb, stop or restart, not $action" >&2
     exit 2
     ;;
 esac
