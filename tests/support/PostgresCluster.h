@@ -22,8 +22,8 @@ void StopPostgresCluster(const std::string& folder);
 /// it; raises std::runtime_error when PostgreSQL refuses.
 std::string CreatePostgresDatabase(const std::string& connection, const std::string& name);
 
-/// A cluster of its own for the life of the object (a benchmark's), in a new folder under /tmp that
-/// the cluster's unprivileged owner can reach.
+/// A cluster of its own for the life of the object (a benchmark's), kept track of in a new folder
+/// under /tmp.
 class PostgresCluster {
   public:
     PostgresCluster();
