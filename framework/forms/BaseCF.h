@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,7 @@ class TwwCustomDBGrid;
 namespace framework {
 
 class TdmBase;
+class TMT_Doc;
 
 /// A required-field list in its normal form: parts "dataset:field,field" joined by ";", each part
 /// trimmed, parts without a dataset or fields dropped, the fields of a dataset named again (ignoring
@@ -112,6 +114,8 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     /// Why the last query of the main dataset failed (it is closed then); nullopt when it ran.
     std::optional<std::string> LastQueryFailure;
     bool PreviewMode = false;
+    /// The company's layout of this window; loaded on first need (LoadFormLayout).
+    std::unique_ptr<TMT_Doc> LayoutDoc;
 
     // ---- right flags
     bool CanAdd = false;
@@ -197,6 +201,8 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     void F4Lookup(uint16_t& key, platform::TWinControl* control) override;
     void F11Lookup(uint16_t& key, platform::TWinControl* control) override;
     void AfterShow() override;
+    /// The company's layout applied to the form; its required components become required fields.
+    void LoadFormLayout() override;
     void AfterInitialize() override;
     void InitVariables() override;
     void LoadUserRights() override;
@@ -208,6 +214,7 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     TEditState CurrentEditState() const override { return EditState; }
     bool CheckRecordBeforePost(platform::TDataSet& dataSet) override { return CheckRequiredFields(&dataSet); }
     void MainRecordChanged(platform::TDataSet& dataSet) override { RecordChanged(&dataSet); }
+    void ApplyLayoutDefaults() override;
     /// The stored values of a drop-down list on the form that is bound to the field.
     std::vector<std::string> OfferedValues(const platform::TField& field) const override;
     std::string DesignToScreen(const std::string& text) const override {

@@ -2,6 +2,7 @@
 #include "framework/data/BaseCD.h"
 #include "framework/forms/BaseCF.h"
 #include "framework/forms/ToolImages.h"
+#include "framework/language/MTDoc.h"
 #include "platform/core/DesignText.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/Menus.h"

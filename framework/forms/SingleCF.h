@@ -57,6 +57,8 @@ class TfrmSingle : public TfrmBase {
     platform::TToolButton* btnOK;
     platform::TToolButton* btnCancel;
     platform::TPanel* pnlHead;
+    /// Below the pages; hidden and empty until the company's layout puts controls there.
+    platform::TPanel* pnlFoot;
     platform::TPageControl* pgHead;
     /// The job's fields.
     platform::TTabSheet* tbsHead1;
@@ -179,6 +181,8 @@ class TfrmSingle : public TfrmBase {
     void AfterInitialize() override;
     void AfterShow() override;
     void SetupUserFields() override;
+    /// The base's, then the company's layout of the grid's columns.
+    void LoadFormLayout() override;
 
     // ---- what the data module needs of its form
     bool AllowsSortByColumn() const override { return SortByTitle; }

@@ -187,6 +187,15 @@ void TfrmSingle::BuildPages() {
     UseChineseFont(*pnlHead->Font());
     pnlHead->SetVisible(false);
 
+    pnlFoot = new platform::TPanel(this);
+    pnlFoot->SetName("pnlFoot");
+    pnlFoot->SetParent(this);
+    pnlFoot->SetAlign(platform::alBottom);
+    pnlFoot->SetBounds(0, Height() - 16, Width(), 0);
+    pnlFoot->SetCaption("");
+    UseChineseFont(*pnlFoot->Font());
+    pnlFoot->SetVisible(false);
+
     pgHead = new platform::TPageControl(this);
     pgHead->SetName("pgHead");
     pgHead->SetParent(this);

@@ -5,6 +5,8 @@
 #include "framework/data/SingleCD.h"
 #include "framework/forms/SingleCF.h"
 #include "framework/kernel/LibStrs.h"
+#include "framework/language/MTDoc.h"
+#include "framework/controls/FDBGrid.h"
 #include "platform/core/DesignText.h"
 #include "platform/db/Field.h"
 #include "platform/db/wwClientDataSet.h"
@@ -85,6 +87,11 @@ void TfrmSingle::SetupUserFields() {
         edit->SetCaption(label);
         if (combo) combo->SetCaption(label);
     }
+}
+
+void TfrmSingle::LoadFormLayout() {
+    TfrmBase::LoadFormLayout();
+    if (LayoutDoc) LayoutDoc->ApplyGridLayout(*gdHead);
 }
 
 }  // namespace framework
