@@ -4,6 +4,7 @@
 #include "tools/CreateDatabaseVerb.h"
 #include "tools/DemoInit.h"
 #include "tools/LanguageVerbs.h"
+#include "tools/LayoutVerb.h"
 #include "tools/PasswordVerbs.h"
 #include "tools/PermissionVerb.h"
 #include "tools/SystemParameterVerb.h"
@@ -26,7 +27,9 @@ constexpr const char* kUsage =
     "       qvtool permission USER PROGRAM [POWER_DATA [EX_POWER]]\n"
     "                                       show or set a user's rights for a program\n"
     "       qvtool create-db NAME | --system\n"
-    "                                       create an empty company database, or the system database\n";
+    "                                       create an empty company database, or the system database\n"
+    "       qvtool layout show|remove COMPANY PROGRAM | check FILE | store COMPANY PROGRAM FILE\n"
+    "                                       a company's form layout of a program\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "qvtool: " << problem << "\n";
@@ -69,6 +72,7 @@ int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (verb == "sysparam") return RunSystemParameter(args, out, err);
     if (verb == "permission") return RunPermission(args, out, err);
     if (verb == "create-db") return RunCreateDatabase(args, out, err);
+    if (verb == "layout") return RunLayout(args, out, err);
     return Usage(err, "unknown command '" + verb + "'");
 }
 
