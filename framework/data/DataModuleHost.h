@@ -33,6 +33,9 @@ class TDataModuleHost {
     virtual void MainRecordChanged(platform::TDataSet& dataSet) {}
     /// A new row of the main dataset takes the default texts of the user's form layout.
     virtual void ApplyLayoutDefaults() {}
+    /// A new row of the main dataset takes the values of the user-defined fields without sources,
+    /// computed by the server.
+    virtual void ApplyUserFieldDefaults() {}
     /// The values the form offers for a field (a list bound to it that maps shown texts to stored
     /// values); empty when the field takes any value.
     virtual std::vector<std::string> OfferedValues(const platform::TField& field) const { return {}; }

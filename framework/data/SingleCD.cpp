@@ -54,7 +54,7 @@ void TdmSingle::InitNewRecord() {
     WriteKeptValues();
     ApplyShellDefaults();
     if (FormHost()) FormHost()->ApplyLayoutDefaults();
-    if (kCurrentRevision) ApplyUserDefinedDefaults();
+    if (kCurrentRevision && FormHost()) FormHost()->ApplyUserFieldDefaults();
 }
 
 void TdmSingle::WriteKeptValues() {

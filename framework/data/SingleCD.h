@@ -107,7 +107,6 @@ class TdmSingle : public TdmBase {
     bool ShellDefaultsFit();
     void WriteKeptValues();
     void StoreKeptValues();
-    void ApplyUserDefinedDefaults();
     void CreateSelectionField();
     /// Steps one row forward and back so that grids show a changed row count.
     void NudgeMainDataSet();

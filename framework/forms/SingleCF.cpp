@@ -48,8 +48,7 @@ void TfrmSingle::LoadUserRights() {
     TfrmBase::LoadUserRights();
     ShowPage(pgHead->Pages(0));
     FindPageEnds();
-    // Recomputing user-defined fields from their source fields needs the user-defined field
-    // definitions, which this build does not have: no source field is hooked.
+    HookUserFieldSources();
     SetupUserFields();
 }
 

@@ -37,8 +37,8 @@ class TdmSingle;
 class TFDBGrid;
 class TQvBtnDBEdit;
 class TQvDBComboBox;
-/// A user-defined field definition (the user-defined field list, not part of this build yet).
-class TUDFField;
+struct TUDFField;
+class TUDFFields;
 
 /// Controls bound to a key field, to a required field: their colours.
 inline constexpr platform::TColor kKeyFieldColor = 0x00C8C800;       // RGB (0, 200, 200)
@@ -107,6 +107,8 @@ class TfrmSingle : public TfrmBase {
     /// The active page before the current change.
     platform::TTabSheet* PreviousPage = nullptr;
     bool ColorManage = false;
+    /// The user-defined fields recomputed when one of their source fields changes.
+    std::unique_ptr<TUDFFields> UDFDefinitions;
     /// Created at run time, right of ToolButton6.
     platform::TToolButton* ColorButton = nullptr;
     platform::TToolButton* CalcButton = nullptr;
@@ -135,9 +137,12 @@ class TfrmSingle : public TfrmBase {
     /// Outside a GB system, editable combo boxes on main-table fields become required fields.
     virtual void RequireEditableCombos();
     virtual void UpdateBatchMenu() {}
+    /// The server's value of `definition` for the current record (empty when it gives none); a
+    /// source outside the main dataset takes its value from `values` ([0, i] names, [1, i] values).
     virtual void QueryUDFValue(const TUDFField& definition, const platform::Variant& values,
-                               std::string& text) {}
-    virtual void UDFSourceChanged(platform::TField* field) {}
+                               std::string& text);
+    /// A hooked source field changed: every definition listing it is computed anew.
+    virtual void UDFSourceChanged(platform::TField* field);
     /// For "TABLE.FIELDx" of the main table: the main dataset's field FIELD; nullptr otherwise.
     virtual platform::TField* FieldOfQualifiedName(const std::string& name);
     virtual void ApplyColorFilter() {}
@@ -186,6 +191,7 @@ class TfrmSingle : public TfrmBase {
 
     // ---- what the data module needs of its form
     bool AllowsSortByColumn() const override { return SortByTitle; }
+    void ApplyUserFieldDefaults() override;
     bool IsRowSelected(const platform::TDataSet& dataSet) const override;
     void SelectionColumnChanged() override;
 
@@ -282,7 +288,13 @@ class TfrmSingle : public TfrmBase {
     /// The grid columns that link to other jobs (LinkFields).
     void LoadLinkFields();
 
+    // ---- user-defined fields (SingleCFUserFields.cpp)
+    /// Replaces the change handler of every source field of UDFDefinitions by UDFSourceChanged.
+    void HookUserFieldSources();
+
     std::unique_ptr<platform::TStringList> pageEndControls_;
+    /// Source fields being recomputed from: a definition that feeds itself stops there.
+    std::set<const platform::TField*> recomputing_;
     std::unique_ptr<platform::TStringList> attachmentKeys_;
     /// Rows the grid marks, by key.
     std::set<std::string> selectedRows_;

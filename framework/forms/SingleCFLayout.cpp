@@ -2,6 +2,7 @@
 // editors and the binding of their handlers.
 #include "framework/controls/FDBGrid.h"
 #include "framework/controls/QvrEdit.h"
+#include "framework/display/libUDF.h"
 #include "framework/forms/SingleCF.h"
 #include "framework/forms/SingleCFImages.h"
 #include "framework/forms/ToolImages.h"

@@ -81,6 +81,14 @@ TableDef Admtl() {
         {"TL001", "TL002"});
 }
 
+TableDef Admtq() {
+    // The value queries of user-defined fields: a SELECT an administrator stored under the identifier
+    // ADMTL.TL013 names, its parameters taking the line's source values in order.
+    return Table("ADMTQ",
+                 WithAudit({Text("TQ001", kFieldName, true), Text("TQ002", kName), Text("TQ003", 0)}),
+                 {"TQ001"});
+}
+
 TableDef Admmd() {
     // Labels of user-defined fields per table: Chinese and English.
     return Table("ADMMD",
@@ -143,7 +151,7 @@ TableDef F2Link() {
 const std::vector<TableDef>& CompanyTables() {
     static const std::vector<TableDef> tables = {Cmsmr(), Admmb(), Admmr(),   Admnh(),  Admtk(),
                                                  Admtl(), Admmd(), Warrant(), Attach(), Numfd(),
-                                                 Cmsmf(), Docus(), F2Link()};
+                                                 Cmsmf(), Docus(), F2Link(),  Admtq()};
     return tables;
 }
 

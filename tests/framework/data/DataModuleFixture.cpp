@@ -72,6 +72,11 @@ void StubHost::ApplyLayoutDefaults() {
         SetFieldText(layoutDataSet->FieldByName("MR004"), layoutDefault, true);
 }
 
+void StubHost::ApplyUserFieldDefaults() {
+    if (!userFieldDefault.empty() && layoutDataSet)
+        SetFieldText(layoutDataSet->FieldByName("MR004"), userFieldDefault, true);
+}
+
 platform::TModalResult StubHost::ShowHostMessage(const std::string& text, platform::TMsgDlgType type,
                                                  platform::TMsgDlgButtons buttons) {
     messages.push_back(text);

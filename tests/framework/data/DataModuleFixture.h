@@ -40,6 +40,7 @@ class StubHost : public TDataModuleHost {
     bool CheckRecordBeforePost(platform::TDataSet& dataSet) override { return recordOk; }
     void MainRecordChanged(platform::TDataSet& dataSet) override { ++rowChanges; }
     void ApplyLayoutDefaults() override;
+    void ApplyUserFieldDefaults() override;
     std::string UICodePage() const override { return codePage; }
     platform::TModalResult ShowHostMessage(const std::string& text, platform::TMsgDlgType type,
                                            platform::TMsgDlgButtons buttons) override;
@@ -54,6 +55,8 @@ class StubHost : public TDataModuleHost {
     std::set<std::string> selected;
     /// MR004 a new row takes from the layout's defaults, when set.
     std::string layoutDefault;
+    /// MR004 a new row takes from the user-defined fields after the layout, when set.
+    std::string userFieldDefault;
     platform::TDataSet* layoutDataSet = nullptr;
     int rowChanges = 0;
     /// What the form's lists offer, by field name.
