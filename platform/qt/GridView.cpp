@@ -62,6 +62,7 @@ class GridView::Surface : public QAbstractScrollArea {
     explicit Surface(QWidget* parent) : QAbstractScrollArea(parent) {
         setFrameShape(QFrame::NoFrame);
         viewport()->setBackgroundRole(QPalette::Window);
+        viewport()->setMouseTracking(true);
     }
 
     void SetPicture(const std::vector<CanvasOperation>& picture, const QRect& cells, const QColor& lines) {
@@ -115,6 +116,12 @@ bool GridView::ModelTakesMouse(const QWidget* target) const {
 void GridView::SyncContent() {
     SyncScrollBars();
     RepaintModel();
+    // The cursor and the hint follow the mouse through the model (a link under Ctrl, a record's hint).
+    const TControl& grid = Control();
+    const Qt::CursorShape shape = CursorShapeOf(grid.Cursor());
+    if (surface_.viewport()->cursor().shape() != shape) surface_.viewport()->setCursor(shape);
+    const QString hint = grid.ShowHint() ? Text(grid.Hint().substr(0, grid.Hint().find('|'))) : QString();
+    if (surface_.viewport()->toolTip() != hint) surface_.viewport()->setToolTip(hint);
 }
 
 void GridView::RepaintModel() {

@@ -19,6 +19,8 @@ class GridView : public ControlView {
     ~GridView() override;
     /// The cells take the mouse; the scroll bars keep it.
     bool ModelTakesMouse(const QWidget* target) const override;
+    /// A grid follows the mouse over its cells (links, the hint of the record).
+    bool TracksMouse() const override { return true; }
 
   protected:
     void SyncContent() override;

@@ -48,6 +48,9 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
             return Mouse(watched, event);
+        case QEvent::MouseMove:
+            MouseMove(watched, static_cast<const QMouseEvent&>(*event));
+            return false;
         default:
             return false;
     }
@@ -79,6 +82,18 @@ bool InputFilter::Key(QObject* watched, QEvent* event) {
     return true;
 }
 
+void InputFilter::MouseMove(QObject* watched, const QMouseEvent& mouse) {
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    ControlView* view = widget ? ControlView::Find(widget) : nullptr;
+    // Only controls that follow the mouse themselves (a grid's links and hints) hear of it.
+    if (!view || !view->ControlAlive() || !view->TracksMouse() || !view->ModelTakesMouse(widget)) return;
+    const QPoint at = view->ModelPoint(widget, mouse.position().toPoint());
+    TControl& control = view->Control();
+    const TShiftState shift = ShiftStateOf(mouse.modifiers());
+    GuardedCall([&] { MoveMouseOver(control, {at.x(), at.y()}, shift); });
+    changed_();
+}
+
 bool InputFilter::Mouse(QObject* watched, QEvent* event) {
     const auto* widget = qobject_cast<const QWidget*>(watched);
     ControlView* view = widget ? ControlView::Find(widget) : nullptr;
@@ -103,7 +118,8 @@ bool InputFilter::Mouse(QObject* watched, QEvent* event) {
     GuardedCall([&] {
         if (event->type() == QEvent::MouseButtonRelease)
             clicked =
-                ClickControlAt(control, point, ButtonOf(mouse.button())) && mouse.button() == Qt::LeftButton;
+                ClickControlAt(control, point, ButtonOf(mouse.button()), ShiftStateOf(mouse.modifiers())) &&
+                mouse.button() == Qt::LeftButton;
         else if (event->type() == QEvent::MouseButtonDblClick)
             DoubleClickControlAt(control, point);
     });

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QMouseEvent;
+
 namespace platform {
 
 /// The property that marks the window of a shown form.
@@ -22,6 +24,7 @@ class InputFilter : public QObject {
   private:
     bool Key(QObject* watched, QEvent* event);
     bool Mouse(QObject* watched, QEvent* event);
+    void MouseMove(QObject* watched, const QMouseEvent& mouse);
 
     std::function<void()> changed_;
 };

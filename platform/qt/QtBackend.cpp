@@ -28,29 +28,6 @@ namespace {
 // Changes the model does not announce (menu items, hints) show at the latest after this long.
 constexpr int kSweepMilliseconds = 200;
 
-Qt::CursorShape ShapeOf(TCursor cursor) {
-    switch (cursor) {
-        case crHourGlass:
-        case crSQLWait:
-            return Qt::WaitCursor;
-        case crAppStart:
-            return Qt::BusyCursor;
-        case crIBeam:
-            return Qt::IBeamCursor;
-        case crCross:
-            return Qt::CrossCursor;
-        case crHandPoint:
-            return Qt::PointingHandCursor;
-        case crNo:
-        case crNoDrop:
-            return Qt::ForbiddenCursor;
-        case crHelp:
-            return Qt::WhatsThisCursor;
-        default:
-            return Qt::ArrowCursor;
-    }
-}
-
 QString SystemText(const std::string& ansi) {
     return QString::fromStdU16String(AnsiToWide(ansi));
 }
@@ -157,9 +134,9 @@ void QtBackend::SetCursor(TCursor cursor) {
     if (cursor == crDefault) {
         while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     } else if (QGuiApplication::overrideCursor()) {
-        QGuiApplication::changeOverrideCursor(ShapeOf(cursor));
+        QGuiApplication::changeOverrideCursor(CursorShapeOf(cursor));
     } else {
-        QGuiApplication::setOverrideCursor(ShapeOf(cursor));
+        QGuiApplication::setOverrideCursor(CursorShapeOf(cursor));
     }
 }
 

@@ -24,11 +24,14 @@ bool TCustomGrid::MoveCurrent(int32_t col, int32_t row, bool extend) {
 }
 
 void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+    // The clicked cell is current before OnMouseDown runs, so the handler works on it.
     const auto alive = Alive();
-    TCustomControl::MouseDown(button, shift, x, y);
-    if (!*alive || button != mbLeft) return;
-    const TGridCoord cell = MouseCoord(x, y);
-    if (cell.X >= fixedCols_ && cell.Y >= fixedRows_) MoveCurrent(cell.X, cell.Y, shift.Contains(ssShift));
+    if (button == mbLeft) {
+        const TGridCoord cell = MouseCoord(x, y);
+        if (cell.X >= fixedCols_ && cell.Y >= fixedRows_)
+            MoveCurrent(cell.X, cell.Y, shift.Contains(ssShift));
+    }
+    if (*alive) TCustomControl::MouseDown(button, shift, x, y);
 }
 
 void TCustomGrid::KeyDown(uint16_t& key, TShiftState shift) {
