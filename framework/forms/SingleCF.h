@@ -12,16 +12,20 @@
 // and buttons, disabled; the run modes that need them report that they are not available.
 
 #include "framework/forms/BaseCF.h"
+#include "framework/forms/LinkCondition.h"
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Geometry.h"
+#include "platform/vcl/Grid.h"
 
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace platform {
 class TBrush;
+class TCanvas;
 class TField;
 class TFont;
 class TPageControl;
@@ -37,8 +41,11 @@ class TdmSingle;
 class TFDBGrid;
 class TQvBtnDBEdit;
 class TQvDBComboBox;
+struct TColorCondition;
 struct TUDFField;
 class TUDFFields;
+class TColorComponents;
+class TColorQBEForm;
 
 /// Controls bound to a key field, to a required field: their colours.
 inline constexpr platform::TColor kKeyFieldColor = 0x00C8C800;       // RGB (0, 200, 200)
@@ -107,6 +114,10 @@ class TfrmSingle : public TfrmBase {
     /// The active page before the current change.
     platform::TTabSheet* PreviousPage = nullptr;
     bool ColorManage = false;
+    /// The colour rules of the grid and the edits, while colour management is on.
+    std::unique_ptr<TColorComponents> ColorComponents;
+    /// The colour filter dialog, when the rules colour gdHead.
+    TColorQBEForm* ColorQBEForm = nullptr;
     /// The user-defined fields recomputed when one of their source fields changes.
     std::unique_ptr<TUDFFields> UDFDefinitions;
     /// Created at run time, right of ToolButton6.
@@ -145,8 +156,10 @@ class TfrmSingle : public TfrmBase {
     virtual void UDFSourceChanged(platform::TField* field);
     /// For "TABLE.FIELDx" of the main table: the main dataset's field FIELD; nullptr otherwise.
     virtual platform::TField* FieldOfQualifiedName(const std::string& name);
-    virtual void ApplyColorFilter() {}
-    virtual void ColorConditionClick(platform::TObject* sender) {}
+    /// Re-queries with the ticked colour conditions of gdHead added to the current condition.
+    virtual void ApplyColorFilter();
+    /// A colour menu entry: its condition alone is ticked, then the colour filter runs.
+    virtual void ColorConditionClick(platform::TObject* sender);
     /// After the query dialog was prepared.
     virtual void AfterPrepareQuery() {}
     /// Adds a record with the fields of `param` ([0, i] names, [1, i] values) preset; the form
@@ -154,7 +167,8 @@ class TfrmSingle : public TfrmBase {
     virtual void AddWithPresets(const platform::Variant& param);
     /// The same for an edit of the current record.
     virtual void EditWithPresets(const platform::Variant& param);
-    virtual void FollowLink(platform::TwwCustomDBGrid* grid, platform::TDataSet* dataSet) {}
+    /// Starts the job the selected cell of `grid` links to, with a condition of the record's values.
+    virtual void FollowLink(platform::TwwCustomDBGrid* grid, platform::TDataSet* dataSet);
     virtual void SavedConditionClick(platform::TObject* sender) {}
     virtual void GetPrintFormat(const std::string& program, const std::string& kind,
                                 platform::Variant& answer) {}
@@ -192,6 +206,14 @@ class TfrmSingle : public TfrmBase {
     // ---- what the data module needs of its form
     bool AllowsSortByColumn() const override { return SortByTitle; }
     void ApplyUserFieldDefaults() override;
+    bool ColorManagementActive() const override;
+    void RefreshColorRows(bool afterInsert) override;
+    void ResetRowColors() override;
+    void ApplyRowColors(platform::TDataSet& colorDataSet) override;
+
+    /// The colour menu of ColorButton, one owner-drawn entry per condition of gdHead; false when
+    /// there is none.
+    bool BuildColorMenu();
     bool IsRowSelected(const platform::TDataSet& dataSet) const override;
     void SelectionColumnChanged() override;
 
@@ -231,6 +253,14 @@ class TfrmSingle : public TfrmBase {
     void gdHeadMouseDown(platform::TObject* sender, platform::TMouseButton button,
                          platform::TShiftState shift, int32_t x, int32_t y);
     void gdHeadMouseMove(platform::TObject* sender, platform::TShiftState shift, int32_t x, int32_t y);
+    void gdHeadKeyUp(platform::TObject* sender, uint16_t& key, platform::TShiftState shift);
+    void gdHeadCalcCellColors(platform::TObject* sender, platform::TField* field,
+                              platform::TGridDrawState state, bool highlight, platform::TFont* font,
+                              platform::TBrush* brush);
+    void btnColorQueryClick(platform::TObject* sender);
+    /// An entry of the colour menu painted in its condition's colours.
+    void ColorMenuDrawItem(platform::TObject* sender, platform::TCanvas* canvas, const platform::TRect& rect,
+                           bool selected);
 
   private:
     // ---- design (SingleCFLayout.cpp)
@@ -287,6 +317,24 @@ class TfrmSingle : public TfrmBase {
     void ReportQueryFailure(const std::string& failure);
     /// The grid columns that link to other jobs (LinkFields).
     void LoadLinkFields();
+
+    // ---- colour rules (SingleCFColors.cpp)
+    /// The program's colour rules, its colour menu and its filter dialog, when colour management is on.
+    void LoadColorRules();
+    /// The conditions of the component colouring gdHead; nullptr without one.
+    std::vector<TColorCondition>* GridColorConditions() const;
+    /// The key values of the current row as the colour dataset's Locate takes them.
+    platform::Variant CurrentKeyValues() const;
+
+    // ---- links (SingleCFLinks.cpp)
+    /// Whether `fieldName` is one of LinkFields (ignoring case).
+    bool IsLinkField(const std::string& fieldName) const;
+    /// The link the selected cell of `grid` follows and the target's condition; none when the
+    /// definitions or the values leave nothing to follow.
+    void FindLink(platform::TwwCustomDBGrid& grid, platform::TDataSet& dataSet, std::optional<TLinkRow>& row,
+                  std::optional<std::string>& condition);
+    /// The grid's hint, when it has none, from the colour rule of the current record.
+    void ShowColorHint();
 
     // ---- user-defined fields (SingleCFUserFields.cpp)
     /// Replaces the change handler of every source field of UDFDefinitions by UDFSourceChanged.

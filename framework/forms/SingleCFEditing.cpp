@@ -4,6 +4,7 @@
 #include "framework/data/Brokers.h"
 #include "framework/data/ControlHelpers.h"
 #include "framework/data/SingleCD.h"
+#include "framework/display/libColormanage.h"
 #include "framework/forms/SingleCF.h"
 #include "platform/core/AnsiString.h"
 #include "platform/core/DesignText.h"
@@ -51,6 +52,7 @@ bool TfrmSingle::DoAdd(bool resetCarried) {
 bool TfrmSingle::DoEdit() {
     if (!SingleModule()) return false;
     if (FocusPageOne || pgHead->ActivePage() == tbsBrowse) ShowPage(pgHead->Pages(0));
+    if (ColorManage && ColorComponents) ColorComponents->RestoreLooks();
     const bool editing = TfrmBase::DoEdit();
     FocusIfPossible(FirstEditControl);
     return editing;

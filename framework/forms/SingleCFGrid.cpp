@@ -60,7 +60,8 @@ bool TfrmSingle::OnSelectionColumn() const {
 
 // ---- queries
 
-void TfrmSingle::SetQuery(platform::TClientDataSet* dataSet, const std::string& where, const std::string& order) {
+void TfrmSingle::SetQuery(platform::TClientDataSet* dataSet, const std::string& where,
+                          const std::string& order) {
     TdmSingle* module = SingleModule();
     const bool main = module && dataSet == module->cdsMain;
     // A new result has rows of its own; marks of the old one mean nothing there.
@@ -70,14 +71,6 @@ void TfrmSingle::SetQuery(platform::TClientDataSet* dataSet, const std::string& 
 }
 
 // ---- grid handlers
-
-void TfrmSingle::gdHeadMouseDown(TObject*, platform::TMouseButton, platform::TShiftState, int32_t x, int32_t y) {
-    gridMouse_ = {x, y};
-}
-
-void TfrmSingle::gdHeadMouseMove(TObject*, platform::TShiftState, int32_t x, int32_t y) {
-    gridMouse_ = {x, y};
-}
 
 void TfrmSingle::gdHeadDblClick(TObject*) {
     if (!OnSelectionColumn()) {
@@ -112,7 +105,8 @@ void TfrmSingle::gdHeadTitleButtonClick(TObject*, const std::string& fieldName) 
 
 void TfrmSingle::gdHeadCalcTitleImage(TObject*, TField* field, int32_t& index) {
     TdmSingle* module = SingleModule();
-    if (module && field && field == module->SortField()) index = module->IsAscendingOrder(module->cdsMain) ? 0 : 1;
+    if (module && field && field == module->SortField())
+        index = module->IsAscendingOrder(module->cdsMain) ? 0 : 1;
 }
 
 void TfrmSingle::gdHeadCalcTitleAttributes(TObject*, const std::string& fieldName, platform::TFont*,

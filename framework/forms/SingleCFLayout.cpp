@@ -2,6 +2,8 @@
 // editors and the binding of their handlers.
 #include "framework/controls/FDBGrid.h"
 #include "framework/controls/QvrEdit.h"
+#include "framework/display/QvColorQBE.h"
+#include "framework/display/libColormanage.h"
 #include "framework/display/libUDF.h"
 #include "framework/forms/SingleCF.h"
 #include "framework/forms/SingleCFImages.h"
@@ -47,8 +49,8 @@ void UseChineseFont(platform::TFont& font) {
     font.SetHeight(-13);
 }
 
-TMenuItem* NewItem(platform::TComponent* owner, const char* name, const char* caption, TShortCut shortCut = platform::scNone,
-                   int32_t image = -1) {
+TMenuItem* NewItem(platform::TComponent* owner, const char* name, const char* caption,
+                   TShortCut shortCut = platform::scNone, int32_t image = -1) {
     auto* item = new TMenuItem(owner);
     item->SetName(name);
     item->SetCaption(platform::DesignText(caption));
@@ -79,7 +81,8 @@ TfrmSingle::TfrmSingle(platform::TComponent* owner)
     SetBounds(Left(), Top(), 733, 447);
     Font()->SetName("MS Sans Serif");
     Font()->SetHeight(-11);
-    for (int i = 0; i < Status->Panels()->Count(); ++i) Status->Panels()->Items(i)->SetWidth(kStatusWidths[i]);
+    for (int i = 0; i < Status->Panels()->Count(); ++i)
+        Status->Panels()->Items(i)->SetWidth(kStatusWidths[i]);
 
     BuildMenus();
     BuildCommands();
@@ -162,9 +165,10 @@ void TfrmSingle::BuildMenus() {
         return item;
     };
     miExport = topLevel("miExport", "汇出(&E)");
-    miTable2Excel = AddItem(miExport, NewItem(this, "miTable2Excel", "资料转Excel(含格式)", ShortCut(platform::VK_F1, {ssCtrl})));
-    miTable2Excel2 =
-        AddItem(miExport, NewItem(this, "miTable2Excel2", "资料转Excel(不含格式)", ShortCut(platform::VK_F2, {ssCtrl})));
+    miTable2Excel = AddItem(
+        miExport, NewItem(this, "miTable2Excel", "资料转Excel(含格式)", ShortCut(platform::VK_F1, {ssCtrl})));
+    miTable2Excel2 = AddItem(miExport, NewItem(this, "miTable2Excel2", "资料转Excel(不含格式)",
+                                               ShortCut(platform::VK_F2, {ssCtrl})));
     P1 = topLevel("P1", "整批处理(&P)");
     miBBPrint = AddItem(P1, NewItem(this, "miBBPrint", "整批打印"));
     AddItem(P1, NewItem(this, "mmm", "-"));
@@ -173,8 +177,8 @@ void TfrmSingle::BuildMenus() {
     miTools = topLevel("miTools", "工具(&T)");
     miCacl = AddItem(miTools, NewItem(this, "miCacl", "计算器"));
     miOptions = AddItem(miTools, NewItem(this, "miOptions", "选项(&O)"));
-    for (TMenuItem* item : {miTable2Excel, miTable2Excel2, miBBPrint, miBBSelectAll, miBBUnSelectAll, miCacl, miOptions,
-                            miDirectPrint, miPriewPrint, miVoucherFormatsPrint})
+    for (TMenuItem* item : {miTable2Excel, miTable2Excel2, miBBPrint, miBBSelectAll, miBBUnSelectAll, miCacl,
+                            miOptions, miDirectPrint, miPriewPrint, miVoucherFormatsPrint})
         item->SetEnabled(false);
 }
 
@@ -238,9 +242,10 @@ void TfrmSingle::BuildGrid() {
     gdHead->SetTitleLines(1);
     gdHead->SetFixedDataCols(0);
     gdHead->SetScrollBars(platform::ssHorizontal);
-    gdHead->SetOptions({platform::dgEditing, platform::dgTitles, platform::dgIndicator, platform::dgColumnResize,
-                        platform::dgColLines, platform::dgRowLines, platform::dgTabs, platform::dgAlwaysShowSelection,
-                        platform::dgConfirmDelete, platform::dgCancelOnExit, platform::dgMultiSelect});
+    gdHead->SetOptions({platform::dgEditing, platform::dgTitles, platform::dgIndicator,
+                        platform::dgColumnResize, platform::dgColLines, platform::dgRowLines,
+                        platform::dgTabs, platform::dgAlwaysShowSelection, platform::dgConfirmDelete,
+                        platform::dgCancelOnExit, platform::dgMultiSelect});
     gdHead->SetTitleImageList(SortMapList);
 }
 
@@ -288,12 +293,15 @@ void TfrmSingle::BindHandlers() {
     bind(gdHead->OnDblClick, "gdHeadDblClick", &TfrmSingle::gdHeadDblClick);
     bind(gdHead->OnColEnter, "gdHeadColEnter", &TfrmSingle::gdHeadColEnter);
     gdHead->OnKeyDown = MakeMethod(this, "gdHeadKeyDown", &TfrmSingle::gdHeadKeyDown);
-    gdHead->OnTitleButtonClick = MakeMethod(this, "gdHeadTitleButtonClick", &TfrmSingle::gdHeadTitleButtonClick);
+    gdHead->OnTitleButtonClick =
+        MakeMethod(this, "gdHeadTitleButtonClick", &TfrmSingle::gdHeadTitleButtonClick);
     gdHead->OnCalcTitleImage = MakeMethod(this, "gdHeadCalcTitleImage", &TfrmSingle::gdHeadCalcTitleImage);
     gdHead->OnCalcTitleAttributes =
         MakeMethod(this, "gdHeadCalcTitleAttributes", &TfrmSingle::gdHeadCalcTitleAttributes);
     gdHead->OnMouseDown = MakeMethod(this, "gdHeadMouseDown", &TfrmSingle::gdHeadMouseDown);
     gdHead->OnMouseMove = MakeMethod(this, "gdHeadMouseMove", &TfrmSingle::gdHeadMouseMove);
+    gdHead->OnKeyUp = MakeMethod(this, "gdHeadKeyUp", &TfrmSingle::gdHeadKeyUp);
+    gdHead->OnCalcCellColors = MakeMethod(this, "gdHeadCalcCellColors", &TfrmSingle::gdHeadCalcCellColors);
 }
 
 void TfrmSingle::CreateRunTimeButtons() {
@@ -309,6 +317,7 @@ void TfrmSingle::CreateRunTimeButtons() {
     ColorButton = button("ColorButton", first + 1);
     ColorButton->SetStyle(platform::tbsDropDown);
     ColorButton->SetDropdownMenu(pmColorCondition);
+    ColorButton->OnClick = platform::MakeMethod(this, "btnColorQueryClick", &TfrmSingle::btnColorQueryClick);
     CalcButton = button("CalcButton", first);
     // The calculator is not part of this build.
     CalcButton->SetEnabled(false);

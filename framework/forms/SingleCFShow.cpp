@@ -3,6 +3,7 @@
 #include "framework/controls/FDBGrid.h"
 #include "framework/data/Brokers.h"
 #include "framework/data/SingleCD.h"
+#include "framework/display/libColormanage.h"
 #include "framework/forms/SingleCF.h"
 #include "framework/kernel/LibStrs.h"
 #include "framework/language/CodeConverter.h"
@@ -34,11 +35,12 @@ std::string RowText(const Variant& row, int column) {
 
 void TfrmSingle::FormShow(platform::TObject* sender) {
     StartQueryApplied = false;
-    // The colour rules and their filter dialog are not part of this build: no colour button.
-    ColorButton->SetVisible(false);
+    LoadColorRules();
+    ColorButton->SetVisible(ColorManage && btnQuery->Visible() && ColorQBEForm);
     ArrangeToolButtons(ToolBar1);
     TfrmBase::FormShow(sender);
     ListQuerySchemes();
+    if (ColorComponents) ColorComponents->SaveLooks();
     if (StartQueryApplied) {
         if (TdmSingle* module = SingleModule()) module->RefreshRowColour();
     }
