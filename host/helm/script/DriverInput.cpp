@@ -109,8 +109,10 @@ void ScriptDriver::Do(const Click& click) {
                  "a cell out of view");
             return;
         }
-        clicked =
-            platform::ClickControlAt(*grid, {cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2});
+        // The mouse comes to the cell first, with the keys held, as a hand moves it there.
+        const platform::TPoint middle{cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2};
+        clicked = platform::MoveMouseOver(*grid, middle, click.shift) &&
+                  platform::ClickControlAt(*grid, middle, platform::mbLeft, click.shift);
     } else if (auto* item = dynamic_cast<platform::TMenuItem*>(&component)) {
         clicked = platform::ClickMenuItem(*item);
     } else if (auto* page = dynamic_cast<platform::TTabSheet*>(&component)) {

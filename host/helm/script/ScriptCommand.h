@@ -60,6 +60,8 @@ struct GridCell {
 struct Click {
     std::string component;
     std::optional<GridCell> cell;
+    /// Keys held while clicking a grid cell ("Ctrl+gdHead[0,MR002]").
+    platform::TShiftState shift;
     friend bool operator==(const Click&, const Click&) = default;
 };
 struct Answer {

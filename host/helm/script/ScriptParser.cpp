@@ -109,9 +109,17 @@ bool IsName(std::string_view text) {
 
 /// `name` or `name[row,column]`.
 Click ParseClick(Arguments& args) {
-    const std::string word = args.Word("component");
+    const std::string written = args.Word("component");
+    std::string_view rest = written;
+    const std::optional<platform::TShiftState> shift = ParseModifiers(rest);
+    if (!shift) args.Fail("unknown key held in \"" + written + "\"");
+    const std::string word(rest);
     const size_t open = word.find('[');
-    if (open == std::string::npos) return {word, std::nullopt};
+    if (open == std::string::npos) {
+        if (!shift->Empty())
+            args.Fail("keys are held only while clicking a grid cell, not \"" + written + "\"");
+        return {word, std::nullopt, {}};
+    }
     const size_t comma = word.find(',', open);
     if (open == 0 || comma == std::string::npos || !word.ends_with(']'))
         args.Fail("a grid cell is written grid[row,column], not \"" + word + "\"");
@@ -126,7 +134,7 @@ Click ParseClick(Arguments& args) {
     }
     if (!valid)
         args.Fail("a grid cell is written grid[row,column] or grid[title,column], not \"" + word + "\"");
-    return {word.substr(0, open), GridCell{row, column}};
+    return {word.substr(0, open), GridCell{row, column}, *shift};
 }
 
 /// The text before the last dot and the name after it.
