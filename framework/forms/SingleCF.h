@@ -33,6 +33,7 @@ class TPanel;
 class TPopupMenu;
 class TStringList;
 class TTabSheet;
+class XmlNode;
 }  // namespace platform
 
 namespace framework {
@@ -325,6 +326,14 @@ class TfrmSingle : public TfrmBase {
     std::vector<TColorCondition>* GridColorConditions() const;
     /// The key values of the current row as the colour dataset's Locate takes them.
     platform::Variant CurrentKeyValues() const;
+
+    // ---- XML import (SingleCFImport.cpp)
+    /// Adds and saves one record of an import document; throws what stops the import.
+    void ImportRecord(const platform::XmlNode& record, const std::vector<std::string>& headFields,
+                      const std::vector<std::string>& bodyFields);
+    /// Drops the record `number` (from 1) that could not be imported and tells the user; the window
+    /// stays open on the records saved before it.
+    void StopImport(int number, const std::string& reason);
 
     // ---- links (SingleCFLinks.cpp)
     /// Whether `fieldName` is one of LinkFields (ignoring case).

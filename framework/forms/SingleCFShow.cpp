@@ -115,16 +115,6 @@ void TfrmSingle::RunStartMode() {
     }
 }
 
-void TfrmSingle::ImportXml(const std::string& text) {
-    if (text.empty()) {
-        CloseAfterShow = false;
-        return;
-    }
-    // The window was started only to import: tell the user it cannot, and close as after an import.
-    CloseAfterShow = true;
-    Broker->ShowMsg("E", "000032", {Variant("本作业不支持XML导入!"_gb)});
-}
-
 // ---- the query command
 
 void TfrmSingle::PrepareQueryDialog() {

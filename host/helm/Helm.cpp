@@ -20,6 +20,7 @@
 #include "platform/vcl/HeadlessBackend.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -102,7 +103,9 @@ int RunScript(const CommandLine& line, const ClientSettings& settings, const Man
     const BackendReset reset;
     Shell shell(settings, options);
     if (!Begin(shell, line)) return kFailed;
-    script::ScriptDriver driver(shell, backend, std::cout, {line.screenshots});
+    script::ScriptDriver driver(
+        shell, backend, std::cout,
+        {line.screenshots, std::filesystem::path(line.script).parent_path().string()});
     return driver.Run(std::move(commands));
 }
 

@@ -26,6 +26,9 @@ struct Open {
 };
 struct Parameter {
     std::string where;
+    /// Instead of `where`: a UTF-8 file whose text is the condition (an import document), relative
+    /// to the script's folder.
+    std::string file;
     friend bool operator==(const Parameter&, const Parameter&) = default;
 };
 struct Show {

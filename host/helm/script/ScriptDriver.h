@@ -46,6 +46,8 @@ inline constexpr int kScriptError = 2;
 struct DriverOptions {
     /// Where screenshots go ("." when empty).
     std::string screenshotFolder;
+    /// The script's own folder, against which `parameter file` names resolve.
+    std::string scriptFolder;
 };
 
 class ScriptDriver {

@@ -23,6 +23,8 @@ class Arguments {
 
     int Line() const { return line_; }
     bool AtEnd() const { return next_ == tokens_.size(); }
+    /// Whether a bare word (not a text in double quotes) comes next.
+    bool NextIsWord() const { return !AtEnd() && !tokens_[next_].text; }
 
     [[noreturn]] void Fail(const std::string& message) const { throw ScriptError(line_, message); }
 
@@ -237,7 +239,14 @@ const std::map<std::string, CommandParser, std::less<>>& Parsers() {
          }},
         {"parameter",
          [](Arguments& args) {
-             Parameter parameter{args.Text("condition")};
+             Parameter parameter;
+             if (args.NextIsWord()) {
+                 if (!SameText(args.Word("file"), "file"))
+                     args.Fail("parameter takes a condition in double quotes or file \"PATH\"");
+                 parameter.file = args.Text("file name");
+             } else {
+                 parameter.where = args.Text("condition");
+             }
              args.End();
              return CommandBody(std::move(parameter));
          }},
