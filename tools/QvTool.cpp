@@ -20,8 +20,9 @@ constexpr const char* kUsage =
     "       qvtool lang-table --out FILE    generate a complete GB/BIG5 \"Language\" code table\n"
     "       qvtool convert gb2big5|big52gb IN OUT\n"
     "                                       convert a text file with the installation's code table\n"
-    "       qvtool demo-init DIR [--force] [--jobs FOLDER]\n"
-    "                                       create a demo installation in DIR (job modules in FOLDER)\n"
+    "       qvtool demo-init DIR [--force] [--jobs FOLDER] [--showcase]\n"
+    "                                       create a demo installation in DIR (job modules in FOLDER;\n"
+    "                                       with the showcase of user-defined fields and a layout)\n"
     "       qvtool sysparam COMPANY NAME [VALUE]\n"
     "                                       show or set a company's system parameter\n"
     "       qvtool permission USER PROGRAM [POWER_DATA [EX_POWER]]\n"
@@ -66,7 +67,8 @@ int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (verb == "demo-init") {
         const auto options = ParseDemoInitArguments(args);
-        if (!options) return Usage(err, "demo-init takes a folder, --force and --jobs FOLDER at most");
+        if (!options)
+            return Usage(err, "demo-init takes a folder, --force, --jobs FOLDER and --showcase at most");
         return InitDemo(*options, out, err);
     }
     if (verb == "sysparam") return RunSystemParameter(args, out, err);

@@ -10,6 +10,7 @@
 #                            the user's rights for the program ("qvtool permission"); may repeat
 #   # remove: FILE           the demo installation's FILE (server/Data/ZEDuvo65.db, client/Language)
 #                            is removed before the run and must still be missing after it; may repeat
+#   # demo: ARGS             more arguments for "qvtool demo-init" (--showcase)
 #   # exit: N                the exit status (0 when not given)
 #   # args: ...              more arguments for helm, e.g. --dependency-version 7999
 #   # output: TEXT           the transcript (stdout and stderr) contains TEXT; may repeat
@@ -32,7 +33,7 @@ set(permissions)
 set(client_keys)
 set(removed)
 set(onces)
-file(STRINGS ${SCRIPT} header ENCODING UTF-8 REGEX "^# (exit|args|output|absent|once|file|sysparam|permission|client|env|remove): ")
+file(STRINGS ${SCRIPT} header ENCODING UTF-8 REGEX "^# (demo|exit|args|output|absent|once|file|sysparam|permission|client|env|remove): ")
 foreach(line IN LISTS header)
   string(REGEX MATCH "^# ([a-z]+): (.*)$" match "${line}")
   set(key ${CMAKE_MATCH_1})
@@ -58,6 +59,8 @@ foreach(line IN LISTS header)
     list(APPEND permissions "${value}")
   elseif(key STREQUAL "client")
     list(APPEND client_keys "${value}")
+  elseif(key STREQUAL "demo")
+    separate_arguments(demo_init_arguments UNIX_COMMAND "${value}")
   elseif(key STREQUAL "remove")
     list(APPEND removed "${value}")
   elseif(key STREQUAL "env")
