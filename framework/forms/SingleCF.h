@@ -143,9 +143,13 @@ class TfrmSingle : public TfrmBase {
     virtual void pgHeadChange(platform::TObject* sender);
     /// The main dataset's field `field` when `table` is the main table; nullptr otherwise.
     virtual platform::TField* FieldOfMainTable(const std::string& table, const std::string& field);
-    virtual void OpenAttachments() {}
-    virtual bool HasAttachment() { return false; }
-    virtual void LoadAttachmentKeys() {}
+    /// The attachment window for the current record, when attachments are enabled; reports that the
+    /// window is not installed when it is missing.
+    virtual void OpenAttachments();
+    /// Whether the current record's key text is among AttachmentKeys.
+    virtual bool HasAttachment();
+    /// The key texts of the records of this program and company that have attachments, sorted.
+    virtual void LoadAttachmentKeys();
     /// Outside a GB system, editable combo boxes on main-table fields become required fields.
     virtual void RequireEditableCombos();
     virtual void UpdateBatchMenu() {}
@@ -190,6 +194,8 @@ class TfrmSingle : public TfrmBase {
     /// Posts and applies the record; keeps adding, closes or returns to Browse after a success.
     bool DoSave() override;
     bool DoCancel(bool confirm) override;
+    /// The base's delete; once it succeeded, the record's attachments go too.
+    bool DoDelete(bool confirm) override;
     bool CheckRequiredFields(platform::TDataSet* dataSet) override;
     void ShowState(int kind) override;
     void HighlightFields() override;
@@ -326,6 +332,10 @@ class TfrmSingle : public TfrmBase {
     std::vector<TColorCondition>* GridColorConditions() const;
     /// The key values of the current row as the colour dataset's Locate takes them.
     platform::Variant CurrentKeyValues() const;
+
+    // ---- attachments (SingleCFAttachments.cpp)
+    /// The current record's key values in key order, joined with "||".
+    std::string AttachmentKeyText() const;
 
     // ---- XML import (SingleCFImport.cpp)
     /// Adds and saves one record of an import document; throws what stops the import.
