@@ -206,6 +206,8 @@ class TfrmSingle : public TfrmBase {
     void LoadUserRights() override;
     void AfterInitialize() override;
     void AfterShow() override;
+    /// The base's lookup, then the user-defined field lookup on their edits.
+    void F2Lookup(uint16_t& key, platform::TWinControl* control) override;
     void SetupUserFields() override;
     /// The base's, then the company's layout of the grid's columns.
     void LoadFormLayout() override;
@@ -332,6 +334,13 @@ class TfrmSingle : public TfrmBase {
     std::vector<TColorCondition>* GridColorConditions() const;
     /// The key values of the current row as the colour dataset's Locate takes them.
     platform::Variant CurrentKeyValues() const;
+
+    // ---- user-defined field lookups (SingleCFUDFLookup.cpp)
+    /// The hints of the user-defined field edits: their lookup as the layout sets it up, or phrases.
+    void SetUDFHints();
+    /// F2 on a user-defined field edit: the common phrases or the lookup window the layout names; the
+    /// field takes what was chosen (a cancelled lookup empties it).
+    void UDFLookup(platform::TDataSet& dataSet, platform::TWinControl& control);
 
     // ---- attachments (SingleCFAttachments.cpp)
     /// The current record's key values in key order, joined with "||".

@@ -61,8 +61,8 @@ void TfrmSingle::AfterShow() {
     const std::string startCondition = InitialWhere;
     InitialWhere.clear();
     RunStartMode();
-    // Lookup hints of the user-defined field edits come with the form layout's settings, which this
-    // build does not read (run mode 10 goes without them anyway).
+    // Run mode 10 goes without the layout, and so without the lookups it sets up.
+    if (RunMode != 10) SetUDFHints();
     if (RunMode == 11) ImportXml(startCondition);
 }
 
