@@ -6,6 +6,12 @@
 //    Opening reads one packet only, so both should cost the same. Counters: rows the grid holds after
 //    opening, the process's peak RSS and how much the opens added to it (run each size in a process
 //    of its own for a clean peak: see bench/job/run).
+//  - OpenJob/<rows>/<colours>: the same with colour management off (0) and on (1) for the user: with
+//    it on, the colour rows of the demo's colour rules come packet by packet beside the main rows, so
+//    the open should cost at most a fifth more, whatever the table holds.
+//  - RecomputeUserField: a new record's short name changed again and again while a user-defined
+//    field is computed from it by the server (the --showcase installation's UDF51, a count over
+//    CMSMR); the time per iteration is the time per change.
 //  - AddCodes/<codes>: 100 and 1,000 codes added through the keyboard as a user does (F5, then per
 //    code: the kind's letter, Enter, the code, Enter, the short name, Enter, Enter, and Enter on the
 //    remark saves and the form goes on with the next record). Items per second are codes saved per
@@ -20,7 +26,9 @@
 #include "platform/core/DesignText.h"
 #include "platform/core/Variant.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Control.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/HeadlessBackend.h"
@@ -80,18 +88,19 @@ void FillClassifications(const std::string& dataFolder, int rows) {
     transaction.Commit();
 }
 
-// A demo installation in a temporary folder whose CMSMR holds `rows` rows.
+// A demo installation in a temporary folder whose CMSMR holds `rows` rows; with `showcase`, the
+// administrator's customisations of the demo too.
 class Installation {
   public:
-    explicit Installation(int rows) : root_(dir_.file("demo")) {
+    explicit Installation(int rows, bool showcase = false) : root_(dir_.file("demo")) {
         std::fflush(nullptr);
         const pid_t child = ::fork();
         if (child < 0) throw std::runtime_error("fork failed");
         if (child == 0) {
             int status = 1;
             try {
-                const std::string command =
-                    std::string("'") + QVR_QVTOOL_FILE + "' demo-init '" + root_ + "' > /dev/null";
+                const std::string command = std::string("'") + QVR_QVTOOL_FILE + "' demo-init '" + root_ +
+                                            "'" + (showcase ? " --showcase" : "") + " > /dev/null";
                 if (std::system(command.c_str()) == 0) {
                     FillClassifications(root_ + "/server/Data/", rows);
                     status = 0;
@@ -114,12 +123,27 @@ class Installation {
     std::string root_;
 };
 
-// One installation per size, made the first time it is asked for.
-Installation& InstallationOf(int rows) {
-    static std::map<int, std::unique_ptr<Installation>> made;
-    auto& installation = made[rows];
-    if (!installation) installation = std::make_unique<Installation>(rows);
+// One installation per size (and showcase), made the first time it is asked for.
+Installation& InstallationOf(int rows, bool showcase = false) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<Installation>> made;
+    auto& installation = made[{rows, showcase}];
+    if (!installation) installation = std::make_unique<Installation>(rows, showcase);
     return *installation;
+}
+
+// Colour management switched on or off for the user in every program, as the options dialog does.
+void SetColourManagement(server::Backend& backend, bool on) {
+    const auto system = backend.OpenSystem();
+    server::TransactionGuard transaction(*system);
+    server::ExecuteWrite(*system,
+                         "DELETE FROM USER_SETTINGS WHERE USER_ID = ? AND SETTING = 'InputSettings003' "
+                         "AND ITEM = 'IsColorManage'",
+                         {kUser});
+    server::ExecuteWrite(*system,
+                         "INSERT INTO USER_SETTINGS (COMPANY_ID, USER_ID, PROGRAM_ID, SETTING, ITEM, VALUE) "
+                         "VALUES (?, ?, '********************', 'InputSettings003', 'IsColorManage', ?)",
+                         {kCompany, kUser, on ? "True" : "False"});
+    transaction.Commit();
 }
 
 // The installation made current and its server registered at "127.0.0.1" for one benchmark.
@@ -197,6 +221,8 @@ void BM_OpenJob(benchmark::State& state) {
     Ui();
     ModuleEntry();
     ServedInstallation served(installation);
+    const bool colours = state.range(1) != 0;
+    SetColourManagement(served.Backend(), colours);
     // The library calls this function more than once; the peak before the first open is the base.
     static const int64_t peakBefore = PeakRssKiB();
     int fetched = -1;
@@ -215,6 +241,12 @@ void BM_OpenJob(benchmark::State& state) {
         }
         const auto* grid = dynamic_cast<platform::TCustomDBGrid*>(form->FindComponent("gdHead"));
         fetched = grid && grid->DataSet() ? grid->DataSet()->RecordCount() : -1;
+        const auto* colourButton =
+            dynamic_cast<const platform::TControl*>(form->FindComponent("ColorButton"));
+        if (colours && !(colourButton && colourButton->Visible())) {
+            state.SkipWithError("colour management did not come on");
+            break;
+        }
         controller.reset();
         platform::Application().ProcessMessages();
         state.ResumeTiming();
@@ -222,6 +254,38 @@ void BM_OpenJob(benchmark::State& state) {
     state.counters["rows_fetched"] = fetched;
     state.counters["peak_rss_MiB"] = static_cast<double>(PeakRssKiB()) / 1024.0;
     state.counters["rss_added_MiB"] = static_cast<double>(PeakRssKiB() - peakBefore) / 1024.0;
+}
+
+// ---- user-defined fields
+
+void BM_RecomputeUserField(benchmark::State& state) {
+    Installation& installation = InstallationOf(100, true);
+    platform::HeadlessBackend& ui = Ui();
+    ServedInstallation served(installation);
+    auto controller = OpenJob(NewManager());
+    platform::TCustomForm* form = controller ? FormOf(*controller) : nullptr;
+    const auto* grid = form ? dynamic_cast<platform::TCustomDBGrid*>(form->FindComponent("gdHead")) : nullptr;
+    platform::TDataSet* main = grid ? grid->DataSet() : nullptr;
+    if (!main) {
+        state.SkipWithError("the job did not open");
+        return;
+    }
+    const size_t dialogsBefore = ui.Dialogs().size();
+    platform::PressKey(platform::VK_F5);
+    platform::TField* name = main->FieldByName("MR003");
+    platform::TField* count = main->FieldByName("UDF51");
+    // Codes of the installation share their short name with the fourteen other kinds' same code.
+    const std::string names[] = {platform::DesignText("分类000001"), platform::DesignText("分类000002")};
+    int change = 0;
+    for (auto _ : state) name->SetAsString(names[++change % 2]);
+    name->SetAsString("A");
+    const int none = count->AsInteger();
+    name->SetAsString(names[0]);
+    if (none != 0 || count->AsInteger() != 15 || ui.Dialogs().size() != dialogsBefore)
+        state.SkipWithError("the user-defined field was not computed quietly");
+    platform::PressKey(platform::VK_ESCAPE);
+    controller.reset();
+    platform::Application().ProcessMessages();
 }
 
 // ---- adding
@@ -284,7 +348,13 @@ void BM_AddCodes(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_OpenJob)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenJob)
+    ->Args({100, 0})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RecomputeUserField)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 100 next to 1,000: the rate must not fall as the codes add up.
 BENCHMARK(BM_AddCodes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
