@@ -45,9 +45,9 @@ TfrmBase::TfrmBase(platform::TComponent* owner) : TfrmRadical(owner) {
     BuildStatusBar();
     BindHandlers();
     OnActivate = platform::MakeMethod(this, "FormActivate", [](platform::TObject*) {});
-    OnCloseQuery = platform::MakeMethod(this, "FormCloseQuery", [this](platform::TObject* sender, bool& canClose) {
-        FormCloseQuery(sender, canClose);
-    });
+    OnCloseQuery = platform::MakeMethod(
+        this, "FormCloseQuery",
+        [this](platform::TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); });
 }
 
 TfrmBase::~TfrmBase() {
@@ -158,8 +158,9 @@ void TfrmBase::BuildStatusBar() {
     Status = new platform::TStatusBar(this);
     Status->SetName("Status");
     Status->SetParent(this);
-    for (const PanelDesign& design : {PanelDesign{"浏览", 60}, PanelDesign{"", 160}, PanelDesign{"单据笔数", 65},
-                                      PanelDesign{"0/0", 70}, PanelDesign{"", 150}}) {
+    for (const PanelDesign& design :
+         {PanelDesign{"浏览", 60}, PanelDesign{"", 160}, PanelDesign{"单据笔数", 65}, PanelDesign{"0/0", 70},
+          PanelDesign{"", 150}}) {
         platform::TStatusPanel* panel = Status->Panels()->Add();
         panel->SetText(platform::DesignText(design.text));
         panel->SetWidth(design.width);
@@ -169,7 +170,8 @@ void TfrmBase::BuildStatusBar() {
 void TfrmBase::BindHandlers() {
     using Handler = void (TfrmBase::*)(platform::TObject*);
     const auto bind = [this](platform::TNotifyEvent& event, const char* name, Handler handler) {
-        event = platform::MakeMethod(this, name, [this, handler](platform::TObject* sender) { (this->*handler)(sender); });
+        event = platform::MakeMethod(
+            this, name, [this, handler](platform::TObject* sender) { (this->*handler)(sender); });
     };
     bind(miAdd->OnClick, "miAddClick", &TfrmBase::miAddClick);
     bind(btnAdd->OnClick, "miAddClick", &TfrmBase::miAddClick);
