@@ -242,7 +242,7 @@ const std::map<std::string, CommandParser, std::less<>>& Parsers() {
              Parameter parameter;
              if (args.NextIsWord()) {
                  if (!SameText(args.Word("file"), "file"))
-                     args.Fail("parameter takes a condition in double quotes or file \"PATH\"");
+                     args.Fail("the condition must be in double quotes, or file \"PATH\" names a file holding it");
                  parameter.file = args.Text("file name");
              } else {
                  parameter.where = args.Text("condition");
