@@ -175,13 +175,18 @@ class TfrmSingle : public TfrmBase {
     /// Starts the job the selected cell of `grid` links to, with a condition of the record's values.
     virtual void FollowLink(platform::TwwCustomDBGrid* grid, platform::TDataSet* dataSet);
     virtual void SavedConditionClick(platform::TObject* sender) {}
+    /// The print format of `program`'s voucher kind `kind` (or of every kind): ["0", format], or
+    /// ["N", ""] without one.
     virtual void GetPrintFormat(const std::string& program, const std::string& kind,
-                                platform::Variant& answer) {}
+                                platform::Variant& answer);
+    /// Under SYS060 "Y" the default print format and its second value; ["N", ""] otherwise or on error.
     virtual void GetDefaultPrintFormat(const std::string& program, const std::string& kind,
-                                       platform::Variant& answer) {}
+                                       platform::Variant& answer);
+    /// For each link of `program` under `key`: "MR004,C,value;" ("N" for a value that is no text),
+    /// the value being the link's target column in `table` (or `otherTable`) under `where`.
     virtual void GetLinkedFieldTypes(const std::string& program, const std::string& table, std::string& text,
                                      const std::string& where, const std::string& key,
-                                     const std::string& otherTable) {}
+                                     const std::string& otherTable);
     virtual void GetVoucherKey(std::string& key) {}
     virtual void FillVoucherFormats(platform::TMenuItem* menu, bool refresh) {}
     /// Run mode 11: adds and saves the records an XML document describes.

@@ -103,6 +103,22 @@ TableDef Warrant() {
                  {"NT001", "NT002"});
 }
 
+TableDef Admmq() {
+    // Print formats of a program's vouchers by voucher kind ("****": every kind).
+    return Table("ADMMQ",
+                 WithAudit({Text("MQ001", kProgramCode, true), Text("MQ002", kFieldName, true),
+                            Text("MQ003", kName), Text("MQ004", kName)}),
+                 {"MQ001", "MQ002"});
+}
+
+TableDef Efsmc() {
+    // The same kept by the electronic form system (SYS174 "Y").
+    return Table("EFSMC",
+                 WithAudit({Text("MC001", kProgramCode, true), Text("MC002", kFieldName, true),
+                            Text("MC006", kName), Text("MC009", kName)}),
+                 {"MC001", "MC002"});
+}
+
 TableDef Attach() {
     // Attachments of records, by program, company and the record's joined key values.
     return Table("ATTACH",
@@ -149,9 +165,9 @@ TableDef F2Link() {
 }  // namespace
 
 const std::vector<TableDef>& CompanyTables() {
-    static const std::vector<TableDef> tables = {Cmsmr(), Admmb(), Admmr(),   Admnh(),  Admtk(),
-                                                 Admtl(), Admmd(), Warrant(), Attach(), Numfd(),
-                                                 Cmsmf(), Docus(), F2Link(),  Admtq()};
+    static const std::vector<TableDef> tables = {Cmsmr(),  Admmb(),   Admmr(),  Admnh(), Admtk(), Admtl(),
+                                                 Admmd(),  Warrant(), Attach(), Numfd(), Cmsmf(), Docus(),
+                                                 F2Link(), Admtq(),   Admmq(),  Efsmc()};
     return tables;
 }
 

@@ -17,7 +17,8 @@ const std::vector<std::string>& CompanyStepTables(int version) {
                                                    "ADMTL", "ADMMD", "WARRANT", "ATTACH", "NUMFD",
                                                    "CMSMF", "DOCUS", "F2LINK"};
     static const std::vector<std::string> second = {"ADMTQ"};
-    return version == 1 ? first : second;
+    static const std::vector<std::string> third = {"ADMMQ", "EFSMC"};
+    return version == 1 ? first : version == 2 ? second : third;
 }
 
 void CreateCompanyTables(Database& database, int version) {
@@ -30,7 +31,8 @@ void CreateCompanyTables(Database& database, int version) {
 SchemaPlan CompanySchemaPlan() {
     return {.kind = "company",
             .steps = {{1, [](Database& database) { CreateCompanyTables(database, 1); }},
-                      {2, [](Database& database) { CreateCompanyTables(database, 2); }}}};
+                      {2, [](Database& database) { CreateCompanyTables(database, 2); }},
+                      {3, [](Database& database) { CreateCompanyTables(database, 3); }}}};
 }
 
 SchemaPlan SystemSchemaPlan() {
