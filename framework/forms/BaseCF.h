@@ -35,6 +35,7 @@ class TwwCustomDBGrid;
 namespace framework {
 
 class TdmBase;
+class TfrmShowStatus;
 
 /// A required-field list in its normal form: parts "dataset:field,field" joined by ";", each part
 /// trimmed, parts without a dataset or fields dropped, the fields of a dataset named again (ignoring
@@ -220,6 +221,11 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
                                            platform::TMsgDlgButtons buttons) override {
         return ShowMessageDialog(text, type, buttons);
     }
+    /// The progress window (TfrmShowStatus), owned by the form while the work runs.
+    void BeginProgress(const std::string& text, int maximum) override;
+    void UpdateProgress(int position, int maximum) override;
+    void StepProgress() override;
+    void EndProgress() override;
 
   protected:
     void FormCreate(platform::TObject* sender) override;
@@ -274,6 +280,9 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     void PickDocument(platform::TWinControl* control);
     /// The grid the active control is or lies in; nullptr when none.
     platform::TwwCustomDBGrid* ActiveGrid() const;
+
+    /// The progress window while long work runs; nullptr otherwise.
+    TfrmShowStatus* statusWindow_ = nullptr;
 };
 
 }  // namespace framework

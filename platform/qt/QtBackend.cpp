@@ -8,6 +8,7 @@
 #include "platform/qt/QtBackend_p.h"
 #include "platform/qt/QtLook.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Control.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Menus.h"
 
@@ -105,6 +106,8 @@ void QtBackend::SchedulePump() {
 
 void QtBackend::Pump() {
     pumpPending_ = false;
+    // The sweep comes back; the program's messages are not delivered in the middle of its work.
+    if (updating_ > 0) return;
     ++pumping_;
     // Processing the messages ends with ProcessEvents, which syncs the views.
     GuardedCall([] { Application().ProcessMessages(); });
@@ -139,6 +142,25 @@ void QtBackend::ProcessEvents() {
     SyncAll();
     // Called from the pump itself, the Qt loop is already running.
     if (pumping_ == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtBackend::Update(TControl& control) {
+    const TCustomForm* form = GetParentForm(&control);
+    FormView* view = form ? ViewOf(*form) : nullptr;
+    // Asked while views sync (a painting handler), the sync that runs paints it anyway.
+    if (!view || syncing_ > 0 || updating_ > 0) {
+        ScheduleSync();
+        return;
+    }
+    ++updating_;
+    const struct Done {
+        int& updating;
+        ~Done() { --updating; }
+    } done{updating_};
+    view->Sync();
+    const FormView::CloseHold hold;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (const FormView* still = ViewOf(*form)) still->Window()->repaint();
 }
 
 void QtBackend::Popup(TPopupMenu& menu, TPoint position) {

@@ -30,7 +30,10 @@ class QtBackend : public UiBackend {
     void ProcessEvents() override;
     void MessagePosted() override;
     void Invalidate(TControl& control) override { ScheduleSync(); }
-    void Update(TControl& control) override { ScheduleSync(); }
+    /// Paints the control's window now, while the program keeps the UI thread busy (a progress
+    /// window between records): the view syncs, the window system may show it, and it paints. Input
+    /// and posted messages wait, so no handler of the program runs meanwhile.
+    void Update(TControl& control) override;
     void Popup(TPopupMenu& menu, TPoint position) override;
     TModalResult ShowMessageDialog(const MessageDialog& dialog) override;
     void SetCursor(TCursor cursor) override;
@@ -62,6 +65,8 @@ class QtBackend : public UiBackend {
     bool pumpPending_ = false;
     /// Pumps running: one may run inside another's modal loop.
     int pumping_ = 0;
+    /// Inside Update: posted messages wait for the next pump.
+    int updating_ = 0;
 };
 
 }  // namespace platform
