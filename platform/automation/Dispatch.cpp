@@ -3,13 +3,12 @@
 #include "platform/core/AnsiString.h"
 #include "platform/core/Exceptions.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace platform {
 
 namespace {
-
-[[noreturn]] void RaiseNotSupported(std::string_view kind, std::string_view name) {
-    throw EOleError(std::string(kind) + " '" + std::string(name) + "' not supported by automation object");
-}
 
 // The object a late-bound call goes to; the shared pointer keeps it alive for the whole call.
 DispatchPtr TargetOf(const Variant& target, std::string_view member) {
@@ -22,6 +21,18 @@ DispatchPtr TargetOf(const Variant& target, std::string_view member) {
 
 }  // namespace
 
+void RaiseMemberNotSupported(std::string_view kind, std::string_view name) {
+    throw EOleError(std::string(kind) + " '" + std::string(name) + "' not supported by automation object");
+}
+
+bool IsMember(std::string_view name, std::string_view member) {
+    return name.size() == member.size() &&
+           std::equal(name.begin(), name.end(), member.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
 const AutomationObject::Member* AutomationObject::Find(std::string_view name) const {
     const auto found = members_.find(AnsiLowerCase(name));
     return found == members_.end() ? nullptr : &found->second;
@@ -31,19 +42,19 @@ Variant AutomationObject::Invoke(std::string_view name, std::span<Variant> args)
     const Member* member = Find(name);
     if (member && member->method) return member->method(args);
     if (member && member->getter) return member->getter(args);
-    RaiseNotSupported("Method", name);
+    RaiseMemberNotSupported("Method", name);
 }
 
 Variant AutomationObject::GetProperty(std::string_view name, std::span<Variant> index) {
     const Member* member = Find(name);
     if (member && member->getter) return member->getter(index);
     if (member && member->method) return member->method(index);
-    RaiseNotSupported("Property", name);
+    RaiseMemberNotSupported("Property", name);
 }
 
 void AutomationObject::PutProperty(std::string_view name, const Variant& value, std::span<Variant> index) {
     const Member* member = Find(name);
-    if (!member || !member->getter) RaiseNotSupported("Property", name);
+    if (!member || !member->getter) RaiseMemberNotSupported("Property", name);
     if (!member->setter) throw EOleError("Property '" + std::string(name) + "' is read-only");
     member->setter(value, index);
 }
