@@ -1,9 +1,9 @@
 #include "framework/export/OLEExcel.h"
 
 #include "framework/kernel/DirivoIni.h"
+#include "framework/kernel/LibStrs.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/ProgIdFactory.h"
-#include "platform/core/CodePage.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/PropertyBuilder.h"
 
@@ -50,13 +50,6 @@ const platform::TypeInfo& NumberTypeInfo() {
 template <auto Member>
 auto Assign() {
     return [](TOLEExcel& excel, const auto& value) { excel.*Member = value; };
-}
-
-// The code page in which the screen shows the interface's texts.
-unsigned ScreenCodePage(const std::string& uiCodePage) {
-    if (uiCodePage == "950") return platform::kCodePageBig5;
-    if (uiCodePage == "936") return platform::kCodePageGb;
-    return platform::AnsiCodePage();
 }
 
 }  // namespace
@@ -147,8 +140,7 @@ void TOLEExcel::SelectCell(int32_t row, int32_t column) {
 }
 
 Variant TOLEExcel::WideText(const std::string& text) const {
-    return Variant(
-        platform::MultiByteToWide(ScreenCodePage(UICodePage), text).value_or(platform::AnsiToWide(text)));
+    return Variant(ScreenTextToWide(text, UICodePage));
 }
 
 void TOLEExcel::ApplyFont(const Variant& cellFont, const platform::TFont& font) const {
@@ -202,6 +194,12 @@ void TOLEExcel::WriteNumber(int32_t row, int32_t column, const platform::TFont* 
 void TOLEExcel::WriteError(int32_t row, int32_t column) {
     OleSet(OleGet(Cell(row, column), "Font"), "ColorIndex", kExcelRedIndex);
     OleSet(sheet_, "Cells", "Error!", {row, column});
+}
+
+void TOLEExcel::ReadSheetFont(platform::TFont& font) const {
+    const Variant cellFont = OleGet(Cell(1, 1), "Font");
+    font.SetName(WideToCodePage(OleGet(cellFont, "Name").AsWideString(), ScreenCodePage(UICodePage)));
+    font.SetSize(OleGet(cellFont, "Size").AsInteger());
 }
 
 std::string TOLEExcel::NumberFormatText() const {

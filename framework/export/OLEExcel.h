@@ -90,6 +90,8 @@ class TOLEExcel : public platform::TComponent {
     void WriteNumber(int32_t row, int32_t column, const platform::TFont* font, bool format, double value);
     /// Marks a cell whose write failed: the text "Error!" in red.
     void WriteError(int32_t row, int32_t column);
+    /// The name and size of the font the new sheet's cells have, into `font`.
+    void ReadSheetFont(platform::TFont& font) const;
 
     /// The number format of NumberType with Decimals and ThousandSign.
     std::string NumberFormatText() const;
