@@ -74,7 +74,8 @@ void TfrmSingle::RequireEditableCombos() {
             combo->DataSource()->DataSet() != module->cdsMain)
             continue;
         const TField* field = module->cdsMain->FindField(combo->DataField());
-        if (!field || field->ReadOnly() || IsListed(RequiredFieldsOf("cdsMain"), field->FieldName())) continue;
+        if (!field || field->ReadOnly() || IsListed(RequiredFieldsOf("cdsMain"), field->FieldName()))
+            continue;
         required += (required.empty() ? "" : ",") + field->FieldName();
     }
     if (!required.empty()) MergeRequiredFields("cdsMain:" + required);
@@ -113,7 +114,8 @@ std::string TfrmSingle::RequiredFieldsOf(const std::string& dataSetName) const {
     while (!parts.empty()) {
         const std::string part = PopToken(parts, ";");
         const size_t colon = part.find(':');
-        if (colon != std::string::npos && platform::SameText(platform::Trim(part.substr(0, colon)), dataSetName))
+        if (colon != std::string::npos &&
+            platform::SameText(platform::Trim(part.substr(0, colon)), dataSetName))
             return part.substr(colon + 1);
     }
     return {};

@@ -7,9 +7,14 @@
 // selection column, lays out and highlights key and required fields, and carries out the run modes
 // the shell sets.
 //
-// Commands of features this build does not have yet (query dialog and saved schemes, print formats,
-// batch processing, export, calculator, options, colour filter, XML import) keep their menu entries
-// and buttons, disabled; the run modes that need them report that they are not available.
+// It also carries the commands around the result: print and preview (DoPrint, a hook for the job),
+// the voucher-format menus with the workstation's default format, batch selection and batch print
+// over the grid's selected rows, the two spreadsheet exports, the calculator on the active control
+// and the per-user options.
+//
+// Commands of features this build does not have yet (query dialog and saved schemes, colour filter,
+// XML import) keep their menu entries and buttons, disabled; the run modes that need them report
+// that they are not available.
 
 #include "framework/forms/BaseCF.h"
 #include "platform/vcl/Colors.h"
@@ -19,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace platform {
 class TBrush;
@@ -39,6 +45,10 @@ class TQvBtnDBEdit;
 class TQvDBComboBox;
 /// A user-defined field definition (the user-defined field list, not part of this build yet).
 class TUDFField;
+
+/// The class of the options dialog (a TfrmQVDialog with the check boxes chkKeepOnAdd ...
+/// chkMoneyThousand), set by whoever links it in; nullptr leaves the options command disabled.
+extern const platform::ClassInfo* OptionsDialogClass;
 
 /// Controls bound to a key field, to a required field: their colours.
 inline constexpr platform::TColor kKeyFieldColor = 0x00C8C800;       // RGB (0, 200, 200)
@@ -132,7 +142,9 @@ class TfrmSingle : public TfrmBase {
     virtual void LoadAttachmentKeys() {}
     /// Outside a GB system, editable combo boxes on main-table fields become required fields.
     virtual void RequireEditableCombos();
-    virtual void UpdateBatchMenu() {}
+    /// Batch print and the selection follow the print command and the state; the grid's selection
+    /// column shows while rows can be selected.
+    virtual void UpdateBatchMenu();
     virtual void QueryUDFValue(const TUDFField& definition, const platform::Variant& values,
                                std::string& text) {}
     virtual void UDFSourceChanged(platform::TField* field) {}
@@ -156,8 +168,11 @@ class TfrmSingle : public TfrmBase {
     virtual void GetLinkedFieldTypes(const std::string& program, const std::string& table, std::string& text,
                                      const std::string& where, const std::string& key,
                                      const std::string& otherTable) {}
-    virtual void GetVoucherKey(std::string& key) {}
-    virtual void FillVoucherFormats(platform::TMenuItem* menu, bool refresh) {}
+    /// The current record's voucher kind: the value of VoucherKeyField, or of the first key field.
+    virtual void GetVoucherKey(std::string& key);
+    /// The program's voucher formats (WARRANT) as radio items of `menu`, read once unless `refresh`;
+    /// the workstation's default for the current record's kind checked.
+    virtual void FillVoucherFormats(platform::TMenuItem* menu, bool refresh);
     /// Run mode 11: adds and saves the records an XML document describes.
     virtual void ImportXml(const std::string& text);
 
@@ -180,6 +195,10 @@ class TfrmSingle : public TfrmBase {
     void AfterShow() override;
     void SetupUserFields() override;
 
+    /// The calculator of the shell on `control`: it starts from the control's text (its field's) and
+    /// writes the result back where the control allows it. Errors are swallowed.
+    void Calculator(platform::TWinControl* control);
+
     // ---- what the data module needs of its form
     bool AllowsSortByColumn() const override { return SortByTitle; }
     bool IsRowSelected(const platform::TDataSet& dataSet) const override;
@@ -188,8 +207,15 @@ class TfrmSingle : public TfrmBase {
     /// Whether the grid marks the main dataset's current row; toggling it repaints the grid.
     bool RowSelected() const;
     void ToggleRowSelection();
+    /// How many rows the grid marks.
+    size_t SelectedRowCount() const { return selectionOrder_.size(); }
 
   protected:
+    /// Around the DoPrint of every selected row in a batch print; a job that prints the rows
+    /// together collects them between the two.
+    virtual void BeginBatchPrint() {}
+    virtual void EndBatchPrint() {}
+
     void FormCreate(platform::TObject* sender) override;
     void FormShow(platform::TObject* sender) override;
     void FormClose(platform::TObject* sender, platform::TCloseAction& action) override;
@@ -221,6 +247,21 @@ class TfrmSingle : public TfrmBase {
     void gdHeadMouseDown(platform::TObject* sender, platform::TMouseButton button,
                          platform::TShiftState shift, int32_t x, int32_t y);
     void gdHeadMouseMove(platform::TObject* sender, platform::TShiftState shift, int32_t x, int32_t y);
+    // print, batch, export and tools (SingleCFPrint.cpp, SingleCFBatch.cpp, SingleCFTools.cpp)
+    void miPrintClick(platform::TObject* sender);
+    void miPreviewClick(platform::TObject* sender);
+    void MenuItem1Click(platform::TObject* sender);
+    void popPrintPopup(platform::TObject* sender);
+    void MenuItemVoucherFormatClick(platform::TObject* sender);
+    void P1Click(platform::TObject* sender);
+    void miBBPrintClick(platform::TObject* sender);
+    void miBBSelectAllClick(platform::TObject* sender);
+    void miBBUnSelectAllClick(platform::TObject* sender);
+    void miTable2ExcelClick(platform::TObject* sender);
+    void miTable2Excel2Click(platform::TObject* sender);
+    void miCaclClick(platform::TObject* sender);
+    void btnCalcClick(platform::TObject* sender);
+    void miOptionsClick(platform::TObject* sender);
 
   private:
     // ---- design (SingleCFLayout.cpp)
@@ -259,6 +300,17 @@ class TfrmSingle : public TfrmBase {
     /// The key values of the row `dataSet` reads, joined with "||".
     std::string RowKey(const platform::TDataSet& dataSet) const;
     bool OnSelectionColumn() const;
+    void SelectRow(const std::string& key);
+    void ClearSelection();
+    /// Moves the main dataset to the row of a selection key; false when it is gone.
+    bool GoToRowKey(const std::string& key);
+
+    // ---- tools (SingleCFTools.cpp)
+    /// Whether a "+", "*" or "/" typed into `control` opens the calculator: it is bound to a
+    /// numeric field.
+    bool TakesCalculatorKeys(platform::TWinControl* control) const;
+    /// The options the user confirmed, applied to the form and its data module at once.
+    void ApplyOptions(const platform::TComponent& dialog);
 
     // ---- start (SingleCFShow.cpp)
     /// What the run mode asks for once the form is shown: add, edit, print, or a record with the
@@ -280,8 +332,9 @@ class TfrmSingle : public TfrmBase {
 
     std::unique_ptr<platform::TStringList> pageEndControls_;
     std::unique_ptr<platform::TStringList> attachmentKeys_;
-    /// Rows the grid marks, by key.
+    /// Rows the grid marks, by key, and the keys in the order they were marked.
     std::set<std::string> selectedRows_;
+    std::vector<std::string> selectionOrder_;
     /// Where the mouse last was over the grid (for a double click).
     platform::TPoint gridMouse_{};
 };

@@ -62,6 +62,8 @@ void TfrmSingle::AfterShow() {
     // Lookup hints of the user-defined field edits come with the form layout's settings, which this
     // build does not read (run mode 10 goes without them anyway).
     if (RunMode == 11) ImportXml(startCondition);
+    // The voucher-format key arrives at the end of the start, after the rights set the commands.
+    UpdateActions();
 }
 
 // The shell's condition is the window's first query. One the server refuses is reported as a failed
