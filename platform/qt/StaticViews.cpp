@@ -1,10 +1,12 @@
 #include "platform/qt/StaticViews.h"
 
 #include "platform/qt/QtLook.h"
+#include "platform/vcl/Bevel.h"
 #include "platform/vcl/Gauge.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Panel.h"
+#include "platform/vcl/RadioGroup.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -16,21 +18,51 @@ ContainerView::ContainerView(TControl& control, QWidget* parent) : ControlView(c
     Widget()->setAutoFillBackground(true);
 }
 
-void ContainerView::SyncContent() {
-    // A panel shows its caption in the middle, as the model paints it.
-    const auto* panel = dynamic_cast<const TCustomPanel*>(&Control());
-    auto& frame = static_cast<QFrame&>(*Widget());
-    frame.setFrameStyle(panel ? QFrame::Panel | QFrame::Raised : QFrame::NoFrame);
-    if (!panel) return;
-    auto* caption = frame.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+namespace {
+
+// The label that shows a container's caption; made when first needed. Named, since the views of
+// the container's own labels are labels among its children too.
+QLabel& CaptionLabel(QFrame& frame) {
+    static const QString kName = QStringLiteral("containerCaption");
+    auto* caption = frame.findChild<QLabel*>(kName, Qt::FindDirectChildrenOnly);
     if (!caption) {
         caption = new QLabel(&frame);
-        caption->setAlignment(Qt::AlignCenter);
+        caption->setObjectName(kName);
         caption->lower();
         caption->show();
     }
-    caption->setGeometry(frame.rect());
-    caption->setText(Text(panel->Caption()));
+    return *caption;
+}
+
+}  // namespace
+
+void ContainerView::SyncContent() {
+    auto& frame = static_cast<QFrame&>(*Widget());
+    // A group box frames its controls under its caption at the top left; a bevel is only a frame.
+    if (const auto* group = dynamic_cast<const TCustomGroupBox*>(&Control())) {
+        frame.setFrameStyle(QFrame::Box | QFrame::Sunken);
+        frame.setContentsMargins(0, 6, 0, 0);
+        QLabel& caption = CaptionLabel(frame);
+        caption.setText(Text(group->Caption()));
+        caption.setAutoFillBackground(true);
+        caption.adjustSize();
+        caption.move(8, 0);
+        caption.raise();
+        return;
+    }
+    if (dynamic_cast<const TBevel*>(&Control())) {
+        frame.setFrameStyle(QFrame::Box | QFrame::Sunken);
+        frame.setAutoFillBackground(false);
+        return;
+    }
+    // A panel shows its caption in the middle, as the model paints it.
+    const auto* panel = dynamic_cast<const TCustomPanel*>(&Control());
+    frame.setFrameStyle(panel ? QFrame::Panel | QFrame::Raised : QFrame::NoFrame);
+    if (!panel) return;
+    QLabel& caption = CaptionLabel(frame);
+    caption.setAlignment(Qt::AlignCenter);
+    caption.setGeometry(frame.rect());
+    caption.setText(Text(panel->Caption()));
 }
 
 LabelView::LabelView(TControl& control, QWidget* parent) : ControlView(control, new QLabel(parent)) {}
