@@ -27,6 +27,7 @@
 #include <vector>
 
 namespace platform {
+struct PrintDocument;
 class TBrush;
 class TField;
 class TFont;
@@ -215,6 +216,13 @@ class TfrmSingle : public TfrmBase {
     /// together collects them between the two.
     virtual void BeginBatchPrint() {}
     virtual void EndBatchPrint() {}
+    /// The key of the main dataset's current row, as the batch selection keeps it.
+    std::string CurrentRowKey() const;
+    /// Prints the rows of the keys (none: the whole result, fetched to its end) as a list of the
+    /// grid's columns (ListPrint.h): previewed in PreviewMode, else printed. Where there is no
+    /// preview window or no printer, the list is written as a PDF file in the user's export folder
+    /// and the user may open it. False when nothing could be printed or written.
+    bool PrintResultList(const std::vector<std::string>& rowKeys);
 
     void FormCreate(platform::TObject* sender) override;
     void FormShow(platform::TObject* sender) override;
@@ -304,6 +312,10 @@ class TfrmSingle : public TfrmBase {
     void ClearSelection();
     /// Moves the main dataset to the row of a selection key; false when it is gone.
     bool GoToRowKey(const std::string& key);
+
+    // ---- printing (SingleCFListPrint.cpp)
+    /// Writes the list as a PDF file and offers to open it.
+    bool PrintListToPdf(const platform::PrintDocument& document);
 
     // ---- tools (SingleCFTools.cpp)
     /// Whether a "+", "*" or "/" typed into `control` opens the calculator: it is bound to a

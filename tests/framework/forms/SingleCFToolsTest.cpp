@@ -13,6 +13,7 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PageControl.h"
+#include "platform/vcl/Printing.h"
 #include "platform/vcl/ToolBar.h"
 #include "platform/vcl/UserInput.h"
 #include "server/storage/Utf8Text.h"
@@ -237,6 +238,112 @@ TEST_F(CalculatorTest, APlainEditTakesTheResultAndOtherControlsDropIt) {
     form_->Calculator(form_->pgHead);
     EXPECT_EQ(*started_[1], "");
     EXPECT_EQ(plain->Text(), "42");
+}
+
+// A print backend that keeps what it is given; it has a printer and a preview window when told so,
+// and "writes" a PDF as a small file.
+class RecordingPrinting : public platform::PrintBackend {
+  public:
+    bool HasPrinter() override { return printer; }
+    bool Print(const platform::PrintDocument& document) override { return Keep("print", document); }
+    bool Preview(const platform::PrintDocument& document) override {
+        return windows && Keep("preview", document);
+    }
+    bool WritePdf(const platform::PrintDocument& document, const std::string& path) override {
+        testsupport::writeFile(path, "%PDF-1.4");
+        return Keep("pdf", document);
+    }
+
+    bool printer = false;
+    bool windows = false;
+    std::vector<std::string> done;
+    std::vector<platform::PrintDocument> documents;
+
+  private:
+    bool Keep(const char* what, const platform::PrintDocument& document) {
+        done.push_back(what);
+        documents.push_back(document);
+        return true;
+    }
+};
+
+class PrintListTest : public SingleToolsTest {
+  protected:
+    PrintListTest() {
+        auto owned = std::make_unique<RecordingPrinting>();
+        printing_ = owned.get();
+        previous_ = platform::SetPrintBackend(std::move(owned));
+    }
+    ~PrintListTest() override { platform::SetPrintBackend(std::move(previous_)); }
+
+    /// The texts the pages write, page by page.
+    static std::vector<std::vector<std::string>> Texts(const platform::PrintDocument& document) {
+        std::vector<std::vector<std::string>> pages;
+        for (const platform::PrintPage& page : document.pages) {
+            std::vector<std::string>& texts = pages.emplace_back();
+            for (const platform::CanvasOperation& operation : page.operations)
+                if (!operation.text.empty()) texts.push_back(operation.text);
+        }
+        return pages;
+    }
+
+    RecordingPrinting* printing_;
+    std::unique_ptr<platform::PrintBackend> previous_;
+};
+
+TEST_F(PrintListTest, TheWholeResultGoesOnNumberedPagesUnderTheGridsColumnTitles) {
+    AddRows("9", 53);
+    Start();
+    printing_->printer = true;
+    ASSERT_TRUE(form_->PrintResultList({}));
+    ASSERT_EQ(printing_->done, std::vector<std::string>{"print"});
+    const auto pages = Texts(printing_->documents[0]);
+    ASSERT_GE(pages.size(), 2u);
+    int rows = 0;
+    for (const auto& texts : pages) {
+        EXPECT_EQ(texts.front(), form_->Broker->ProgramName()) << "the title heads every page";
+        EXPECT_NE(std::find(texts.begin(), texts.end(), F("MR002")->DisplayLabel()), texts.end());
+        rows += static_cast<int>(std::count_if(
+            texts.begin(), texts.end(), [](const std::string& text) { return text.starts_with("N0"); }));
+    }
+    EXPECT_EQ(rows, 53) << "every row fetched and printed once";
+    const std::string count = std::to_string(pages.size());
+    EXPECT_EQ(pages.back().back(), "第"_gb + count + "页/共"_gb + count + "页"_gb);
+}
+
+TEST_F(PrintListTest, WithoutAPrinterOrAPreviewTheListBecomesAPdfFile) {
+    Start();
+    ui().AnswerNextDialog(platform::mrYes);
+    ASSERT_TRUE(form_->PrintResultList({}));
+    form_->PreviewMode = true;
+    ui().AnswerNextDialog(platform::mrNo);
+    ASSERT_TRUE(form_->PrintResultList({}));
+    EXPECT_EQ(printing_->done, (std::vector<std::string>{"pdf", "pdf"}));
+    const std::string folder = demo_.Folder() + "/client/c_data/QV/";
+    ASSERT_EQ(ui().ShellRequests().size(), 1u);
+    EXPECT_THAT(ui().ShellRequests()[0], ::testing::StartsWith("open " + folder + "PTCI08_"));
+    EXPECT_THAT(ui().ShellRequests()[0], ::testing::EndsWith(".pdf"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().extension(), ".pdf") << "no temporary file left";
+
+    printing_->windows = true;
+    ASSERT_TRUE(form_->PrintResultList({}));
+    EXPECT_EQ(printing_->done.back(), "preview");
+}
+
+TEST_F(PrintListTest, TheSelectedRowsMakeOneList) {
+    Start();
+    platform::TwwClientDataSet& main = *form_->MainDataSet();
+    main.SetRecNo(5);
+    const std::string fifth = form_->CurrentRowKey();
+    const std::string code = F("MR002")->AsString();
+    main.First();
+    printing_->printer = true;
+    ASSERT_TRUE(form_->PrintResultList({fifth}));
+    const auto pages = Texts(printing_->documents.at(0));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(std::find(pages[0].begin(), pages[0].end(), code), pages[0].end());
+    EXPECT_EQ(main.RecNo(), 1) << "back on the row the user was on";
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ class TfrmSingleTest : public TfrmSingle {
     void InitVariables() override;
     /// Records what it would print: "preview MR002" or "print MR002".
     bool DoPrint() override;
+    using TfrmSingle::CurrentRowKey;
+    using TfrmSingle::PrintResultList;
 
     /// On tbsHead1.
     TQvDBEdit* edMR001;
