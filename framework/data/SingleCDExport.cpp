@@ -189,7 +189,8 @@ bool TdmSingle::ExportToXlsFile(TDataSet* dataSet, platform::TComponent* form, b
             } else {
                 std::string text;
                 ExportText(rows, form, text, field.DisplayText(), field.FieldName());
-                book.WriteText(sheetRow, at, ScreenTextToWide(text, uiCodePage));
+                // An empty text leaves the cell empty, as a spreadsheet program has it.
+                if (!text.empty()) book.WriteText(sheetRow, at, ScreenTextToWide(text, uiCodePage));
             }
         }
     });

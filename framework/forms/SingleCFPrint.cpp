@@ -66,6 +66,8 @@ void TfrmSingle::FillVoucherFormats(TMenuItem* menu, bool refresh) {
                 const Variant& row = rows.GetElement({i});
                 const Variant name = row.IsArray() ? row.GetElement({row.LowBound()}) : row;
                 auto* item = new TMenuItem(this);
+                // Named after their menu, so scripts reach them: miVoucherFormats1, ...
+                item->SetName(menu->Name() + std::to_string(menu->Count() + 1));
                 item->SetCaption(DesignToScreen(name.ToStr()));
                 item->SetRadioItem(true);
                 item->OnClick = platform::MakeMethod(this, "MenuItemVoucherFormatClick",
@@ -75,6 +77,7 @@ void TfrmSingle::FillVoucherFormats(TMenuItem* menu, bool refresh) {
         }
         if (menu->Count() == 0) {
             auto* none = new TMenuItem(this);
+            none->SetName(menu->Name() + "None");
             std::string caption;
             GetLangText("TfrmSingle", "sNoVoucherFormat", caption, true, "<无格式>"_gb);
             none->SetCaption(caption);

@@ -6,6 +6,7 @@
 #include "framework/data/SingleCD.h"
 #include "framework/forms/SingleCF.h"
 #include "platform/core/NumberText.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/wwClientDataSet.h"
@@ -76,6 +77,9 @@ void TfrmSingle::Calculator(TWinControl* control) {
     try {
         if (auto* edit = dynamic_cast<platform::TDBEdit*>(control)) {
             TField* field = edit->Field();
+            // What the user typed so far counts: the edit hands it to its field first.
+            if (field && field->DataSet() && field->DataSet()->State() != platform::dsBrowse)
+                field->DataSet()->UpdateRecord();
             std::string start;
             try {
                 start = field ? field->AsString() : edit->Text();

@@ -110,6 +110,14 @@ struct ExpectResult {
     int32_t code = 0;
     friend bool operator==(const ExpectResult&, const ExpectResult&) = default;
 };
+/// What kind of file a job wrote, by its first bytes.
+enum class FileKind { Xlsx, Xls, Pdf, Text };
+struct ExpectFile {
+    /// A path below the client installation folder; '*' and '?' match within one name.
+    std::string pattern;
+    FileKind kind = FileKind::Text;
+    friend bool operator==(const ExpectFile&, const ExpectFile&) = default;
+};
 /// Prints what a published property reads, as `print` lines of the transcript.
 struct Print {
     /// COMPONENT.PATH or FORM.COMPONENT.PATH.
@@ -133,8 +141,8 @@ struct Setting {
 
 using CommandBody =
     std::variant<Login, Open, Parameter, Show, RunMode, Key, Type, Click, Answer, ExpectMessage, ExpectDialog,
-                 ExpectProp, ExpectField, ExpectState, ExpectRecords, ExpectNotify, ExpectResult, Print,
-                 Screenshot, Close, Setting>;
+                 ExpectProp, ExpectField, ExpectState, ExpectRecords, ExpectNotify, ExpectResult, ExpectFile,
+                 Print, Screenshot, Close, Setting>;
 
 struct Command {
     /// 1-based line of the script.

@@ -114,6 +114,7 @@ class ScriptDriver {
     void Do(const ExpectRecords& expect);
     void Do(const ExpectNotify& expect);
     void Do(const ExpectResult& expect);
+    void Do(const ExpectFile& expect);
     platform::TDataSet& DataSet(const std::string& name);
     std::string PendingDialogs() const;
 

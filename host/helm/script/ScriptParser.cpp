@@ -146,6 +146,14 @@ bool IsFileStem(std::string_view name) {
     return true;
 }
 
+std::optional<FileKind> FileKindOf(std::string_view name) {
+    if (SameText(name, "xlsx")) return FileKind::Xlsx;
+    if (SameText(name, "xls")) return FileKind::Xls;
+    if (SameText(name, "pdf")) return FileKind::Pdf;
+    if (SameText(name, "text")) return FileKind::Text;
+    return std::nullopt;
+}
+
 CommandBody ParseExpect(Arguments& args) {
     const std::string what = args.Word("what to expect");
     if (SameText(what, "message")) {
@@ -203,6 +211,16 @@ CommandBody ParseExpect(Arguments& args) {
         const int32_t code = args.Number("result code");
         args.End();
         return ExpectResult{code};
+    }
+    if (SameText(what, "file")) {
+        std::string pattern = args.Text("file path");
+        if (pattern.empty() || pattern.front() == '/' || pattern.find("..") != std::string::npos)
+            args.Fail("a file path lies below the client installation folder, not \"" + pattern + "\"");
+        const std::string kindName = args.Word("file kind");
+        const auto kind = FileKindOf(kindName);
+        if (!kind) args.Fail("a file kind is one of xlsx, xls, pdf, text, not \"" + kindName + "\"");
+        args.End();
+        return ExpectFile{std::move(pattern), *kind};
     }
     args.Fail("unknown expectation \"" + what + "\"");
 }

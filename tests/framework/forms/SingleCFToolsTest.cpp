@@ -65,6 +65,7 @@ TEST_F(SingleToolsTest, PrintAndPreviewRunTheJobsPrint) {
 }
 
 TEST_F(SingleToolsTest, WithoutFormatsTheMenuSaysSoAndIsReadOnce) {
+    Execute("DELETE FROM WARRANT");
     Start();
     ASSERT_TRUE(ClickMenuItem(*form_->miVoucherFormats));
     EXPECT_EQ(Captions(*form_->miVoucherFormats), std::vector<std::string>{"<无格式>-"_gb});
@@ -74,8 +75,8 @@ TEST_F(SingleToolsTest, WithoutFormatsTheMenuSaysSoAndIsReadOnce) {
 }
 
 TEST_F(SingleToolsTest, AConfirmedFormatBecomesTheDefaultOfTheRecordsKind) {
-    AddFormat("标准格式");
-    AddFormat("简要格式");
+    AddFormat("其他程序格式");  // matched by the program's key only
+    Execute("UPDATE WARRANT SET NT001 = 'PTCI09' WHERE NT002 = ?", {server::WideTextOf("其他程序格式")});
     Start();
     GoToKind("2");
     ASSERT_TRUE(ClickMenuItem(*form_->MenuItem1));
