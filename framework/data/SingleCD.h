@@ -123,12 +123,10 @@ class TdmSingle : public TdmBase {
     /// The earlier revision's export without formats: tab-separated lines.
     bool ExportToTextFile(platform::TClientDataSet& dataSet, platform::TComponent* form,
                           const std::string& folder);
-    /// A message text of this module: the language file's, or `defaultText`, converted for the
-    /// screen when `convert`, with "%s" filled by `argument`.
-    std::string ExportMessage(const char* key, const char* defaultText, bool convert,
-                              const std::string& argument = {}) const;
-    platform::TModalResult ShowExportMessage(const std::string& text, platform::TMsgDlgType type,
-                                             platform::TMsgDlgButtons buttons);
+    /// Shows a message of the exports (a design text from the language file) converted for the screen,
+    /// "%s" filled by `argument`, in the form's message dialog.
+    platform::TModalResult ShowExportMessage(const std::string& text, const std::string& argument,
+                                             platform::TMsgDlgType type, platform::TMsgDlgButtons buttons);
 
     /// Calls `visit` with every field `presets` name (laid out as ShellDefaults) and its value.
     void ForEachPreset(const platform::Variant& presets,

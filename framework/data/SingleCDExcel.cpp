@@ -84,8 +84,9 @@ bool TdmSingle::ExportToExcel(platform::TDataSet* dataSet, platform::TComponent*
         throw;
     } catch (const std::exception&) {
         sheetFont_.reset();
-        ShowExportMessage(ExportMessage("sFailedCreateExcell", "创建新的 EXCEL 文件", true),
-                          platform::mtWarning, {platform::mbOK});
+        ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sFailedCreateExcell",
+                                         platform::DesignText("创建新的 EXCEL 文件")),
+                          {}, platform::mtWarning, {platform::mbOK});
         try {
             excel.Connect(false);
         } catch (const std::exception&) {
@@ -126,8 +127,9 @@ bool TdmSingle::ExportToExcel(platform::TDataSet* dataSet, platform::TComponent*
     const std::string folder = ExportFolder(Broker ? Broker->UserID : std::string());
     if (!MakeExportFolder(folder)) {
         excel.Connect(false);
-        ShowExportMessage(ExportMessage("sCreateDirError", "创建目录%s失败!", true, folder),
-                          platform::mtWarning, {platform::mbOK});
+        ShowExportMessage(
+            GetLangMessage(dtClient, "TdmSingle", "sCreateDirError", platform::DesignText("创建目录%s失败!")),
+            folder, platform::mtWarning, {platform::mbOK});
         return false;
     }
     const std::string fileName = ExportFileName(folder, ProgramCode(), platform::Now(), ".xlsx");
@@ -137,12 +139,15 @@ bool TdmSingle::ExportToExcel(platform::TDataSet* dataSet, platform::TComponent*
         throw;
     } catch (const std::exception&) {
         excel.Connect(false);
-        ShowExportMessage(ExportMessage("sSaveAsError", "保存为----> %s 失败!", true, fileName),
-                          platform::mtWarning, {platform::mbOK});
+        ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sSaveAsError",
+                                         platform::DesignText("保存为----> %s 失败!")),
+                          fileName, platform::mtWarning, {platform::mbOK});
         return false;
     }
-    if (ShowExportMessage(ExportMessage("sOpenDoc", "转出文档: \r%s\r\r是否打开文档?", true, fileName),
-                          platform::mtConfirmation, {platform::mbYes, platform::mbNo}) == platform::mrYes)
+    if (ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sOpenDoc",
+                                         platform::DesignText("转出文档: \r%s\r\r是否打开文档?")),
+                          fileName, platform::mtConfirmation,
+                          {platform::mbYes, platform::mbNo}) == platform::mrYes)
         excel.SetVisible(true);
     else
         excel.Connect(false);

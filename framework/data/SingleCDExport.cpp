@@ -136,17 +136,12 @@ void TdmSingle::WalkExportRows(platform::TClientDataSet& dataSet, const std::str
     }
 }
 
-std::string TdmSingle::ExportMessage(const char* key, const char* defaultText, bool convert,
-                                     const std::string& argument) const {
-    std::string text = GetLangMessage(dtClient, "TdmSingle", key, platform::DesignText(defaultText));
-    if (convert) text = ToScreen(text);
-    return FormatMessage(text, {platform::Variant(argument)});
-}
-
-platform::TModalResult TdmSingle::ShowExportMessage(const std::string& text, platform::TMsgDlgType type,
+platform::TModalResult TdmSingle::ShowExportMessage(const std::string& text, const std::string& argument,
+                                                    platform::TMsgDlgType type,
                                                     platform::TMsgDlgButtons buttons) {
-    return FormHost() ? FormHost()->ShowHostMessage(text, type, buttons)
-                      : platform::MessageDlg(text, type, buttons);
+    const std::string shown = FormatMessage(ToScreen(text), {platform::Variant(argument)});
+    return FormHost() ? FormHost()->ShowHostMessage(shown, type, buttons)
+                      : platform::MessageDlg(shown, type, buttons);
 }
 
 // ---- the export without formats
@@ -156,8 +151,9 @@ bool TdmSingle::ExportToXlsFile(TDataSet* dataSet, platform::TComponent* form, b
     if (!HasRows(dataSet) || !rows) return true;
     const std::string folder = ExportFolder(Broker ? Broker->UserID : std::string());
     if (!MakeExportFolder(folder)) {
-        ShowExportMessage(ExportMessage("sCreateFolderFailed", "创建目录：%s 失败!", true, folder),
-                          platform::mtWarning, {platform::mbOK});
+        ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sCreateFolderFailed",
+                                         platform::DesignText("创建目录：%s 失败!")),
+                          folder, platform::mtWarning, {platform::mbOK});
         return false;
     }
     if (!kCurrentRevision) return ExportToTextFile(*rows, form, folder);
@@ -195,12 +191,15 @@ bool TdmSingle::ExportToXlsFile(TDataSet* dataSet, platform::TComponent* form, b
         }
     });
     if (!book.WriteTo(file) || !file.Commit()) {
-        ShowExportMessage(ExportMessage("sSaveAsError", "保存为----> %s 失败!", true, fileName),
-                          platform::mtWarning, {platform::mbOK});
+        ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sSaveAsError",
+                                         platform::DesignText("保存为----> %s 失败!")),
+                          fileName, platform::mtWarning, {platform::mbOK});
         return false;
     }
-    if (ShowExportMessage(ExportMessage("sOpenDoc", "转出文档: \r%s\r\r是否打开文档?", true, fileName),
-                          platform::mtConfirmation, {platform::mbYes, platform::mbNo}) == platform::mrYes)
+    if (ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sOpenDoc",
+                                         platform::DesignText("转出文档: \r%s\r\r是否打开文档?")),
+                          fileName, platform::mtConfirmation,
+                          {platform::mbYes, platform::mbNo}) == platform::mrYes)
         platform::ShellOpen(fileName, "open");
     return true;
 }
@@ -230,18 +229,21 @@ bool TdmSingle::ExportToTextFile(platform::TClientDataSet& dataSet, platform::TC
         file.Write(line + "\r\n");
     });
     if (!file.Commit()) {
-        ShowExportMessage(ExportMessage("sSaveAsError", "保存为----> %s 失败!", true, fileName),
-                          platform::mtWarning, {platform::mbOK});
+        ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sSaveAsError",
+                                         platform::DesignText("保存为----> %s 失败!")),
+                          fileName, platform::mtWarning, {platform::mbOK});
         return false;
     }
-    const std::string hint = ExportMessage(
-        "sOpenTextDoc", "转出文档: \r%s\r\r开启时若出现文本导入向导可直接点击完成钮进入! \r\r是否打开文档?",
-        true, fileName);
-    if (ShowExportMessage(hint, platform::mtConfirmation, {platform::mbYes, platform::mbNo}) ==
+    const std::string hint = GetLangMessage(
+        dtClient, "TdmSingle", "sOpenTextDoc",
+        platform::DesignText(
+            "转出文档: \r%s\r\r开启时若出现文本导入向导可直接点击完成钮进入! \r\r是否打开文档?"));
+    if (ShowExportMessage(hint, fileName, platform::mtConfirmation, {platform::mbYes, platform::mbNo}) ==
             platform::mrYes &&
         !platform::ShellOpen(fileName, "open"))
-        ShowExportMessage(ExportMessage("sOpenExcelFailed", "开启EXCEL失败!", true), platform::mtWarning,
-                          {platform::mbOK});
+        ShowExportMessage(
+            GetLangMessage(dtClient, "TdmSingle", "sOpenExcelFailed", platform::DesignText("开启EXCEL失败!")),
+            {}, platform::mtWarning, {platform::mbOK});
     return true;
 }
 

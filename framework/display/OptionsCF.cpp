@@ -101,14 +101,15 @@ void TfrmOptions::BuildGeneralPage() {
     chkFocusPageOne = MakeCheckBox(this, tsGeneral, "chkFocusPageOne", "修改时转至第一页(&F)", 24, 48, 260);
     if (!kCurrentRevision) return;
     const auto note = [this](const char* name, int32_t top) {
-        auto* label = Make<platform::TLabel>(this, tsGeneral, name, 150, top + 2, 110, 13);
+        auto* label = Make<platform::TLabel>(this, tsGeneral, name, 204, top + 2, 160, 13);
         label->SetCaption(DesignText("(下次开启生效)"));
         label->Font()->SetColor(platform::clRed);
         return label;
     };
-    chkColorManage = MakeCheckBox(this, tsGeneral, "chkColorManage", "启用颜色管理", 24, 76, 120);
+    // Wide enough for the English captions; the notes stand right of them.
+    chkColorManage = MakeCheckBox(this, tsGeneral, "chkColorManage", "启用颜色管理", 24, 76, 176);
     lblColorManageNote = note("lblColorManageNote", 76);
-    chkFastInput = MakeCheckBox(this, tsGeneral, "chkFastInput", "启用模糊输入", 24, 104, 120);
+    chkFastInput = MakeCheckBox(this, tsGeneral, "chkFastInput", "启用模糊输入", 24, 104, 176);
     lblFastInputNote = note("lblFastInputNote", 104);
 }
 
@@ -148,6 +149,8 @@ void TfrmOptions::BuildDisplayPage() {
         box->OnClick = platform::MakeMethod(this, "chkNumberClick", [this](TObject*) { RefreshExamples(); });
 
     lblFormatNote = Make<platform::TLabel>(this, tsDisplay, "lblFormatNote", 8, 148, 434, 36);
+    lblFormatNote->SetAutoSize(false);
+    lblFormatNote->SetWordWrap(true);
     lblFormatNote->SetCaption(
         DesignText("数值格式用于一般数字的表示。\r\n金额格式则提供了单价、金额的专用格式\r\n"));
 }

@@ -9,6 +9,7 @@
 #include "platform/vcl/RadioGroup.h"
 
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -38,18 +39,7 @@ QLabel& CaptionLabel(QFrame& frame) {
 
 void ContainerView::SyncContent() {
     auto& frame = static_cast<QFrame&>(*Widget());
-    // A group box frames its controls under its caption at the top left; a bevel is only a frame.
-    if (const auto* group = dynamic_cast<const TCustomGroupBox*>(&Control())) {
-        frame.setFrameStyle(QFrame::Box | QFrame::Sunken);
-        frame.setContentsMargins(0, 6, 0, 0);
-        QLabel& caption = CaptionLabel(frame);
-        caption.setText(Text(group->Caption()));
-        caption.setAutoFillBackground(true);
-        caption.adjustSize();
-        caption.move(8, 0);
-        caption.raise();
-        return;
-    }
+    // A bevel is only a frame.
     if (dynamic_cast<const TBevel*>(&Control())) {
         frame.setFrameStyle(QFrame::Box | QFrame::Sunken);
         frame.setAutoFillBackground(false);
@@ -57,7 +47,11 @@ void ContainerView::SyncContent() {
     }
     // A panel shows its caption in the middle, as the model paints it.
     const auto* panel = dynamic_cast<const TCustomPanel*>(&Control());
-    frame.setFrameStyle(panel ? QFrame::Panel | QFrame::Raised : QFrame::NoFrame);
+    const int bevel = !panel                                ? QFrame::NoFrame
+                      : panel->BevelOuter() == bvNone       ? QFrame::NoFrame
+                      : panel->BevelOuter() == bvLowered    ? QFrame::Panel | QFrame::Sunken
+                                                            : QFrame::Panel | QFrame::Raised;
+    frame.setFrameStyle(bevel);
     if (!panel) return;
     QLabel& caption = CaptionLabel(frame);
     caption.setAlignment(Qt::AlignCenter);
@@ -65,14 +59,31 @@ void ContainerView::SyncContent() {
     caption.setText(Text(panel->Caption()));
 }
 
+GroupBoxView::GroupBoxView(TControl& control, QWidget* parent) : ControlView(control, new QGroupBox(parent)) {}
+
+void GroupBoxView::SyncContent() {
+    auto& box = static_cast<QGroupBox&>(*Widget());
+    const QString title = Text(StripHotkey(static_cast<const TCustomGroupBox&>(Control()).Caption()));
+    if (box.title() != title) box.setTitle(title);
+}
+
 LabelView::LabelView(TControl& control, QWidget* parent) : ControlView(control, new QLabel(parent)) {}
 
 void LabelView::SyncContent() {
     auto& label = static_cast<QLabel&>(*Widget());
     const auto& model = static_cast<const TCustomLabel&>(Control());
-    const QString text = Text(model.ShowAccelChar() ? StripHotkey(model.Caption()) : model.Caption());
+    // Lines end as the model writes them (CR LF); the label breaks at LF alone.
+    const QString text =
+        Text(model.ShowAccelChar() ? StripHotkey(model.Caption()) : model.Caption()).remove(QLatin1Char('\r'));
     if (label.text() != text) label.setText(text);
     label.setWordWrap(model.WordWrap());
+    const Qt::Alignment horizontal = model.Alignment() == taRightJustify ? Qt::AlignRight
+                                     : model.Alignment() == taCenter     ? Qt::AlignHCenter
+                                                                         : Qt::AlignLeft;
+    const Qt::Alignment vertical = model.Layout() == tlBottom   ? Qt::AlignBottom
+                                   : model.Layout() == tlCenter ? Qt::AlignVCenter
+                                                                : Qt::AlignTop;
+    label.setAlignment(horizontal | vertical);
     label.setAutoFillBackground(!model.Transparent());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Controls that show no input of their own: containers (panels, tab sheets, scroll boxes and any other
-// windowed control, which hold the views of their children), labels, gauges, and graphic controls the
+// Controls that show no input of their own: containers (panels, tab sheets, group boxes, scroll boxes
+// and any other windowed control, which hold the views of their children), labels, gauges, and graphic controls the
 // view has no family for (an empty area, so the layout stays right).
 
 #include "platform/qt/ControlView.h"
@@ -12,6 +12,15 @@ class TControl;
 class ContainerView : public ControlView {
   public:
     ContainerView(TControl& control, QWidget* parent);
+
+  protected:
+    void SyncContent() override;
+};
+
+/// A group box: its controls in a titled frame.
+class GroupBoxView : public ControlView {
+  public:
+    GroupBoxView(TControl& control, QWidget* parent);
 
   protected:
     void SyncContent() override;

@@ -3,9 +3,11 @@
 #include "framework/data/BaseCD.h"
 #include "framework/data/RadicalCD.h"
 #include "framework/data/SingleCD.h"
+#include "framework/display/OptionsCF.h"
 #include "framework/forms/BaseCF.h"
 #include "framework/forms/QVForm.h"
 #include "framework/forms/RadicalCF.h"
+#include "framework/forms/ShowStatusCF.h"
 #include "framework/forms/SingleCF.h"
 #include "jobs/partner-classification/Ptci08CD.h"
 #include "jobs/partner-classification/Ptci08CF.h"
@@ -61,6 +63,8 @@ const std::vector<LanguageClass>& LanguageClasses() {
         Entry<framework::TfrmRadical>(),
         {&framework::TfrmBase::StaticClass(), &Design<TfrmBaseDesign>},
         Entry<framework::TfrmSingle>(),
+        Entry<framework::TfrmShowStatus>(),
+        Entry<framework::TfrmOptions>(),
         Entry<jobs::TfrmPtci08>(),
         {&framework::TdmRadical::StaticClass(), &Design<TdmRadicalDesign>},
         Entry<framework::TdmBase>(),
