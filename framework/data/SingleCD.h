@@ -117,9 +117,10 @@ class TdmSingle : public TdmBase {
     /// progress window, `writeRow` for every row (counted from 0), the current row again afterwards.
     void WalkExportRows(platform::TClientDataSet& dataSet, const std::string& progressText,
                         const std::function<void(int row)>& writeRow);
-    /// The cell of one field through the spreadsheet writer.
+    /// The cell of one field through the spreadsheet writer; `digits` are the field's decimals
+    /// (FindQuantityDigits), negative for a number without format.
     void WriteExcelCell(platform::TDataSet& dataSet, platform::TComponent* form, platform::TField& field,
-                        int32_t row, int32_t column, bool typed);
+                        int32_t row, int32_t column, bool typed, int digits);
     /// The earlier revision's export without formats: tab-separated lines.
     bool ExportToTextFile(platform::TClientDataSet& dataSet, platform::TComponent* form,
                           const std::string& folder);

@@ -28,7 +28,7 @@ constexpr int kDefaultExportDigits = 7;
 }  // namespace
 
 void TdmSingle::WriteExcelCell(platform::TDataSet& dataSet, platform::TComponent* form, TField& field,
-                               int32_t row, int32_t column, bool typed) {
+                               int32_t row, int32_t column, bool typed, int digits) {
     TOLEExcel& excel = *OLEExcel1;
     switch (field.DataType()) {
         case platform::ftString:
@@ -56,7 +56,6 @@ void TdmSingle::WriteExcelCell(platform::TDataSet& dataSet, platform::TComponent
                 return;
             }
             if (field.IsNull()) return;
-            const int digits = FindQuantityDigits(field.FieldName(), kDefaultExportDigits);
             if (digits >= 0) excel.Decimals = static_cast<uint16_t>(digits);
             excel.WriteNumber(row, column, sheetFont_.get(), digits >= 0, field.AsFloat());
             return;
@@ -97,6 +96,10 @@ bool TdmSingle::ExportToExcel(platform::TDataSet* dataSet, platform::TComponent*
     bool complete = true;
     try {
         const std::vector<TField*> fields = ExportedFields(*rows);
+        // The decimals of each column, looked up once rather than for every row.
+        std::vector<int> digits;
+        for (const TField* field : fields)
+            digits.push_back(FindQuantityDigits(field->FieldName(), kDefaultExportDigits));
         for (size_t column = 0; column < fields.size(); ++column)
             excel.WriteText(1, static_cast<int32_t>(column + 1), nullptr, true,
                             fields[column]->DisplayLabel());
@@ -109,7 +112,8 @@ bool TdmSingle::ExportToExcel(platform::TDataSet* dataSet, platform::TComponent*
                                const auto sheetColumn = static_cast<int32_t>(column + 1);
                                // A cell that cannot be written is marked, and the others still go.
                                try {
-                                   WriteExcelCell(*rows, form, *fields[column], sheetRow, sheetColumn, typed);
+                                   WriteExcelCell(*rows, form, *fields[column], sheetRow, sheetColumn, typed,
+                                                  digits[column]);
                                } catch (const platform::EAbort&) {
                                    throw;
                                } catch (const std::exception&) {

@@ -92,6 +92,7 @@ void TOLEExcel::ReleaseObjects() {
     application_ = Variant();
     workbook_ = Variant();
     sheet_ = Variant();
+    firstCell_ = Variant();
     connected_ = false;
 }
 
@@ -121,6 +122,7 @@ void TOLEExcel::NewWorkbook() {
     OleSet(application_, "SheetsInNewWorkbook", 1);
     workbook_ = platform::OleCall(OleGet(application_, "WorkBooks"), "Add");
     if (workbook_.IsDispatch()) sheet_ = OleGet(workbook_, "ActiveSheet");
+    firstCell_ = Variant();
 }
 
 void TOLEExcel::SetSheetName(const std::string& name) {
@@ -136,6 +138,12 @@ Variant TOLEExcel::Cell(int32_t row, int32_t column) const {
 }
 
 void TOLEExcel::SelectCell(int32_t row, int32_t column) {
+    // Formatted cells select the first cell before each format; its range is asked for once.
+    if (row == 1 && column == 1) {
+        if (!firstCell_.IsDispatch()) firstCell_ = Cell(1, 1);
+        platform::OleCall(firstCell_, "Select");
+        return;
+    }
     platform::OleCall(Cell(row, column), "Select");
 }
 

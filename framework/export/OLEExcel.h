@@ -110,6 +110,8 @@ class TOLEExcel : public platform::TComponent {
     platform::Variant application_;
     platform::Variant workbook_;
     platform::Variant sheet_;
+    /// The sheet's first cell, which every formatted cell selects.
+    platform::Variant firstCell_;
     bool connected_ = false;
     bool visible_ = false;
 };

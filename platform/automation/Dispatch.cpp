@@ -4,7 +4,7 @@
 #include "platform/core/Exceptions.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 
 namespace platform {
 
@@ -26,10 +26,11 @@ void RaiseMemberNotSupported(std::string_view kind, std::string_view name) {
 }
 
 bool IsMember(std::string_view name, std::string_view member) {
+    // Member names are ASCII; a letter differs from its other case in bit 0x20 alone.
     return name.size() == member.size() &&
            std::equal(name.begin(), name.end(), member.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
+               const char lower = static_cast<char>(a | 0x20);
+               return a == b || (lower == (b | 0x20) && lower >= 'a' && lower <= 'z');
            });
 }
 
@@ -73,20 +74,46 @@ Variant OleCall(const Variant& target, std::string_view method, std::vector<Vari
     return TargetOf(target, method)->Invoke(method, args);
 }
 
+namespace {
+
+// The arguments of a call as the callee may change them: copies, on the stack for the usual few
+// (a late-bound call is made for every cell an export writes).
+class ArgumentCopies {
+  public:
+    explicit ArgumentCopies(std::initializer_list<Variant> args) {
+        if (args.size() <= kOnStack) {
+            std::copy(args.begin(), args.end(), stack_.begin());
+            span_ = std::span<Variant>(stack_.data(), args.size());
+        } else {
+            heap_.assign(args.begin(), args.end());
+            span_ = heap_;
+        }
+    }
+    std::span<Variant> Span() { return span_; }
+
+  private:
+    static constexpr size_t kOnStack = 4;
+    std::array<Variant, kOnStack> stack_;
+    std::vector<Variant> heap_;
+    std::span<Variant> span_;
+};
+
+}  // namespace
+
 Variant OleCall(const Variant& target, std::string_view method, std::initializer_list<Variant> args) {
-    std::vector<Variant> copies(args);
-    return OleCall(target, method, copies);
+    ArgumentCopies copies(args);
+    return TargetOf(target, method)->Invoke(method, copies.Span());
 }
 
 Variant OleGet(const Variant& target, std::string_view property, std::initializer_list<Variant> index) {
-    std::vector<Variant> copies(index);
-    return TargetOf(target, property)->GetProperty(property, copies);
+    ArgumentCopies copies(index);
+    return TargetOf(target, property)->GetProperty(property, copies.Span());
 }
 
 void OleSet(const Variant& target, std::string_view property, const Variant& value,
             std::initializer_list<Variant> index) {
-    std::vector<Variant> copies(index);
-    TargetOf(target, property)->PutProperty(property, value, copies);
+    ArgumentCopies copies(index);
+    TargetOf(target, property)->PutProperty(property, value, copies.Span());
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::spreadsheet {
@@ -42,10 +44,27 @@ class StyleTable {
     size_t Count() const { return styles_.size(); }
     /// The number of `style`, new or known. EOleError when there are too many distinct looks.
     uint16_t Intern(const CellStyle& style);
+    /// The number of style `from` changed by `change`, which `what` names (a property and its value,
+    /// "NumberFormat=@"). A cell's look changes property by property, mostly in the same few ways,
+    /// so each change is worked out once.
+    template <class Change>
+    uint16_t Changed(uint16_t from, std::string_view what, Change change) {
+        // The key is built in a buffer kept for it: no allocation once the change is known.
+        key_.assign(reinterpret_cast<const char*>(&from), sizeof from);
+        key_ += what;
+        if (const auto found = transitions_.find(key_); found != transitions_.end()) return found->second;
+        CellStyle style = styles_[from];
+        change(style);
+        const uint16_t to = Intern(style);
+        transitions_.emplace(key_, to);
+        return to;
+    }
 
   private:
     std::vector<CellStyle> styles_;
     std::map<CellStyle, uint16_t> ids_;
+    std::unordered_map<std::string, uint16_t> transitions_;
+    std::string key_;
 };
 
 }  // namespace platform::spreadsheet

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::spreadsheet {
@@ -44,13 +45,11 @@ DispatchPtr MakeFont(CellRef cell);
 
 /// The look of a cell: the cell's own while its row is being written, else the default.
 const CellStyle& StyleOf(const CellRef& cell);
-/// Changes the look of a cell (in the row being written) by `change`.
+/// Changes the look of a cell (in the row being written) by `change`, which `what` names.
 template <class Change>
-void ChangeStyle(const CellRef& cell, Change change) {
+void ChangeStyle(const CellRef& cell, std::string_view what, Change change) {
     Cell& target = cell.book->CellAt(cell.sheet, cell.row, cell.column);
-    CellStyle style = cell.book->Styles().Style(target.style);
-    change(style);
-    target.style = cell.book->Styles().Intern(style);
+    target.style = cell.book->Styles().Changed(target.style, what, change);
 }
 
 }  // namespace platform::spreadsheet

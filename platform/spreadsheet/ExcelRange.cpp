@@ -5,6 +5,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -72,6 +73,12 @@ int32_t UnderlineValueOf(uint8_t kind) {
         default:
             return kUnderlineNone;
     }
+}
+
+// The bytes of a value, to name a change of style by it.
+template <class T>
+std::string Bytes(T value) {
+    return std::string(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 bool Contains(const std::string& text, std::string_view word) {
@@ -146,7 +153,8 @@ class RangeObject : public Dispatch {
         } else if (IsMember(name, "NumberFormat") || IsMember(name, "NumberFormatLocal")) {
             std::string format = Utf8Of(value);
             if (format == "General") format.clear();
-            ChangeStyle(cell_, [&format](CellStyle& style) { style.numberFormat = std::move(format); });
+            ChangeStyle(cell_, "NumberFormat=" + format,
+                        [&format](CellStyle& style) { style.numberFormat = format; });
         } else if (IsMember(name, "Font") || IsMember(name, "Row") || IsMember(name, "Column")) {
             throw EOleError("Property '" + std::string(name) + "' is read-only");
         } else {
@@ -190,33 +198,40 @@ class FontObject : public Dispatch {
 
     void PutProperty(std::string_view name, const Variant& value, std::span<Variant>) override {
         if (IsMember(name, "Name")) {
-            ChangeStyle(cell_, [name = Utf8Of(value)](CellStyle& style) { style.fontName = name; });
+            const std::string name = Utf8Of(value);
+            ChangeStyle(cell_, "Name=" + name, [&name](CellStyle& style) { style.fontName = name; });
         } else if (IsMember(name, "FontStyle")) {
-            ChangeStyle(cell_, [text = Utf8Of(value)](CellStyle& style) { ApplyFontStyle(style, text); });
+            const std::string text = Utf8Of(value);
+            ChangeStyle(cell_, "FontStyle=" + text,
+                        [&text](CellStyle& style) { ApplyFontStyle(style, text); });
         } else if (IsMember(name, "Bold")) {
-            ChangeStyle(cell_, [on = value.AsBoolean()](CellStyle& style) { style.bold = on; });
+            const bool on = value.AsBoolean();
+            ChangeStyle(cell_, on ? "Bold=1" : "Bold=0", [on](CellStyle& style) { style.bold = on; });
         } else if (IsMember(name, "Italic")) {
-            ChangeStyle(cell_, [on = value.AsBoolean()](CellStyle& style) { style.italic = on; });
+            const bool on = value.AsBoolean();
+            ChangeStyle(cell_, on ? "Italic=1" : "Italic=0", [on](CellStyle& style) { style.italic = on; });
         } else if (IsMember(name, "Underline")) {
-            ChangeStyle(cell_, [kind = UnderlineKindOf(value)](CellStyle& style) { style.underline = kind; });
+            const uint8_t kind = UnderlineKindOf(value);
+            ChangeStyle(cell_, "Underline=" + std::string(1, static_cast<char>('0' + kind)),
+                        [kind](CellStyle& style) { style.underline = kind; });
         } else if (IsMember(name, "Strikethrough")) {
-            ChangeStyle(cell_, [on = value.AsBoolean()](CellStyle& style) { style.strikethrough = on; });
+            const bool on = value.AsBoolean();
+            ChangeStyle(cell_, on ? "Strikethrough=1" : "Strikethrough=0",
+                        [on](CellStyle& style) { style.strikethrough = on; });
         } else if (IsMember(name, "Size")) {
             const double size = value.AsFloat();
             if (size < 1 || size > 409) throw EOleError("Unable to set the Size property of the Font class");
-            ChangeStyle(cell_, [size](CellStyle& style) { style.fontSize = size; });
+            ChangeStyle(cell_, "Size=" + Bytes(size), [size](CellStyle& style) { style.fontSize = size; });
         } else if (IsMember(name, "Color")) {
-            ChangeStyle(cell_, [rgb = RgbOfAutomationColor(value.AsInteger())](CellStyle& style) {
-                style.color = rgb;
-            });
+            const uint32_t rgb = RgbOfAutomationColor(value.AsInteger());
+            ChangeStyle(cell_, "Color=" + Bytes(rgb), [rgb](CellStyle& style) { style.color = rgb; });
         } else if (IsMember(name, "ColorIndex")) {
             const int32_t index = value.AsInteger();
             if (index == kColorIndexAutomatic || index == kColorIndexNone) {
-                ChangeStyle(cell_, [](CellStyle& style) { style.color.reset(); });
+                ChangeStyle(cell_, "Color=", [](CellStyle& style) { style.color.reset(); });
             } else if (index >= 1 && index <= static_cast<int32_t>(kPalette.size())) {
-                ChangeStyle(cell_, [index](CellStyle& style) {
-                    style.color = kPalette[static_cast<size_t>(index - 1)];
-                });
+                const uint32_t rgb = kPalette[static_cast<size_t>(index - 1)];
+                ChangeStyle(cell_, "Color=" + Bytes(rgb), [rgb](CellStyle& style) { style.color = rgb; });
             } else {
                 throw EOleError("Unable to set the ColorIndex property of the Font class");
             }
@@ -232,8 +247,13 @@ class FontObject : public Dispatch {
 }  // namespace
 
 std::string Utf8Of(const Variant& value) {
-    if (value.Type() == varOleStr) return WideToUtf8(value.AsWideString());
-    return AnsiToUtf8(value.ToStr());
+    if (value.Type() == varOleStr) return WideToUtf8(value.WideTextView());
+    if (value.Type() != varString) return AnsiToUtf8(value.ToStr());
+    const std::string_view ansi = value.AnsiTextView();
+    // Format codes and the like are ASCII, which is UTF-8 already.
+    if (std::all_of(ansi.begin(), ansi.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(ansi);
+    return AnsiToUtf8(ansi);
 }
 
 CellValue CellValueOf(const Variant& value, const CellStyle& style) {

@@ -145,16 +145,17 @@ void XlsxBook::FinishRow(Sheet& sheet) {
 
 void XlsxBook::WriteCell(lxw_worksheet* worksheet, uint32_t row, uint16_t column, const Cell& cell) {
     lxw_format* format = FormatOf(cell.style);
-    const std::string where = "Cells(" + std::to_string(row + 1) + ", " + std::to_string(column + 1) + ")";
-    if (const auto* number = std::get_if<double>(&cell.value)) {
-        Check(worksheet_write_number(worksheet, row, column, *number, format), where);
-    } else if (const auto* text = std::get_if<std::string>(&cell.value)) {
-        Check(worksheet_write_string(worksheet, row, column, text->c_str(), format), where);
-    } else if (const auto* flag = std::get_if<bool>(&cell.value)) {
-        Check(worksheet_write_boolean(worksheet, row, column, *flag ? 1 : 0, format), where);
-    } else if (format) {
-        Check(worksheet_write_blank(worksheet, row, column, format), where);
-    }
+    lxw_error error = LXW_NO_ERROR;
+    if (const auto* number = std::get_if<double>(&cell.value))
+        error = worksheet_write_number(worksheet, row, column, *number, format);
+    else if (const auto* text = std::get_if<std::string>(&cell.value))
+        error = worksheet_write_string(worksheet, row, column, text->c_str(), format);
+    else if (const auto* flag = std::get_if<bool>(&cell.value))
+        error = worksheet_write_boolean(worksheet, row, column, *flag ? 1 : 0, format);
+    else if (format)
+        error = worksheet_write_blank(worksheet, row, column, format);
+    if (error != LXW_NO_ERROR)
+        Check(error, "Cells(" + std::to_string(row + 1) + ", " + std::to_string(column + 1) + ")");
 }
 
 lxw_format* XlsxBook::FormatOf(uint16_t id) {
