@@ -18,15 +18,23 @@ char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Lead bytes are never below 0x80, so ASCII bytes need no look at the code page.
+template <class Fold>
+void FoldSingleBytesInPlace(std::string& s, Fold fold, unsigned codePage) {
+    for (size_t i = 0; i < s.size();) {
+        if (Byte(s, i) < 0x80) {
+            s[i] = fold(s[i]);
+            ++i;
+        } else {
+            i += CharLengthAt(s, i, codePage);
+        }
+    }
+}
+
 template <class Fold>
 std::string FoldSingleBytes(std::string_view s, Fold fold) {
-    const unsigned codePage = AnsiCodePage();
     std::string result(s);
-    for (size_t i = 0; i < result.size();) {
-        const size_t length = CharLengthAt(result, i, codePage);
-        if (length == 1) result[i] = fold(result[i]);
-        i += length;
-    }
+    FoldSingleBytesInPlace(result, fold, AnsiCodePage());
     return result;
 }
 
@@ -84,17 +92,24 @@ ByteKind ByteTypeAt(std::string_view s, size_t index0, unsigned codePage) {
     return IsLeadByte(Byte(s, index0), codePage) ? ByteKind::Lead : ByteKind::Single;
 }
 
-size_t AnsiPos(std::string_view sub, std::string_view s, size_t from1) {
+size_t AnsiPos(std::string_view sub, std::string_view s, size_t from1, unsigned codePage) {
     if (sub.empty() || from1 == 0) return 0;
-    const unsigned codePage = AnsiCodePage();
-    for (size_t i = 0; i + sub.size() <= s.size(); i += CharLengthAt(s, i, codePage)) {
-        if (i + 1 >= from1 && s.compare(i, sub.size(), sub) == 0) return i + 1;
+    // The byte search finds the candidates; the character walk, which only goes forward, tells those
+    // that start inside a double-byte character.
+    size_t boundary = 0;
+    for (size_t at = s.find(sub, from1 - 1); at != std::string_view::npos; at = s.find(sub, at + 1)) {
+        while (boundary < at) boundary += CharLengthAt(s, boundary, codePage);
+        if (boundary == at) return at + 1;
     }
     return 0;
 }
 
 std::string AnsiUpperCase(std::string_view s) {
     return FoldSingleBytes(s, UpperAscii);
+}
+
+void AnsiUpperCaseInPlace(std::string& s, unsigned codePage) {
+    FoldSingleBytesInPlace(s, UpperAscii, codePage);
 }
 
 std::string AnsiLowerCase(std::string_view s) {
