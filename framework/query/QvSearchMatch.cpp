@@ -12,6 +12,16 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
     return text;
 }
 
+// Whether a text has a single-byte letter. Without one, upper-casing a column text cannot change
+// whether the text occurs in it: the letters it would change never meet the text's characters.
+bool HasLetters(std::string_view text, unsigned codePage) {
+    for (size_t i = 0; i < text.size(); i += platform::CharLengthAt(text, i, codePage)) {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    }
+    return false;
+}
+
 // Folded texts hold whole characters, so any occurrence is one of characters.
 bool Contains(std::u32string_view text, std::u32string_view part) {
     return !part.empty() && text.find(part) != std::u32string_view::npos;
@@ -27,8 +37,9 @@ TSearchMatcher::TSearchMatcher(std::string_view searchText, const TSearchRules& 
             throw std::invalid_argument("smart matching needs a folder of the texts' code page");
         folder_->Fold(searchText, rules_.caseSensitive, forms_);
         smartSearch_ = forms_.text;
-    } else if (!rules_.caseSensitive) {
+    } else if (!rules_.caseSensitive && HasLetters(search_, codePage_)) {
         platform::AnsiUpperCaseInPlace(search_, codePage_);
+        upperColumns_ = true;
     }
 }
 
@@ -38,7 +49,7 @@ bool TSearchMatcher::Matches(std::string_view columnText) {
 }
 
 bool TSearchMatcher::MatchesPlain(std::string_view text) {
-    if (!rules_.caseSensitive) {
+    if (upperColumns_) {
         upper_.assign(text);
         platform::AnsiUpperCaseInPlace(upper_, codePage_);
         text = upper_;

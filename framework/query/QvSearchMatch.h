@@ -40,6 +40,8 @@ class TSearchMatcher {
     platform::SmartTextFolder* folder_;
     /// The search text as compared: upper-cased unless case-sensitive.
     std::string search_;
+    /// Column texts are upper-cased before they are compared (not when the search text has no letter).
+    bool upperColumns_ = false;
     /// Smart rules: the search text's text form, compared with both forms of the column text (so a
     /// Han character typed never stands for its initial).
     std::u32string smartSearch_;

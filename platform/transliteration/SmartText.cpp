@@ -1,6 +1,5 @@
 #include "platform/transliteration/SmartText.h"
 
-#include "platform/core/AnsiString.h"
 #include "platform/core/CodePage.h"
 
 #include <optional>
@@ -27,7 +26,12 @@ char32_t Decode(unsigned codePage, std::string_view bytes) {
 
 }  // namespace
 
-SmartTextFolder::SmartTextFolder(unsigned codePage) : codePage_(codePage), known_(kAnsiCodes) {}
+SmartTextFolder::SmartTextFolder(unsigned codePage) : codePage_(codePage), known_(kAnsiCodes) {
+    for (unsigned b = 0; b < 256; ++b) {
+        lead_[b] = IsLeadByte(static_cast<unsigned char>(b), codePage);
+        trail_[b] = IsTrailByte(static_cast<unsigned char>(b), codePage);
+    }
+}
 
 void SmartTextFolder::Fold(std::string_view ansi, bool keepCase, SmartForms& forms) {
     forms.text.clear();
@@ -41,12 +45,16 @@ void SmartTextFolder::Fold(std::string_view ansi, bool keepCase, SmartForms& for
             ++i;
             continue;
         }
-        const size_t length = CharLengthAt(ansi, i, codePage_);
-        const unsigned code = length == 2 ? byte * 256u + static_cast<unsigned char>(ansi[i + 1]) : byte;
+        const bool pair =
+            lead_[byte] && i + 1 < ansi.size() && trail_[static_cast<unsigned char>(ansi[i + 1])];
+        const size_t length = pair ? 2 : 1;
+        const unsigned code = pair ? byte * 256u + static_cast<unsigned char>(ansi[i + 1]) : byte;
         const SmartCharacter& character = Known(code, ansi.substr(i, length));
         const char32_t shown = keepCase ? character.folded : UpperAscii(character.folded);
         forms.text.push_back(shown);
-        forms.initials.push_back(!character.initial ? shown : keepCase ? character.initial : UpperAscii(character.initial));
+        forms.initials.push_back(!character.initial ? shown
+                                 : keepCase         ? character.initial
+                                                    : UpperAscii(character.initial));
         i += length;
     }
 }

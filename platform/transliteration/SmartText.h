@@ -6,6 +6,7 @@
 
 #include "platform/transliteration/SmartCharacter.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ class SmartTextFolder {
     const SmartCharacter& Known(unsigned code, std::string_view bytes);
 
     unsigned codePage_;
+    /// The bytes that lead a pair and those that complete one in the code page.
+    std::array<bool, 256> lead_{};
+    std::array<bool, 256> trail_{};
     /// By ANSI code; a `folded` of 0 marks a character not yet seen.
     std::vector<SmartCharacter> known_;
 };
