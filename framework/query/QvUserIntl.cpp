@@ -49,9 +49,14 @@ void PublishTexts(platform::PropertyBuilder<Set>& builder, const std::array<Text
     }
 }
 
+// The texts of `source` when it is a text set of the same kind; nullptr (and nothing copied) otherwise.
 template <class Set, size_t N>
-void CopyTexts(Set& target, const Set& source, const std::array<TextSlot<Set>, N>& slots) {
-    for (const TextSlot<Set>& slot : slots) target.*slot.member = source.*slot.member;
+const Set* CopyTexts(Set& target, const platform::TPersistent& source,
+                     const std::array<TextSlot<Set>, N>& slots) {
+    const auto* set = dynamic_cast<const Set*>(&source);
+    if (set)
+        for (const TextSlot<Set>& slot : slots) target.*slot.member = set->*slot.member;
+    return set;
 }
 
 }  // namespace
@@ -61,9 +66,8 @@ QVR_PUBLISHED(TQvUserMessages, p) {
 }
 
 void TQvUserMessages::Assign(const platform::TPersistent& source) {
-    const auto* messages = dynamic_cast<const TQvUserMessages*>(&source);
+    const TQvUserMessages* messages = CopyTexts(*this, source, kMessageTexts);
     if (!messages) return TPersistent::Assign(source);
-    CopyTexts(*this, *messages, kMessageTexts);
     DataSetMissing = messages->DataSetMissing;
 }
 
@@ -72,9 +76,7 @@ QVR_PUBLISHED(TQvUserDialogInfo, p) {
 }
 
 void TQvUserDialogInfo::Assign(const platform::TPersistent& source) {
-    const auto* info = dynamic_cast<const TQvUserDialogInfo*>(&source);
-    if (!info) return TPersistent::Assign(source);
-    CopyTexts(*this, *info, kDialogTexts);
+    if (!CopyTexts(*this, source, kDialogTexts)) TPersistent::Assign(source);
 }
 
 QVR_PUBLISHED(TQvUserIntl, p) {
