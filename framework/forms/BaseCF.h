@@ -279,8 +279,8 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     /// Nothing found: message E 000032.
     void qvSearchDialog1AfterSearch(platform::TObject* sender, TfrmSearchDlg* dialog, bool& found);
     /// The chosen field becomes the grid's selected field.
-    void qvSearchDialog1SelectField(platform::TObject* sender, TfrmSearchDlg* dialog, const std::string& fieldName,
-                                    const std::string& displayLabel);
+    void qvSearchDialog1SelectField(platform::TObject* sender, TfrmSearchDlg* dialog,
+                                    const std::string& fieldName, const std::string& displayLabel);
 
   private:
     void BuildToolBar();
