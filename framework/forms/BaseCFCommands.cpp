@@ -250,23 +250,4 @@ void TfrmBase::NGClick(platform::TObject*) {
     SaveGridViews();
 }
 
-void TfrmBase::MenuItem11Click(platform::TObject*) {
-    mnSearch->SetEnabled(QuickLocateAvailable() && ActiveGrid());
-}
-
-void TfrmBase::mnSearchClick(platform::TObject*) {
-    platform::TwwCustomDBGrid* grid = ActiveGrid();
-    if (!grid || !QuickLocateAvailable()) return;
-    // The dialog moves through the rows itself; fetching on scroll would fight it.
-    const EventSuspension scrolling =
-        MainDataSet() ? SuspendNamedEvents(MainDataSet(), {"BeforeScroll"}) : EventSuspension();
-    RunQuickLocate(*grid);
-}
-
-platform::TwwCustomDBGrid* TfrmBase::ActiveGrid() const {
-    for (platform::TWinControl* control = ActiveControl(); control; control = control->Parent())
-        if (auto* grid = dynamic_cast<platform::TwwCustomDBGrid*>(control)) return grid;
-    return nullptr;
-}
-
 }  // namespace framework

@@ -5,8 +5,10 @@
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Panel.h"
+#include "platform/vcl/RadioGroup.h"
 
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -31,6 +33,15 @@ void ContainerView::SyncContent() {
     }
     caption->setGeometry(frame.rect());
     caption->setText(Text(panel->Caption()));
+}
+
+GroupBoxView::GroupBoxView(TControl& control, QWidget* parent)
+    : ControlView(control, new QGroupBox(parent)) {}
+
+void GroupBoxView::SyncContent() {
+    auto& box = static_cast<QGroupBox&>(*Widget());
+    const QString title = Text(static_cast<const TCustomGroupBox&>(Control()).Caption());
+    if (box.title() != title) box.setTitle(title);
 }
 
 LabelView::LabelView(TControl& control, QWidget* parent) : ControlView(control, new QLabel(parent)) {}

@@ -17,6 +17,15 @@ class ContainerView : public ControlView {
     void SyncContent() override;
 };
 
+/// A group box (a radio group too): a frame with the caption on its top edge around the children.
+class GroupBoxView : public ControlView {
+  public:
+    GroupBoxView(TControl& control, QWidget* parent);
+
+  protected:
+    void SyncContent() override;
+};
+
 class LabelView : public ControlView {
   public:
     LabelView(TControl& control, QWidget* parent);

@@ -51,6 +51,9 @@ class TCustomComboBox : public TWinControl {
     void SetMaxLength(int32_t maxLength) { maxLength_ = maxLength; }
     int32_t DropDownCount() const { return dropDownCount_; }
     void SetDropDownCount(int32_t count) { dropDownCount_ = count; }
+    /// The height of an item of the drop-down list (owner-drawn styles).
+    int32_t ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int32_t height) { itemHeight_ = height; }
     /// In the list styles, setting the text selects the item of that text (ignoring case), if any.
     void SetComboText(const std::string& text);
 
@@ -76,6 +79,7 @@ class TCustomComboBox : public TWinControl {
     TComboBoxStyle style_ = csDropDown;
     int32_t maxLength_ = 0;
     int32_t dropDownCount_ = 8;
+    int32_t itemHeight_ = 16;
     EditBuffer buffer_;
 };
 

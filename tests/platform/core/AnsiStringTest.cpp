@@ -47,6 +47,7 @@ TEST_P(AnsiPosTest, FindsOnCharacterBoundariesOnly) {
 INSTANTIATE_TEST_SUITE_P(Cases, AnsiPosTest,
                          testing::Values(PosCase{"A", kTrailUpperA, 1, 0},
                                          PosCase{"A", kTrailUpperA + "A", 1, 3},
+                                         PosCase{"A", kTrailUpperA + "A", 2, 3}, PosCase{"a", "abc", 9, 0},
                                          PosCase{"\xD0\xD6", kZhong + kZhong, 1, 0},
                                          PosCase{kZhong, "x" + kZhong, 1, 2}, PosCase{"b", "abab", 3, 4},
                                          PosCase{"b", "abab", 5, 0}, PosCase{"", "abc", 1, 0},
