@@ -1,8 +1,10 @@
 #include "framework/data/ControlHelpers.h"
 
 #include "framework/data/PropertyAccess.h"
+#include "framework/kernel/LibStrs.h"
 #include "platform/core/AnsiString.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/wwClientDataSet.h"
 #include "platform/vcl/DBCheckBox.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/DBRadioGroup.h"
@@ -122,6 +124,26 @@ void FirstControlsOfPages(const TPageControl& pages, TStrings& names, TWinContro
         names.Add(first->Name());
         last = first;
     }
+}
+
+std::vector<std::string> FieldControlType(const TDataSet& dataSet, std::string_view fieldName) {
+    const auto* packaged = dynamic_cast<const TwwClientDataSet*>(&dataSet);
+    if (!packaged) return {};
+    const TStrings& lines = *packaged->ControlType();
+    for (int i = 0; i < lines.Count(); ++i) {
+        std::vector<std::string> parts = Split(lines[i], ";");
+        if (parts.size() < 2 || !SameText(Trim(parts.front()), fieldName)) continue;
+        parts.erase(parts.begin());
+        for (std::string& part : parts) part = Trim(part);
+        return parts;
+    }
+    return {};
+}
+
+TComponent* GridCustomControl(const TDataSet& dataSet, const TComponent& form, std::string_view fieldName) {
+    const std::vector<std::string> type = FieldControlType(dataSet, fieldName);
+    if (type.size() < 2 || !SameText(type[0], "CustomEdit")) return nullptr;
+    return form.FindComponent(type[1]);
 }
 
 }  // namespace framework
