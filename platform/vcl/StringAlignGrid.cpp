@@ -118,7 +118,8 @@ bool TStringAlignGrid::PickListSelect(int index) {
     SetEditorMode(true);
     if (!EditorMode()) return false;
     const auto alive = Alive();
-    ReplaceEditText(list->Strings(index));
+    const std::string line = list->Strings(index);
+    ReplaceEditText(line.substr(0, line.find('\t')));
     if (*alive) OnPickListSelect(this);
     return true;
 }

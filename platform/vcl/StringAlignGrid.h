@@ -6,10 +6,10 @@
 // A check-box cell holds one of its two values as text and shows a box, checked for the first value; a
 // click on it or Space toggles it as the user's edit (SetEditText). While the editor of a cell with a
 // pick list is open, PickListSelect chooses a line of the list as the user's edit and then fires
-// OnPickListSelect. A cell's edit mask rules its editor. Before the current cell is left with its
-// editor open (to another cell, or the focus to another control) OnValidateEdit may change the text
-// the cell keeps or refuse to let it go; a refused exit keeps the focus on the grid and ends the
-// operation that moved it with the silent abort.
+// OnPickListSelect; a line "shown text<Tab>value" puts its shown text into the cell. A cell's edit mask rules
+// its editor. Before the current cell is left with its editor open (to another cell, or the focus to another
+// control) OnValidateEdit may change the text the cell keeps or refuse to let it go; a refused exit keeps the
+// focus on the grid and ends the operation that moved it with the silent abort.
 
 #include "platform/vcl/StringGrid.h"
 
