@@ -3,6 +3,7 @@
 // the query button's menu that run a scheme directly.
 #include "framework/controls/FDBGrid.h"
 #include "framework/data/Brokers.h"
+#include "framework/data/ShellTexts.h"
 #include "framework/data/SingleCD.h"
 #include "framework/forms/SingleCF.h"
 #include "framework/kernel/LibStrs.h"
@@ -22,8 +23,6 @@ namespace framework {
 namespace {
 
 using platform::Variant;
-
-constexpr unsigned kGbCodePage = 936;
 
 }  // namespace
 
@@ -95,9 +94,8 @@ void TfrmSingle::ListQuerySchemes() {
     TdmSingle* module = SingleModule();
     int schemes = 0;
     if (module && module->AppServer.IsDispatch()) {
-        platform::OleCall(
-            module->AppServer, "LoadTable",
-            {VarCodePageToWide(Variant::ArrayOf({Broker->UserID, Broker->ProgramID}), kGbCodePage)});
+        platform::OleCall(module->AppServer, "LoadTable",
+                          {brokers::ForShell(Variant::ArrayOf({Broker->UserID, Broker->ProgramID}))});
         platform::TwwClientDataSet* saved = module->cdsSaveCondition;
         saved->Close();
         saved->Open();
@@ -121,7 +119,8 @@ void TfrmSingle::SavedConditionClick(platform::TObject* sender) {
     if (!item || !module) return;
     PrepareQueryDialogOnce();
     platform::TwwClientDataSet& saved = *module->cdsSaveCondition;
-    const std::string name = ScreenToDesign(item->Caption());
+    // Back the way the caption came: from the data's text to the screen's.
+    const std::string name = QvConverter->ScreenToData(Variant(item->Caption())).ToStr();
     if (saved.Active() &&
         saved.FindKey({Variant(name), Variant(Broker->UserID), Variant(Broker->ProgramID)})) {
         QBEForm->ApplyScheme(saved.FieldByName("ActivePage")->AsInteger(),

@@ -312,6 +312,8 @@ void TQBEForm::Prepare(platform::TDataSet* mainDataSet, const std::string& table
         QvConverter->ConvertForm(this, false, true);
         ConvertedOnce = true;
         prepared_ = true;
+        // The operators the rows are filled and read with are the ones the grid now shows.
+        operators_ = ParseOperatorTable(sg1->ColSettings(1).PickList().Text());
     }
 }
 
@@ -333,7 +335,9 @@ int32_t TQBEForm::TopRows() const {
 bool TQBEForm::Execute(std::string& where, std::string& order) {
     if (ShowModal() != platform::mrOk) return false;
     order = platform::TrimmedView(orderClause_).empty() ? keyFields_ : orderClause_;
-    where = ScreenToDesignText(CurrentWhere());
+    // The form converts the clause for the database (SetQuery): it stays screen text here, or it would
+    // be converted twice.
+    where = CurrentWhere();
     return true;
 }
 
@@ -375,7 +379,7 @@ bool TQBEForm::DoCondition() {
 
 void TQBEForm::BuildClauses(std::string& where, std::string& order) {
     DoCondition();
-    where = ScreenToDesignText(ActivePageIndex() == 0 ? headWhere_ : CurrentWhere());
+    where = ActivePageIndex() == 0 ? headWhere_ : CurrentWhere();
     order = orderClause_;
 }
 

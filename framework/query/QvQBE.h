@@ -149,8 +149,8 @@ class TQBEForm : public TQVForm {
                  const std::string& extraSelect, bool hideTopRows);
     /// Shows `rows` in cbTopRow, as its first item when it is none of them.
     void SetTopRows(int32_t rows);
-    /// Runs the dialog; true when the user confirmed, with the where clause (for the screen's design
-    /// texts) and the order (the key fields when no sort order was chosen).
+    /// Runs the dialog; true when the user confirmed, with the where clause (screen text, which the
+    /// form converts for the database) and the order (the key fields when no sort order was chosen).
     bool Execute(std::string& where, std::string& order);
     /// The row limit cbTopRow shows: 500 when it shows no number.
     int32_t TopRows() const;

@@ -38,8 +38,9 @@ using platform::DesignText;
 using platform::TComponent;
 using platform::TWinControl;
 
-// The data rows of the condition grid: even rows light green, odd rows light yellow.
 constexpr int32_t kGridColumnWidths[] = {131, 88, 187, 32};
+constexpr int32_t kSchemeButtonWidth = 52;
+constexpr int32_t kSchemeButtonHeight = 23;
 
 template <class C>
 C* Place(TComponent* owner, TWinControl* parent, const char* name, int32_t left, int32_t top, int32_t width,
@@ -116,9 +117,9 @@ void TQBEForm::BuildSchemePanel() {
     pnlTitle->SetAlignment(platform::taLeftJustify);
     pnlTitle->SetBevelOuter(platform::bvLowered);
 
-    tbCondition = Docked<platform::TToolBar>(this, pnlCondition, "tbCondition", platform::alTop, 27);
-    tbCondition->SetButtonWidth(38);
-    tbCondition->SetButtonHeight(23);
+    tbCondition = Docked<platform::TToolBar>(this, pnlCondition, "tbCondition", platform::alTop, 48);
+    tbCondition->SetButtonWidth(kSchemeButtonWidth);
+    tbCondition->SetButtonHeight(kSchemeButtonHeight);
     const auto button = [this](const char* name, const char* caption) {
         auto* created = new platform::TToolButton(this);
         created->SetName(name);
@@ -131,7 +132,8 @@ void TQBEForm::BuildSchemePanel() {
     btnDelete = button("btnDelete", "删除(&D)");
     ToolButton1 = button("ToolButton1", "");
     ToolButton1->SetStyle(platform::tbsDropDown);
-    ToolButton1->SetWidth(38);
+    // Three buttons with their captions fill the panel's width; the view button goes below them.
+    ToolButton1->SetBounds(0, kSchemeButtonHeight, kSchemeButtonWidth, kSchemeButtonHeight);
 
     mnList = new platform::TPopupMenu(this);
     mnList->SetName("mnList");

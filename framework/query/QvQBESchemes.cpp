@@ -6,6 +6,7 @@
 
 #include "framework/data/Brokers.h"
 #include "framework/data/RadicalCD.h"
+#include "framework/data/ShellTexts.h"
 #include "framework/kernel/LibStrs.h"
 #include "framework/language/CodeConverter.h"
 #include "framework/query/DocuConditionCF.h"
@@ -33,16 +34,15 @@ namespace {
 
 using platform::Variant;
 
-constexpr int kGbCodePage = 936;
 constexpr size_t kMaxSchemeName = 20;
 
 bool IsBlank(std::string_view text) {
     return platform::TrimmedView(text).empty();
 }
 
-// The value of a server call's answer as text.
+// The server's answer as text; empty and null as "".
 std::string AnswerText(const Variant& answer) {
-    return answer.IsEmpty() || answer.IsNull() ? std::string() : answer.ToStr();
+    return brokers::TextFromShell(answer);
 }
 
 }  // namespace
@@ -65,16 +65,16 @@ void TQBEForm::ListSchemes() {
     lstCondition->Items()->Clear();
     if (!module || !broker || !module->AppServer.IsDispatch()) return;
     try {
-        platform::OleCall(
-            module->AppServer, "LoadTable",
-            {VarCodePageToWide(Variant::ArrayOf({broker->UserID, broker->ProgramID}), kGbCodePage)});
+        platform::OleCall(module->AppServer, "LoadTable",
+                          {brokers::ForShell(Variant::ArrayOf({broker->UserID, broker->ProgramID}))});
         platform::TwwClientDataSet& saved = *module->cdsSaveCondition;
         saved.Close();
         saved.Open();
         for (saved.First(); !saved.Eof(); saved.Next()) {
             const std::string name = saved.FieldByName("NCONDITION")->AsString();
             platform::TListItem* item = lstCondition->Items()->Add();
-            item->SetCaption(prepared_ ? QvConverter->DesignToScreen(Variant(name)).ToStr() : name);
+            // The first time the dialog's conversion for the screen follows and converts the list too.
+            item->SetCaption(prepared_ ? QvConverter->DataToScreen(Variant(name)).ToStr() : name);
             item->SubItems()->Add(
                 platform::DateTimeToStr(CompactToDate(saved.FieldByName("CREATE_DATE")->AsString())));
             item->SetImageIndex(0);
@@ -132,9 +132,9 @@ void TQBEForm::btnInsertClick(platform::TObject*) {
             {Variant(toData(name)), Variant(broker->UserID),
              Variant(platform::FormatDateTime("yyyymmdd", platform::Date())), Variant(broker->ProgramID),
              Variant(toData(SchemeText())), Variant(int32_t{ActivePageIndex()}), Variant(replace)});
-        saved = AnswerText(platform::OleCall(module->AppServer, "InsertConTable",
-                                             {VarCodePageToWide(scheme, kGbCodePage)}))
-                    .empty();
+        saved =
+            AnswerText(platform::OleCall(module->AppServer, "InsertConTable", {brokers::ForShell(scheme)}))
+                .empty();
     } catch (const std::exception&) {
         saved = false;
     }
@@ -227,8 +227,8 @@ void TQBEForm::btnDeleteClick(platform::TObject*) {
         return;
     const Variant key = Variant::ArrayOf(
         {QvConverter->ScreenToData(Variant(name)).ToStr(), broker->UserID, broker->ProgramID});
-    const std::string answer = AnswerText(
-        platform::OleCall(module->AppServer, "DeleteConTable", {VarCodePageToWide(key, kGbCodePage)}));
+    const std::string answer =
+        AnswerText(platform::OleCall(module->AppServer, "DeleteConTable", {brokers::ForShell(key)}));
     if (!answer.empty()) throw platform::Exception(answer);
     ListSchemes();
     host->QuerySchemesChanged();
