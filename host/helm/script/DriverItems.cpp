@@ -41,15 +41,19 @@ int FindItem(int count, const std::function<std::string(int)>& text, const std::
 // The texts of a component's items as UTF-8; nullopt for a component without items.
 std::optional<std::vector<std::string>> ItemTexts(const platform::TComponent& component) {
     std::vector<std::string> texts;
-    const auto decoded = [&component](std::string_view ansi) { return ComponentTextToUtf8(&component, ansi); };
+    const auto decoded = [&component](std::string_view ansi) {
+        return ComponentTextToUtf8(&component, ansi);
+    };
     if (const auto* list = dynamic_cast<const platform::TCustomListBox*>(&component)) {
         for (int i = 0; i < list->Count(); ++i) texts.push_back(decoded((*list->Items())[i]));
     } else if (const auto* view = dynamic_cast<const platform::TCustomListView*>(&component)) {
-        for (int i = 0; i < view->Items()->Count(); ++i) texts.push_back(decoded(view->Items()->Item(i)->Caption()));
+        for (int i = 0; i < view->Items()->Count(); ++i)
+            texts.push_back(decoded(view->Items()->Item(i)->Caption()));
     } else if (const auto* combo = dynamic_cast<const platform::TCustomComboBox*>(&component)) {
         for (int i = 0; i < combo->Items()->Count(); ++i) texts.push_back(decoded((*combo->Items())[i]));
     } else if (const auto* dataCombo = dynamic_cast<const platform::TwwDBCustomComboBox*>(&component)) {
-        for (int i = 0; i < dataCombo->Items()->Count(); ++i) texts.push_back(decoded(dataCombo->ShownText(i)));
+        for (int i = 0; i < dataCombo->Items()->Count(); ++i)
+            texts.push_back(decoded(dataCombo->ShownText(i)));
     } else {
         return std::nullopt;
     }
@@ -58,12 +62,14 @@ std::optional<std::vector<std::string>> ItemTexts(const platform::TComponent& co
 
 }  // namespace
 
-std::optional<platform::TPoint> ScriptDriver::ItemPoint(platform::TComponent& component, const std::string& item) {
+std::optional<platform::TPoint> ScriptDriver::ItemPoint(platform::TComponent& component,
+                                                        const std::string& item) {
     const auto texts = ItemTexts(component);
     if (!texts || dynamic_cast<platform::TCustomComboBox*>(&component) ||
         dynamic_cast<platform::TwwDBCustomComboBox*>(&component))
         throw ScriptError(line_, "\"" + component.Name() + "\" is no list with items under the mouse");
-    const int index = FindItem(static_cast<int>(texts->size()), [&](int i) { return (*texts)[i]; }, item);
+    const int index = FindItem(
+        static_cast<int>(texts->size()), [&](int i) { return (*texts)[i]; }, item);
     if (index < 0) {
         Fail(component.Name() + " to hold the item " + Quoted(item), "no such item");
         return std::nullopt;
@@ -104,24 +110,29 @@ void ScriptDriver::Do(const Select& select) {
         const platform::TRect cell = grid->CellRect(at.X, at.Y);
         platform::ClickControlAt(*grid, {cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2});
         const platform::TStrings* lines = grid->PickListOf(at.X, at.Y);
-        const int index = lines ? FindItem(lines->Count(),
-                                           [&](int i) { return ComponentTextToUtf8(grid, (*lines)[i]); }, select.item)
-                                : -1;
+        const int index =
+            lines ? FindItem(
+                        lines->Count(), [&](int i) { return ComponentTextToUtf8(grid, (*lines)[i]); },
+                        select.item)
+                  : -1;
         if (index < 0 || !grid->PickListSelect(index))
-            Fail("the cell's pick list to offer " + Quoted(select.item), lines ? "no such line" : "no pick list");
+            Fail("the cell's pick list to offer " + Quoted(select.item),
+                 lines ? "no such line" : "no pick list");
         return;
     }
     const auto texts = ItemTexts(component);
     if (!texts) throw ScriptError(line_, "\"" + select.component + "\" has no items to choose from");
     if (auto* combo = dynamic_cast<platform::TCustomComboBox*>(&component)) {
-        const int index = FindItem(static_cast<int>(texts->size()), [&](int i) { return (*texts)[i]; }, select.item);
+        const int index = FindItem(
+            static_cast<int>(texts->size()), [&](int i) { return (*texts)[i]; }, select.item);
         if (index < 0) return Fail(select.component + " to offer " + Quoted(select.item), "no such item");
         if (combo->CanFocus()) combo->SetFocus();
         combo->PickItem(index);
         return;
     }
     if (auto* combo = dynamic_cast<platform::TwwDBCustomComboBox*>(&component)) {
-        const int index = FindItem(static_cast<int>(texts->size()), [&](int i) { return (*texts)[i]; }, select.item);
+        const int index = FindItem(
+            static_cast<int>(texts->size()), [&](int i) { return (*texts)[i]; }, select.item);
         if (index < 0) return Fail(select.component + " to offer " + Quoted(select.item), "no such item");
         if (combo->CanFocus()) combo->SetFocus();
         combo->PickItem(index);
@@ -132,7 +143,8 @@ void ScriptDriver::Do(const Select& select) {
     auto& control = static_cast<platform::TControl&>(component);
     const bool clicked = select.twice ? platform::DoubleClickControlAt(control, *point)
                                       : platform::ClickControlAt(control, *point);
-    if (!clicked) Fail(select.component + " to take the click", "a control that is hidden, disabled or out of reach");
+    if (!clicked)
+        Fail(select.component + " to take the click", "a control that is hidden, disabled or out of reach");
 }
 
 void ScriptDriver::Do(const Check& check) {
@@ -207,7 +219,8 @@ void ScriptDriver::Do(const ExpectItems& expect) {
     auto texts = ItemTexts(component);
     if (!texts) throw ScriptError(line_, "\"" + expect.component + "\" has no items");
     if (const auto* checks = dynamic_cast<const platform::TCheckListBox*>(&component))
-        for (int i = 0; i < checks->Count(); ++i) (*texts)[i] = (checks->Checked(i) ? "[x] " : "[ ] ") + (*texts)[i];
+        for (int i = 0; i < checks->Count(); ++i)
+            (*texts)[i] = (checks->Checked(i) ? "[x] " : "[ ] ") + (*texts)[i];
     if (*texts == expect.items) return;
     const auto joined = [](const std::vector<std::string>& items) {
         std::string text;

@@ -107,7 +107,8 @@ class ScriptDriver {
     bool Focus(const std::string& name);
     /// The grid named `name` and the cell `cell` stands for; ScriptError for a component that is no
     /// grid or a column it does not have, a failure (nullptr) for a cell out of view.
-    platform::TCustomGrid* GridAndCell(const std::string& name, const GridCell& cell, platform::TGridCoord& at);
+    platform::TCustomGrid* GridAndCell(const std::string& name, const GridCell& cell,
+                                       platform::TGridCoord& at);
 
     // ---- items of lists, combo boxes, list views and grid cells (DriverItems.cpp)
     void Do(const Select& select);

@@ -310,7 +310,8 @@ const std::map<std::string, CommandParser, std::less<>>& Parsers() {
              if (!SameText(to, "to")) args.Fail("expected \"to\", not \"" + to + "\"");
              if (args.AtEnd()) args.Fail("missing the target item or \"end\"");
              if (const auto end = args.OptionalWordIf()) {
-                 if (!SameText(*end, "end")) args.Fail("expected a target item or \"end\", not \"" + *end + "\"");
+                 if (!SameText(*end, "end"))
+                     args.Fail("expected a target item or \"end\", not \"" + *end + "\"");
              } else {
                  drag.target = args.Text("target item");
              }
