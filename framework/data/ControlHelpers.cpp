@@ -3,6 +3,7 @@
 #include "framework/data/PropertyAccess.h"
 #include "framework/kernel/LibStrs.h"
 #include "platform/core/AnsiString.h"
+#include "platform/core/SplitText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/wwClientDataSet.h"
 #include "platform/vcl/DBCheckBox.h"
@@ -27,21 +28,6 @@ constexpr int kMaxPages = 16;
 /// The height of a horizontal scroll bar, counted into the columns' width.
 constexpr int32_t kHorzScrollBarHeight = 17;
 
-std::vector<std::string> Split(std::string_view text, std::string_view separator) {
-    std::vector<std::string> parts;
-    if (separator.empty()) {
-        parts.emplace_back(text);
-        return parts;
-    }
-    size_t start = 0;
-    for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
-        parts.emplace_back(text.substr(start, at - start));
-        start = at + separator.size();
-    }
-    parts.emplace_back(text.substr(start));
-    return parts;
-}
-
 /// Runs `apply` on each component of `form` bound to one of `names`.
 void ForBoundComponents(const TComponent& form, const std::vector<std::string>& names,
                         const std::function<void(TComponent&)>& apply) {
@@ -65,7 +51,7 @@ bool IsChoiceControl(const TComponent& component) {
 
 void ColourControlsByField(const TComponent& form, std::string_view fields, std::string_view separator,
                            TColor colour) {
-    std::vector<std::string> names = Split(fields, separator);
+    std::vector<std::string> names = SplitText(fields, separator);
     for (std::string& name : names) name = Trim(name);
     ForBoundComponents(form, names, [&](TComponent& component) {
         SetOrdinalProperty(&component, "Color", IsChoiceControl(component) ? kChoiceControlColour : colour);
@@ -74,7 +60,7 @@ void ColourControlsByField(const TComponent& form, std::string_view fields, std:
 
 void EnableControlsByField(const TComponent& form, std::string_view list, std::string_view separator,
                            bool enabled) {
-    std::vector<std::string> names = Split(list, separator);
+    std::vector<std::string> names = SplitText(list, separator);
     for (std::string& name : names) name = name.substr(0, name.find(' '));
     ForBoundComponents(form, names, [&](TComponent& component) {
         SetOrdinalProperty(&component, "Enabled", enabled ? 1 : 0);
@@ -131,7 +117,7 @@ std::vector<std::string> FieldControlType(const TDataSet& dataSet, std::string_v
     if (!packaged) return {};
     const TStrings& lines = *packaged->ControlType();
     for (int i = 0; i < lines.Count(); ++i) {
-        std::vector<std::string> parts = Split(lines[i], ";");
+        std::vector<std::string> parts = SplitText(lines[i], ";");
         if (parts.size() < 2 || !SameText(Trim(parts.front()), fieldName)) continue;
         parts.erase(parts.begin());
         for (std::string& part : parts) part = Trim(part);

@@ -6,6 +6,7 @@
 #include "platform/core/AnsiString.h"
 #include "platform/core/DesignText.h"
 #include "platform/core/NumberText.h"
+#include "platform/core/SplitText.h"
 
 #include <cstdint>
 
@@ -16,20 +17,6 @@ using namespace platform::literals;
 
 bool IsBlank(std::string_view text) {
     return platform::TrimmedView(text).empty();
-}
-
-std::vector<std::string> Split(std::string_view text, std::string_view separator) {
-    std::vector<std::string> parts;
-    if (separator.empty()) {
-        parts.emplace_back(text);
-        return parts;
-    }
-    size_t start = 0;
-    for (size_t at; (at = text.find(separator, start)) != std::string_view::npos;
-         start = at + separator.size())
-        parts.emplace_back(text.substr(start, at - start));
-    parts.emplace_back(text.substr(start));
-    return parts;
 }
 
 // A part of a date as an integer; -1 when it is missing or no integer.
@@ -72,7 +59,7 @@ std::string Connector(std::string_view text) {
 // The items of an IN list, each a number or quoted; empty when a numeric item is no number.
 std::string InItems(const std::string& value, const TRecordInfo& info) {
     std::string items;
-    for (const std::string& part : Split(value, ",")) {
+    for (const std::string& part : platform::SplitText(value, ",")) {
         std::string item = platform::Trim(part);
         if (info.FieldClass() == TQbeFieldClass::Numeric) {
             // A numeric item goes into the SQL as typed: it must be a number.
@@ -100,7 +87,7 @@ std::string DefaultOperatorTable() {
 
 std::vector<QbeOperator> ParseOperatorTable(std::string_view text) {
     std::vector<QbeOperator> operators;
-    for (std::string line : Split(text, "\n")) {
+    for (std::string line : platform::SplitText(text, "\n")) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         const size_t tab = line.find('\t');
@@ -128,7 +115,7 @@ std::string PickListValue(const std::vector<std::string>& pickList, std::string_
 }
 
 std::string ConvertDateText(std::string_view text, int style, std::string_view separator) {
-    const std::vector<std::string> parts = Split(platform::Trim(text), separator);
+    const std::vector<std::string> parts = platform::SplitText(platform::Trim(text), separator);
     const int32_t first = DatePart(parts, 0), second = DatePart(parts, 1), third = DatePart(parts, 2);
     if (first == -1 || second == -1 || third == -1) return {};
     // The parts are 16-bit numbers, as the date's fields are.

@@ -5,6 +5,7 @@
 #include "framework/kernel/LibStrs.h"
 #include "platform/core/AnsiString.h"
 #include "platform/core/NumberText.h"
+#include "platform/core/SplitText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/vcl/Strings.h"
@@ -23,15 +24,6 @@ constexpr std::array<std::string_view, 12> kAttachmentColumns = {
 
 bool IsAttachmentColumn(std::string_view name) {
     return std::find(kAttachmentColumns.begin(), kAttachmentColumns.end(), name) != kAttachmentColumns.end();
-}
-
-std::vector<std::string> SplitAtCommas(std::string_view text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t comma; (comma = text.find(',', start)) != std::string_view::npos; start = comma + 1)
-        parts.emplace_back(text.substr(start, comma - start));
-    parts.emplace_back(text.substr(start));
-    return parts;
 }
 
 // The data fields of a dataset in field order.
@@ -65,7 +57,7 @@ bool ShownAsCheckBox(const platform::TDataSet& dataSet, std::string_view name) {
 std::vector<std::string> ExtraSelectItems(std::string_view extraSelect) {
     std::vector<std::string> items;
     if (platform::TrimmedView(extraSelect).empty()) return items;
-    for (std::string item : SplitAtCommas(extraSelect)) {
+    for (std::string item : platform::SplitText(extraSelect, ",")) {
         item = platform::Trim(item);
         const size_t equals = item.find('=');
         if (equals != std::string::npos && equals > 0 &&

@@ -87,6 +87,14 @@ TQueryHost* TQBEForm::Host() const {
     return dynamic_cast<TQueryHost*>(Owner());
 }
 
+TBrokers* TQBEForm::HostBroker() const {
+    return Host() ? Host()->QueryBroker() : nullptr;
+}
+
+TdmRadical* TQBEForm::HostModule() const {
+    return Host() ? Host()->QueryDataModule() : nullptr;
+}
+
 void TQBEForm::FormCreate(platform::TObject* sender) {
     TQVForm::FormCreate(sender);
     fieldNames_.clear();
@@ -237,8 +245,7 @@ QbeFieldSource TQBEForm::FieldSource() const {
     source.dataSet = mainDataSet_;
     source.tableName = tableName_;
     source.extraSelect = extraSelect_;
-    TQueryHost* host = Host();
-    if (TdmRadical* module = host ? host->QueryDataModule() : nullptr) {
+    if (TdmRadical* module = HostModule()) {
         source.handlers.dateGet = module->FieldHandler("DateFieldGetText");
         source.handlers.dateSet = module->FieldHandler("DateFieldSetText");
         source.handlers.yearMonthGet = module->FieldHandler("YMFieldGetText");
@@ -248,8 +255,8 @@ QbeFieldSource TQBEForm::FieldSource() const {
         source.handlers.dateMask = module->DateFieldEditMask();
         source.handlers.yearMonthMask = module->YMFieldEditMask();
     }
-    if (host && mainDataSet_) {
-        platform::TComponent* controls = host->QueryControls();
+    if (Host() && mainDataSet_) {
+        platform::TComponent* controls = Host()->QueryControls();
         const platform::TDataSet* dataSet = mainDataSet_;
         source.comboItems = [controls, dataSet](const platform::TField& field) -> const platform::TStrings* {
             auto* combo = dynamic_cast<platform::TwwDBCustomComboBox*>(
@@ -264,8 +271,7 @@ QbeRowContext TQBEForm::RowContext() const {
     QbeRowContext context;
     context.fields = &fields_;
     context.operators = &operators_;
-    TQueryHost* host = Host();
-    if (TdmRadical* module = host ? host->QueryDataModule() : nullptr) {
+    if (TdmRadical* module = HostModule()) {
         context.dateMask = module->DateFieldEditMask();
         context.yearMonthMask = module->YMFieldEditMask();
         context.dateStyle = module->DateStyle;
@@ -321,6 +327,14 @@ std::string TQBEForm::ScreenToDesignText(const std::string& text) const {
     return QvConverter->ScreenToDesign(Variant(text)).ToStr();
 }
 
+std::string TQBEForm::ScreenToDataText(const std::string& text) const {
+    return QvConverter->ScreenToData(Variant(text)).ToStr();
+}
+
+std::string TQBEForm::DataToScreenText(const std::string& text) const {
+    return QvConverter->DataToScreen(Variant(text)).ToStr();
+}
+
 void TQBEForm::SetTopRows(int32_t rows) {
     const std::string text = std::to_string(rows);
     if (cbTopRow->Items()->IndexOf(text) < 0) cbTopRow->Items()->Insert(0, text);
@@ -362,7 +376,7 @@ bool TQBEForm::DoCondition() {
             if (chkBody->Checked()) {
                 headWhere_ = platform::Trim(Memo1->Text());
                 const std::string detailWhere = platform::Trim(Memo2->Text());
-                detail_.companyDb = Host() && Host()->QueryBroker() ? Host()->QueryBroker()->CompanyDB : "";
+                detail_.companyDb = HostBroker() ? HostBroker()->CompanyDB : "";
                 combinedWhere_ = platform::TrimmedView(detailWhere).empty()
                                      ? headWhere_
                                      : CombineDetailWhere(headWhere_, detailWhere, detail_);

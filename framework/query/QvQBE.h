@@ -52,7 +52,9 @@ class TwwDBComboBox;
 
 namespace framework {
 
+class TBrokers;
 class TQueryHost;
+class TdmRadical;
 
 /// The twelve lines of moMsgLNG, by role.
 enum class TQbeMessage {
@@ -178,6 +180,21 @@ class TQBEForm : public TQVForm {
 
   private:
     // ---- design (QvQBELayout.cpp)
+    /// The controls of a page that composes condition lines, to be made.
+    struct ConditionLine {
+        platform::TComboBox** fields;
+        platform::TComboBox** operators;
+        platform::TwwDBComboBox** value;
+        platform::TDBCheckBox** check;
+        platform::TRadioGroup** logic;
+        platform::TBitBtn** clear;
+        platform::TBitBtn** assign;
+        platform::TMemo** memo;
+    };
+    /// The field, operator and value boxes, the connector, the two buttons and the memo of a page,
+    /// named with `suffix` (the detail page's "2").
+    void BuildConditionLine(ConditionLine line, platform::TTabSheet* page, const std::string& suffix,
+                            const char* memoName);
     void BuildTop();
     void BuildSchemePanel();
     void BuildPages();
@@ -196,7 +213,13 @@ class TQBEForm : public TQVForm {
     QbeFieldSource FieldSource() const;
     QbeRowContext RowContext() const;
     TQueryHost* Host() const;
+    /// The form's broker and data module; nullptr without a form or one of them.
+    TBrokers* HostBroker() const;
+    TdmRadical* HostModule() const;
+    /// The form's code conversions of a text.
     std::string ScreenToDesignText(const std::string& text) const;
+    std::string ScreenToDataText(const std::string& text) const;
+    std::string DataToScreenText(const std::string& text) const;
     /// Takes the focus off the active control; false when it refuses to give it up.
     bool LeaveActiveControl();
     /// The page that is showing: 0 grid, 1 advanced, 2 detail.

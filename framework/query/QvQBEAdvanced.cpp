@@ -47,10 +47,9 @@ void FillItems(platform::TStrings& items, const std::vector<QbeFieldEntry>& entr
 
 void TQBEForm::BuildFieldLists() {
     const bool first = !prepared_;
-    const std::vector<QbeFieldEntry> entries =
-        BuildFieldEntries(FieldSource(), padWidth_, [this, first](const std::string& label) {
-            return first ? QvConverter->ScreenToData(platform::Variant(label)).ToStr() : label;
-        });
+    const std::vector<QbeFieldEntry> entries = BuildFieldEntries(
+        FieldSource(), padWidth_,
+        [this, first](const std::string& label) { return first ? ScreenToDataText(label) : label; });
     FillItems(*cboField->Items(), entries);
     FillItems(*ListBox1->Items(), entries);
     fieldNames_.clear();
@@ -87,8 +86,7 @@ void TQBEForm::PrepareValueBox(platform::TComboBox* fields, const std::vector<st
     if (!field) return;
     if (IsPlainNumberType(field->DataType())) value->SetTag(kNumbersOnly);
 
-    TQueryHost* host = Host();
-    if (TdmRadical* module = host ? host->QueryDataModule() : nullptr) {
+    if (TdmRadical* module = HostModule()) {
         const auto bind = [module, qbe](const char* get, const char* set, const char* validate) {
             qbe->OnGetText = module->FieldHandler(get);
             qbe->OnSetText = module->FieldHandler(set);
@@ -115,7 +113,7 @@ void TQBEForm::PrepareValueBox(platform::TComboBox* fields, const std::vector<st
     const std::vector<std::string> type = FieldControlType(*mainDataSet_, field->FieldName());
     if (type.size() >= 2 && platform::SameText(type[0], "CustomEdit")) {
         auto* combo = dynamic_cast<platform::TwwDBCustomComboBox*>(
-            host && host->QueryControls() ? host->QueryControls()->FindComponent(type[1]) : nullptr);
+            Host() && Host()->QueryControls() ? Host()->QueryControls()->FindComponent(type[1]) : nullptr);
         if (combo) {
             value->SetStyle(combo->Style());
             value->SetMapList(combo->MapList());
@@ -211,8 +209,7 @@ void TQBEForm::cboValueKeyPress(platform::TObject* sender, char& key) {
 void TQBEForm::cboValueExit(platform::TObject* sender) {
     // A date box left holding nothing but separators holds nothing.
     auto* value = dynamic_cast<platform::TwwDBComboBox*>(sender);
-    TQueryHost* host = Host();
-    TdmRadical* module = host ? host->QueryDataModule() : nullptr;
+    TdmRadical* module = HostModule();
     if (!value || !module || value->EditMask().empty() || value->EditMask() != module->DateFieldEditMask())
         return;
     const std::string rest = platform::StringReplaceAll(value->Text(), module->DateSeparator, "");

@@ -206,25 +206,32 @@ void TQBEForm::BuildGridPage() {
                      platform::goAlwaysShowEditor});
 }
 
+void TQBEForm::BuildConditionLine(ConditionLine line, platform::TTabSheet* page, const std::string& suffix,
+                                  const char* memoName) {
+    const auto name = [&suffix](const char* stem) { return std::string(stem) + suffix; };
+    *line.fields = Place<platform::TComboBox>(this, page, name("cboField").c_str(), 8, 8, 150, 21);
+    (*line.fields)->SetStyle(platform::csOwnerDrawFixed);
+    *line.operators = Place<platform::TComboBox>(this, page, name("CbOperator").c_str(), 162, 8, 92, 21);
+    (*line.operators)->SetStyle(platform::csDropDownList);
+    *line.value = Place<platform::TwwDBComboBox>(this, page, name("cboValue").c_str(), 258, 8, 130, 21);
+    *line.check = Place<platform::TDBCheckBox>(this, page, name("ckbValue").c_str(), 258, 10, 130, 17);
+    (*line.check)->SetVisible(false);
+    *line.logic = Place<platform::TRadioGroup>(this, page, name("rgLogic").c_str(), 8, 34, 150, 40);
+    (*line.logic)->SetCaption(DesignText("条件关系"));
+    (*line.logic)->Items()->Add("AND");
+    (*line.logic)->Items()->Add("OR");
+    (*line.logic)->SetColumns(2);
+    *line.clear = Place<platform::TBitBtn>(this, page, name("BBClear").c_str(), 232, 44, 75, 25);
+    (*line.clear)->SetCaption(DesignText("清除(&L)"));
+    *line.assign = Place<platform::TBitBtn>(this, page, name("BbAssign").c_str(), 313, 44, 75, 25);
+    (*line.assign)->SetCaption(DesignText("添加(&A)"));
+    *line.memo = Place<platform::TMemo>(this, page, memoName, 8, 80, 432, 92);
+    (*line.memo)->SetScrollBars(platform::ssVertical);
+}
+
 void TQBEForm::BuildAdvancedPage() {
-    cboField = Place<platform::TComboBox>(this, TabSheet2, "cboField", 8, 8, 150, 21);
-    cboField->SetStyle(platform::csOwnerDrawFixed);
-    CbOperator = Place<platform::TComboBox>(this, TabSheet2, "CbOperator", 162, 8, 92, 21);
-    CbOperator->SetStyle(platform::csDropDownList);
-    cboValue = Place<platform::TwwDBComboBox>(this, TabSheet2, "cboValue", 258, 8, 130, 21);
-    ckbValue = Place<platform::TDBCheckBox>(this, TabSheet2, "ckbValue", 258, 10, 130, 17);
-    ckbValue->SetVisible(false);
-    rgLogic = Place<platform::TRadioGroup>(this, TabSheet2, "rgLogic", 8, 34, 150, 40);
-    rgLogic->SetCaption(DesignText("条件关系"));
-    rgLogic->Items()->Add("AND");
-    rgLogic->Items()->Add("OR");
-    rgLogic->SetColumns(2);
-    BBClear = Place<platform::TBitBtn>(this, TabSheet2, "BBClear", 232, 44, 75, 25);
-    BBClear->SetCaption(DesignText("清除(&L)"));
-    BbAssign = Place<platform::TBitBtn>(this, TabSheet2, "BbAssign", 313, 44, 75, 25);
-    BbAssign->SetCaption(DesignText("添加(&A)"));
-    Memo1 = Place<platform::TMemo>(this, TabSheet2, "Memo1", 8, 80, 432, 92);
-    Memo1->SetScrollBars(platform::ssVertical);
+    BuildConditionLine({&cboField, &CbOperator, &cboValue, &ckbValue, &rgLogic, &BBClear, &BbAssign, &Memo1},
+                       TabSheet2, "", "Memo1");
     chkBody = Place<platform::TCheckBox>(this, TabSheet2, "chkBody", 280, 176, 160, 17);
     chkBody->SetCaption(DesignText("含单身筛选条件"));
     chkBody->SetVisible(false);
@@ -247,24 +254,9 @@ void TQBEForm::BuildAdvancedPage() {
 }
 
 void TQBEForm::BuildDetailPage() {
-    cboField2 = Place<platform::TComboBox>(this, TabSheet3, "cboField2", 8, 8, 150, 21);
-    cboField2->SetStyle(platform::csOwnerDrawFixed);
-    CbOperator2 = Place<platform::TComboBox>(this, TabSheet3, "CbOperator2", 162, 8, 92, 21);
-    CbOperator2->SetStyle(platform::csDropDownList);
-    cboValue2 = Place<platform::TwwDBComboBox>(this, TabSheet3, "cboValue2", 258, 8, 130, 21);
-    ckbValue2 = Place<platform::TDBCheckBox>(this, TabSheet3, "ckbValue2", 258, 10, 130, 17);
-    ckbValue2->SetVisible(false);
-    rgLogic2 = Place<platform::TRadioGroup>(this, TabSheet3, "rgLogic2", 8, 34, 150, 40);
-    rgLogic2->SetCaption(DesignText("条件关系"));
-    rgLogic2->Items()->Add("AND");
-    rgLogic2->Items()->Add("OR");
-    rgLogic2->SetColumns(2);
-    BBClear2 = Place<platform::TBitBtn>(this, TabSheet3, "BBClear2", 232, 44, 75, 25);
-    BBClear2->SetCaption(DesignText("清除(&L)"));
-    BbAssign2 = Place<platform::TBitBtn>(this, TabSheet3, "BbAssign2", 313, 44, 75, 25);
-    BbAssign2->SetCaption(DesignText("添加(&A)"));
-    Memo2 = Place<platform::TMemo>(this, TabSheet3, "Memo2", 8, 80, 432, 92);
-    Memo2->SetScrollBars(platform::ssVertical);
+    BuildConditionLine(
+        {&cboField2, &CbOperator2, &cboValue2, &ckbValue2, &rgLogic2, &BBClear2, &BbAssign2, &Memo2},
+        TabSheet3, "2", "Memo2");
 }
 
 void TQBEForm::BuildButtons() {

@@ -50,9 +50,8 @@ std::string AnswerText(const Variant& answer) {
 // ---- listing
 
 void TQBEForm::ListSchemes() {
-    TQueryHost* host = Host();
-    TdmRadical* module = host ? host->QueryDataModule() : nullptr;
-    TBrokers* broker = host ? host->QueryBroker() : nullptr;
+    TdmRadical* module = HostModule();
+    TBrokers* broker = HostBroker();
     const platform::TViewStyle style = lstCondition->ViewStyle();
     const platform::ScopedCursor hourglass;
     // The view style and the cursor come back whatever happens while the list fills.
@@ -74,7 +73,7 @@ void TQBEForm::ListSchemes() {
             const std::string name = saved.FieldByName("NCONDITION")->AsString();
             platform::TListItem* item = lstCondition->Items()->Add();
             // The first time the dialog's conversion for the screen follows and converts the list too.
-            item->SetCaption(prepared_ ? QvConverter->DataToScreen(Variant(name)).ToStr() : name);
+            item->SetCaption(prepared_ ? DataToScreenText(name) : name);
             item->SubItems()->Add(
                 platform::DateTimeToStr(CompactToDate(saved.FieldByName("CREATE_DATE")->AsString())));
             item->SetImageIndex(0);
@@ -85,11 +84,10 @@ void TQBEForm::ListSchemes() {
 }
 
 bool TQBEForm::FindScheme(const std::string& caption) {
-    TQueryHost* host = Host();
-    TdmRadical* module = host ? host->QueryDataModule() : nullptr;
-    TBrokers* broker = host ? host->QueryBroker() : nullptr;
+    TdmRadical* module = HostModule();
+    TBrokers* broker = HostBroker();
     if (!module || !broker || !module->cdsSaveCondition->Active()) return false;
-    const std::string name = QvConverter->ScreenToData(Variant(caption)).ToStr();
+    const std::string name = ScreenToDataText(caption);
     return module->cdsSaveCondition->FindKey(
         {Variant(name), Variant(broker->UserID), Variant(broker->ProgramID)});
 }
@@ -110,17 +108,14 @@ void TQBEForm::btnInsertClick(platform::TObject*) {
         return;
     }
     if (sg1->Focused()) return;
-    TQueryHost* host = Host();
-    TBrokers* broker = host ? host->QueryBroker() : nullptr;
-    TdmRadical* module = host ? host->QueryDataModule() : nullptr;
+    TBrokers* broker = HostBroker();
+    TdmRadical* module = HostModule();
     if (!broker || !module) return;
-    const auto toData = [this](const std::string& text) {
-        return QvConverter->ScreenToData(Variant(text)).ToStr();
-    };
-    const auto exists = [broker, toData](const std::string& name) {
+    const auto exists = [this, broker](const std::string& name) {
         Variant result;
         return broker->CheckValue(
-            "DOCUS", "01", Variant::ArrayOf({toData(name), broker->UserID, broker->ProgramID}), result);
+            "DOCUS", "01", Variant::ArrayOf({ScreenToDataText(name), broker->UserID, broker->ProgramID}),
+            result);
     };
     std::string name;
     bool replace = false;
@@ -129,9 +124,9 @@ void TQBEForm::btnInsertClick(platform::TObject*) {
     bool saved = false;
     try {
         const Variant scheme = Variant::ArrayOf(
-            {Variant(toData(name)), Variant(broker->UserID),
+            {Variant(ScreenToDataText(name)), Variant(broker->UserID),
              Variant(platform::FormatDateTime("yyyymmdd", platform::Date())), Variant(broker->ProgramID),
-             Variant(toData(SchemeText())), Variant(int32_t{ActivePageIndex()}), Variant(replace)});
+             Variant(ScreenToDataText(SchemeText())), Variant(int32_t{ActivePageIndex()}), Variant(replace)});
         saved =
             AnswerText(platform::OleCall(module->AppServer, "InsertConTable", {brokers::ForShell(scheme)}))
                 .empty();
@@ -143,15 +138,14 @@ void TQBEForm::btnInsertClick(platform::TObject*) {
         return;
     }
     ListSchemes();
-    host->QuerySchemesChanged();
+    Host()->QuerySchemesChanged();
 }
 
 // ---- opening and restoring
 
 void TQBEForm::btnOpenClick(platform::TObject*) {
     platform::TListItem* item = lstCondition->Selected();
-    TQueryHost* host = Host();
-    TdmRadical* module = host ? host->QueryDataModule() : nullptr;
+    TdmRadical* module = HostModule();
     if (!item || !module || !FindScheme(item->Caption())) return;
     platform::TwwClientDataSet& saved = *module->cdsSaveCondition;
     if (!ApplyScheme(saved.FieldByName("ActivePage")->AsInteger(),
@@ -175,18 +169,15 @@ bool TQBEForm::ApplyScheme(int pageIndex, const std::string& text) {
 bool TQBEForm::RestoreGridScheme(const std::string& text) {
     const auto scheme = DecodeGridScheme(text);
     if (!scheme) return false;
-    const auto toScreen = [this](const std::string& data) {
-        return QvConverter->DataToScreen(Variant(data)).ToStr();
-    };
     ResetGrid();
     SetTopRows(TopRowsOf(scheme->topRows));
     int32_t row = sg1->FixedRows();
     for (const QbeGridRow& cells : scheme->rows) {
         if (row > sg1->FixedRows()) AppendRow();
-        ChooseField(row, toScreen(cells.field));
-        sg1->SetCells(1, row, toScreen(cells.op));
-        sg1->SetCells(2, row, toScreen(cells.value));
-        sg1->SetCells(3, row, toScreen(cells.connector));
+        ChooseField(row, DataToScreenText(cells.field));
+        sg1->SetCells(1, row, DataToScreenText(cells.op));
+        sg1->SetCells(2, row, DataToScreenText(cells.value));
+        sg1->SetCells(3, row, DataToScreenText(cells.connector));
         ++row;
     }
     for (row = sg1->FixedRows(); row < sg1->RowCount(); ++row)
@@ -197,19 +188,16 @@ bool TQBEForm::RestoreGridScheme(const std::string& text) {
 bool TQBEForm::RestoreAdvancedScheme(const std::string& text) {
     const auto scheme = DecodeAdvancedScheme(text);
     if (!scheme) return false;
-    const auto toScreen = [this](const std::string& data) {
-        return QvConverter->DataToScreen(Variant(data)).ToStr();
-    };
     ListBox2->Clear();
     SetTopRows(TopRowsOf(scheme->topRows));
-    Memo1->SetText(toScreen(scheme->where));
+    Memo1->SetText(DataToScreenText(scheme->where));
     for (const QbeSortEntry& entry : scheme->sort) {
-        const int index = ListBox2->Items()->Add(toScreen(entry.text));
+        const int index = ListBox2->Items()->Add(DataToScreenText(entry.text));
         ListBox2->SetChecked(index, entry.descending);
     }
     chkBody->SetChecked(scheme->detail);
     TabSheet3->SetTabVisible(scheme->detail);
-    Memo2->SetText(toScreen(scheme->detailWhere));
+    Memo2->SetText(DataToScreenText(scheme->detailWhere));
     return true;
 }
 
@@ -217,21 +205,19 @@ bool TQBEForm::RestoreAdvancedScheme(const std::string& text) {
 
 void TQBEForm::btnDeleteClick(platform::TObject*) {
     platform::TListItem* item = lstCondition->Selected();
-    TQueryHost* host = Host();
-    TBrokers* broker = host ? host->QueryBroker() : nullptr;
-    TdmRadical* module = host ? host->QueryDataModule() : nullptr;
+    TBrokers* broker = HostBroker();
+    TdmRadical* module = HostModule();
     if (!item || !broker || !module) return;
     const std::string name = item->Caption();
     if (ShowMessageDialog(Message(TQbeMessage::DeletePrompt) + name, platform::mtConfirmation,
                           {platform::mbYes, platform::mbNo}) != platform::mrYes)
         return;
-    const Variant key = Variant::ArrayOf(
-        {QvConverter->ScreenToData(Variant(name)).ToStr(), broker->UserID, broker->ProgramID});
+    const Variant key = Variant::ArrayOf({ScreenToDataText(name), broker->UserID, broker->ProgramID});
     const std::string answer =
         AnswerText(platform::OleCall(module->AppServer, "DeleteConTable", {brokers::ForShell(key)}));
     if (!answer.empty()) throw platform::Exception(answer);
     ListSchemes();
-    host->QuerySchemesChanged();
+    Host()->QuerySchemesChanged();
 }
 
 void TQBEForm::lstConditionEdited(platform::TObject*, platform::TListItem* item, std::string& text) {
@@ -247,13 +233,11 @@ void TQBEForm::lstConditionEdited(platform::TObject*, platform::TListItem* item,
         if (other != item && other->Caption() == text) return refuse(TQbeMessage::NameTaken);
     }
     if (text == oldCaption) return;
-    TQueryHost* host = Host();
-    TBrokers* broker = host ? host->QueryBroker() : nullptr;
-    TdmRadical* module = host ? host->QueryDataModule() : nullptr;
+    TBrokers* broker = HostBroker();
+    TdmRadical* module = HostModule();
     if (!broker || !module) return refuse(TQbeMessage::RenameFailed);
     const auto key = [&](const std::string& caption) {
-        return Variant::ArrayOf(
-            {QvConverter->ScreenToData(Variant(caption)).ToStr(), broker->UserID, broker->ProgramID});
+        return Variant::ArrayOf({ScreenToDataText(caption), broker->UserID, broker->ProgramID});
     };
     const std::string answer =
         AnswerText(platform::OleCall(module->AppServer, "ChangeConName", {key(oldCaption), key(text)}));
@@ -264,10 +248,10 @@ void TQBEForm::lstConditionEdited(platform::TObject*, platform::TListItem* item,
     if (FindScheme(oldCaption)) {
         platform::TwwClientDataSet& saved = *module->cdsSaveCondition;
         saved.Edit();
-        saved.FieldByName("NCONDITION")->SetAsString(QvConverter->ScreenToData(Variant(text)).ToStr());
+        saved.FieldByName("NCONDITION")->SetAsString(ScreenToDataText(text));
         saved.Post();
     }
-    host->QuerySchemeRenamed(oldCaption, text);
+    Host()->QuerySchemeRenamed(oldCaption, text);
 }
 
 // ---- views

@@ -3,6 +3,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/DataSet.h"
 #include "platform/qt/CanvasReplay.h"
+#include "platform/qt/EditViews.h"
 #include "platform/qt/GuardedCall.h"
 #include "platform/qt/QtLook.h"
 #include "platform/vcl/Canvas.h"
@@ -159,21 +160,7 @@ void GridView::SyncEditor() {
     editor_->setPalette(palette);
     editor_->setAlignment(alignGrid ? AlignmentOf(alignGrid->AlignmentOf(grid.Col(), grid.Row()))
                                     : Qt::AlignLeft | Qt::AlignVCenter);
-    const std::string& text = grid.EditText();
-    const QString shown = DecodeText(text, &font);
-    if (editor_->text() != shown) editor_->setText(shown);
-    // The model counts bytes; the widget characters.
-    const auto characters = [&text, &font](int32_t bytes) {
-        return static_cast<int>(DecodeText(std::string_view(text).substr(0, bytes), &font).size());
-    };
-    const int start = characters(grid.EditSelStart());
-    const int end = characters(grid.EditSelStart() + grid.EditSelLength());
-    if (end > start)
-        editor_->setSelection(start, end - start);
-    else
-        editor_->setCursorPosition(start);
-    editor_->show();
-    editor_->setFocus();
+    ShowEditorText(*editor_, grid.EditText(), grid.EditSelStart(), grid.EditSelLength(), &font);
     dropDown_->setVisible(pickList);
     if (pickList) dropDown_->setGeometry(cell.Right - button, cell.Top, button, cell.Height());
 }

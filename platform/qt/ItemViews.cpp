@@ -1,5 +1,6 @@
 #include "platform/qt/ItemViews.h"
 
+#include "platform/qt/EditViews.h"
 #include "platform/qt/GuardedCall.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtLook.h"
@@ -249,21 +250,7 @@ void ListViewView::SyncEditor() {
     at.setWidth(std::max(at.width(), 80));
     editor_->setGeometry(at);
     editor_->setFont(Widget()->font());
-    const std::string& text = model.EditText();
-    const QString shown = Text(text);
-    if (editor_->text() != shown) editor_->setText(shown);
-    const auto characters = [this, &text](int32_t bytes) {
-        return static_cast<int>(Text(std::string_view(text).substr(0, bytes)).size());
-    };
-    const int start = characters(model.EditSelStart());
-    const int end = characters(model.EditSelStart() + model.EditSelLength());
-    if (end > start)
-        editor_->setSelection(start, end - start);
-    else
-        editor_->setCursorPosition(start);
-    editor_->show();
-    editor_->raise();
-    editor_->setFocus();
+    ShowEditorText(*editor_, model.EditText(), model.EditSelStart(), model.EditSelLength(), model.Font());
 }
 
 TreeViewView::TreeViewView(TControl& control, QWidget* parent)

@@ -62,6 +62,10 @@ std::optional<std::vector<std::string>> ItemTexts(const platform::TComponent& co
 
 }  // namespace
 
+void ScriptDriver::ClickRefused(const std::string& component) {
+    Fail(component + " to take the click", "a control that is hidden, disabled or out of reach");
+}
+
 std::optional<platform::TPoint> ScriptDriver::ItemPoint(platform::TComponent& component,
                                                         const std::string& item) {
     const auto texts = ItemTexts(component);
@@ -122,29 +126,22 @@ void ScriptDriver::Do(const Select& select) {
     }
     const auto texts = ItemTexts(component);
     if (!texts) throw ScriptError(line_, "\"" + select.component + "\" has no items to choose from");
-    if (auto* combo = dynamic_cast<platform::TCustomComboBox*>(&component)) {
+    // A combo box's item is chosen from its drop-down list, after a click gave it the focus.
+    const auto pick = [&](auto& combo) {
         const int index = FindItem(
             static_cast<int>(texts->size()), [&](int i) { return (*texts)[i]; }, select.item);
         if (index < 0) return Fail(select.component + " to offer " + Quoted(select.item), "no such item");
-        if (combo->CanFocus()) combo->SetFocus();
-        combo->PickItem(index);
-        return;
-    }
-    if (auto* combo = dynamic_cast<platform::TwwDBCustomComboBox*>(&component)) {
-        const int index = FindItem(
-            static_cast<int>(texts->size()), [&](int i) { return (*texts)[i]; }, select.item);
-        if (index < 0) return Fail(select.component + " to offer " + Quoted(select.item), "no such item");
-        if (combo->CanFocus()) combo->SetFocus();
-        combo->PickItem(index);
-        return;
-    }
+        if (combo.CanFocus()) combo.SetFocus();
+        combo.PickItem(index);
+    };
+    if (auto* combo = dynamic_cast<platform::TCustomComboBox*>(&component)) return pick(*combo);
+    if (auto* combo = dynamic_cast<platform::TwwDBCustomComboBox*>(&component)) return pick(*combo);
     const auto point = ItemPoint(component, select.item);
     if (!point) return;
     auto& control = static_cast<platform::TControl&>(component);
     const bool clicked = select.twice ? platform::DoubleClickControlAt(control, *point)
                                       : platform::ClickControlAt(control, *point);
-    if (!clicked)
-        Fail(select.component + " to take the click", "a control that is hidden, disabled or out of reach");
+    if (!clicked) ClickRefused(select.component);
 }
 
 void ScriptDriver::Do(const Check& check) {
@@ -153,8 +150,7 @@ void ScriptDriver::Do(const Check& check) {
     const auto point = ItemPoint(*list, check.item);
     if (!point) return;
     // The check box is the item's first ItemHeight pixels.
-    if (!platform::ClickControlAt(*list, {list->ItemHeight() / 2, point->Y}))
-        Fail(check.component + " to take the click", "a control that is hidden, disabled or out of reach");
+    if (!platform::ClickControlAt(*list, {list->ItemHeight() / 2, point->Y})) ClickRefused(check.component);
 }
 
 void ScriptDriver::Do(const Rename& rename) {
@@ -162,10 +158,7 @@ void ScriptDriver::Do(const Rename& rename) {
     if (!view) throw ScriptError(line_, "\"" + rename.component + "\" is no list view");
     const auto point = ItemPoint(*view, rename.item);
     if (!point) return;
-    if (!platform::ClickControlAt(*view, *point)) {
-        Fail(rename.component + " to take the click", "a control that is hidden, disabled or out of reach");
-        return;
-    }
+    if (!platform::ClickControlAt(*view, *point)) return ClickRefused(rename.component);
     platform::PressKey(platform::VK_F2);
     if (!view->IsEditing()) {
         Fail(rename.component + " to edit " + Quoted(rename.item), "a list that does not let it be renamed");

@@ -121,6 +121,8 @@ class ScriptDriver {
     /// Where item `item` of a list or list view lies in its client area; ScriptError for a component
     /// without items, a failure (nullopt) for an item it does not have.
     std::optional<platform::TPoint> ItemPoint(platform::TComponent& component, const std::string& item);
+    /// The failure of a click the control did not take.
+    void ClickRefused(const std::string& component);
     /// Types into a grid's cell as a user does: the cell clicked, its editor's text selected, typed over.
     void TypeIntoCell(const Type& type);
 
