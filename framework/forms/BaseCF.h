@@ -37,6 +37,7 @@ namespace framework {
 class TdmBase;
 class TfrmSearchDlg;
 class TqvSearchDialog;
+class TQBEForm;
 class TQvUserIntl;
 
 /// The per-user setting (group and item) that keeps whether the locate window matches smartly.
@@ -125,6 +126,8 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     std::string CurrentOrder;
     /// Why the last query of the main dataset failed (it is closed then); nullopt when it ran.
     std::optional<std::string> LastQueryFailure;
+    /// The query dialog; created by the single-table window, owned by the form.
+    TQBEForm* QBEForm = nullptr;
     bool PreviewMode = false;
 
     // ---- right flags

@@ -136,6 +136,13 @@ void TfrmBase::RequeryFromQBE() {
 bool TfrmBase::ApplyColorQuery(const std::string& where, const std::string& order) {
     TdmBase* module = BaseModule();
     if (!module) return false;
+    // Nothing reads the colour rows while colour management is off; querying them would run the
+    // main select a second time for every query.
+    if (!ColorManagementActive()) {
+        module->cdsMainColor->Close();
+        AfterColorQuery();
+        return true;
+    }
     try {
         RunQuery(module->cdsMainColor, QvConverter->ScreenToData(platform::Variant(where)).ToStr(), order);
         AfterColorQuery();

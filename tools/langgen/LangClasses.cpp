@@ -7,6 +7,8 @@
 #include "framework/forms/QVForm.h"
 #include "framework/forms/RadicalCF.h"
 #include "framework/forms/SingleCF.h"
+#include "framework/query/DocuConditionCF.h"
+#include "framework/query/QvQBE.h"
 #include "jobs/partner-classification/Ptci08CD.h"
 #include "jobs/partner-classification/Ptci08CF.h"
 
@@ -61,6 +63,8 @@ const std::vector<LanguageClass>& LanguageClasses() {
         Entry<framework::TfrmRadical>(),
         {&framework::TfrmBase::StaticClass(), &Design<TfrmBaseDesign>},
         Entry<framework::TfrmSingle>(),
+        Entry<framework::TQBEForm>(),
+        Entry<framework::TfrmDocuCondition>(),
         Entry<jobs::TfrmPtci08>(),
         {&framework::TdmRadical::StaticClass(), &Design<TdmRadicalDesign>},
         Entry<framework::TdmBase>(),

@@ -1,4 +1,5 @@
 #include "platform/core/AnsiString.h"
+#include "platform/core/SplitText.h"
 
 #include "tests/support/TestEnv.h"
 
@@ -56,6 +57,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnsiPosTest,
 TEST_F(AnsiStringTest, AnsiPosSkipsBig5TrailBackslash) {
     const ScopedEnv big5("QVR_ACP", "950");
     EXPECT_EQ(AnsiPos("\\", kTrailBackslash + "\\"), 3u);
+}
+
+TEST_F(AnsiStringTest, SplitTextCutsAtSeparatorsOnCharacterBoundaries) {
+    using Parts = std::vector<std::string>;
+    EXPECT_EQ(SplitText("a,,b", ","), (Parts{"a", "", "b"}));
+    EXPECT_EQ(SplitText("2004--1--5", "--"), (Parts{"2004", "1", "5"}));
+    EXPECT_EQ(SplitText("", ","), (Parts{""}));
+    EXPECT_EQ(SplitText("a,b", ""), (Parts{"a,b"}));
+    EXPECT_EQ(SplitText(kTrailUpperA + "A" + kZhong, "A"), (Parts{kTrailUpperA, kZhong}));
+    const ScopedEnv big5("QVR_ACP", "950");
+    EXPECT_EQ(SplitText("x\\" + kTrailBackslash, "\\"), (Parts{"x", kTrailBackslash}));
 }
 
 TEST_F(AnsiStringTest, CaseChangesLeaveDoubleByteCharactersAlone) {

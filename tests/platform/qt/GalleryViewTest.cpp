@@ -48,7 +48,7 @@ class GalleryViewTest : public QtViewTest {
 };
 
 TEST_F(GalleryViewTest, AListViewShowsItemsColumnsAndTheModelsSelection) {
-    auto& list = Shown<QTreeWidget>(*form->lvKinds);
+    auto& list = *WidgetOf(*form, *form->lvKinds)->findChild<QTreeWidget*>();
     ASSERT_EQ(list.columnCount(), 2);
     EXPECT_EQ(list.headerItem()->text(1), QString::fromUtf8("名称"));
     ASSERT_EQ(list.topLevelItemCount(), 3);
@@ -67,7 +67,7 @@ TEST_F(GalleryViewTest, AListViewShowsItemsColumnsAndTheModelsSelection) {
 }
 
 TEST_F(GalleryViewTest, AClickOnAListRowSelectsItsItem) {
-    auto& list = Shown<QTreeWidget>(*form->lvKinds);
+    auto& list = *WidgetOf(*form, *form->lvKinds)->findChild<QTreeWidget*>();
     // The widget's rows are not the model's 17 pixels: the view finds the item under the mouse.
     Click(*list.viewport(), list.visualItemRect(list.topLevelItem(2)).center());
     EXPECT_EQ(form->lvKinds->ItemIndex(), 2);
