@@ -3,6 +3,7 @@
 // revision tab-separated text) and what the exports rely on: all rows fetched, the decimals of a
 // quantity field and the text a field exports.
 #include "framework/data/Brokers.h"
+#include "framework/data/ControlHelpers.h"
 #include "framework/data/DataModuleHost.h"
 #include "framework/data/DisabledControls.h"
 #include "framework/data/ExportFiles.h"
@@ -37,24 +38,14 @@ bool HasRows(const TDataSet* dataSet) {
     return dataSet && dataSet->Active() && !dataSet->IsEmpty();
 }
 
-// The combo box of `form` through which the grid shows `fieldName` ("FIELD;CustomEdit;combo").
+// The items of the combo box of `form` through which the grid shows `fieldName`.
 const platform::TStrings* GridComboItems(const TDataSet& dataSet, const platform::TComponent& form,
                                          std::string_view fieldName) {
-    const auto* grid = dynamic_cast<const platform::TwwClientDataSet*>(&dataSet);
-    if (!grid) return nullptr;
-    const platform::TStrings& lines = *grid->ControlType();
-    for (int i = 0; i < lines.Count(); ++i) {
-        const std::string line = lines[i];
-        if (!platform::SameText(GetToken(line, ";", 1), fieldName) ||
-            !platform::SameText(GetToken(line, ";", 2), "CustomEdit"))
-            continue;
-        const platform::TComponent* control = form.FindComponent(platform::Trim(GetToken(line, ";", 3)));
-        if (!control || !(control->ClassType().InheritsFrom("TCustomComboBox") ||
-                          control->ClassType().InheritsFrom("TwwDBCustomComboBox")))
-            return nullptr;
-        return dynamic_cast<const platform::TStrings*>(GetObjectProperty(control, "Items"));
-    }
-    return nullptr;
+    const platform::TComponent* control = GridCustomControl(dataSet, form, fieldName);
+    if (!control || !(control->ClassType().InheritsFrom("TCustomComboBox") ||
+                      control->ClassType().InheritsFrom("TwwDBCustomComboBox")))
+        return nullptr;
+    return dynamic_cast<const platform::TStrings*>(GetObjectProperty(control, "Items"));
 }
 
 bool IsNumberField(const TField& field) {

@@ -7,16 +7,17 @@
 // selection column, lays out and highlights key and required fields, and carries out the run modes
 // the shell sets.
 //
-// It also carries the commands around the result: print and preview (DoPrint, a hook for the job),
-// the voucher-format menus with the workstation's default format, batch selection and batch print
-// over the grid's selected rows, the two spreadsheet exports, the calculator on the active control
-// and the per-user options.
+// It also carries the commands around the result: the query command runs the query dialog
+// (framework/query), whose saved schemes the query button lists as a menu that runs a scheme
+// directly; print and preview (DoPrint, a hook for the job), the voucher-format menus with the
+// workstation's default format, batch selection and batch print over the grid's selected rows, the
+// two spreadsheet exports, the calculator on the active control and the per-user options.
 //
-// Commands of features this build does not have yet (query dialog and saved schemes, colour filter,
-// XML import) keep their menu entries and buttons, disabled; the run modes that need them report
-// that they are not available.
+// Commands of features this build does not have yet (colour filter, XML import) keep their menu
+// entries and buttons, disabled; the run modes that need them report that they are not available.
 
 #include "framework/forms/BaseCF.h"
+#include "framework/query/QueryHost.h"
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Geometry.h"
 
@@ -55,7 +56,7 @@ extern const platform::ClassInfo* OptionsDialogClass;
 inline constexpr platform::TColor kKeyFieldColor = 0x00C8C800;       // RGB (0, 200, 200)
 inline constexpr platform::TColor kRequiredFieldColor = 0x00AFFFFF;  // RGB (255, 255, 175)
 
-class TfrmSingle : public TfrmBase {
+class TfrmSingle : public TfrmBase, public TQueryHost {
     QVR_CLASS(TfrmSingle, TfrmBase)
 
   public:
@@ -161,7 +162,8 @@ class TfrmSingle : public TfrmBase {
     /// The same for an edit of the current record.
     virtual void EditWithPresets(const platform::Variant& param);
     virtual void FollowLink(platform::TwwCustomDBGrid* grid, platform::TDataSet* dataSet) {}
-    virtual void SavedConditionClick(platform::TObject* sender) {}
+    /// Runs the saved scheme a menu entry of btnQuery names.
+    virtual void SavedConditionClick(platform::TObject* sender);
     virtual void GetPrintFormat(const std::string& program, const std::string& kind,
                                 platform::Variant& answer) {}
     virtual void GetDefaultPrintFormat(const std::string& program, const std::string& kind,
@@ -199,6 +201,13 @@ class TfrmSingle : public TfrmBase {
     /// The calculator of the shell on `control`: it starts from the control's text (its field's) and
     /// writes the result back where the control allows it. Errors are swallowed.
     void Calculator(platform::TWinControl* control);
+    // ---- what the query dialog needs of its form
+    TBrokers* QueryBroker() const override { return Broker; }
+    TdmRadical* QueryDataModule() const override { return DataModule; }
+    uint8_t QuerySqlType() const override { return SqlType; }
+    platform::TComponent* QueryControls() override { return this; }
+    void QuerySchemesChanged() override;
+    void QuerySchemeRenamed(const std::string& oldCaption, const std::string& newCaption) override;
 
     // ---- what the data module needs of its form
     bool AllowsSortByColumn() const override { return SortByTitle; }
@@ -231,14 +240,8 @@ class TfrmSingle : public TfrmBase {
     void FormKeyDown(platform::TObject* sender, uint16_t& key, platform::TShiftState shift) override;
     void FormKeyPress(platform::TObject* sender, char& key) override;
 
-    /// Whether the query dialog exists in this build; without it the query command lists every row.
-    virtual bool QueryDialogAvailable() const { return false; }
-    /// Runs the query dialog limited to `rowLimit` rows; true when the user confirmed, with its
-    /// condition, order and top-row count.
-    virtual bool ExecuteQueryDialog(int32_t rowLimit, std::string& where, std::string& order,
-                                    int32_t& topRows) {
-        return false;
-    }
+    std::string QueryDialogWhere() const override;
+    std::string QueryDialogOrder() const override;
 
     // ---- handlers
     void miOKClick(platform::TObject* sender);
@@ -330,17 +333,21 @@ class TfrmSingle : public TfrmBase {
     void RunStartMode();
     /// Runs the shell's start condition as the first query, reporting a refusal or an empty result.
     void ApplyStartCondition(const std::string& condition);
-    /// The query dialog prepared for the main dataset (nothing while it is not part of this build).
+    /// The grid columns that link to other jobs (LinkFields).
+    void LoadLinkFields();
+
+    // ---- queries (SingleCFQuery.cpp)
+    /// The query dialog, created when missing, prepared for the main dataset.
     void PrepareQueryDialog();
+    /// The dialog prepared unless it exists already.
+    void PrepareQueryDialogOnce();
     /// The saved query schemes of the user as the entries of mnCondition.
     void ListQuerySchemes();
-    /// Re-queries the main dataset with the query dialog's result, back in Browse; a failure is
-    /// reported to the user.
+    /// Re-queries the main dataset with `topRows` rows at most, back in Browse; a failure is reported
+    /// to the user.
     void RunQuery(const std::string& where, const std::string& order, int32_t topRows);
     /// The server's reason in the form's message dialog, then the failed query's "000001".
     void ReportQueryFailure(const std::string& failure);
-    /// The grid columns that link to other jobs (LinkFields).
-    void LoadLinkFields();
 
     std::unique_ptr<platform::TStringList> pageEndControls_;
     std::unique_ptr<platform::TStringList> attachmentKeys_;

@@ -10,6 +10,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Control.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/HintWindow.h"
 #include "platform/vcl/Menus.h"
 
 #include <QApplication>
@@ -73,6 +74,7 @@ QtBackend::QtBackend() : input_([this] { ScheduleSync(); }) {
 
 QtBackend::~QtBackend() {
     QApplication::instance()->removeEventFilter(&input_);
+    hints_.clear();
     forms_.clear();
 }
 
@@ -168,6 +170,28 @@ void QtBackend::Popup(TPopupMenu& menu, TPoint position) {
     FillMenu(shown, menu);
     shown.exec(QPoint(position.X, position.Y));
     ScheduleSync();
+}
+
+void QtBackend::HintWindowChanged(THintWindow& hint) {
+    if (!hint.Active()) {
+        hints_.erase(&hint);
+        return;
+    }
+    std::unique_ptr<QLabel>& label = hints_[&hint];
+    if (!label) {
+        label = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setAutoFillBackground(true);
+        label->setMargin(1);
+    }
+    label->setFont(ToQFont(*hint.Font()));
+    label->setText(DecodeText(hint.Caption(), hint.Font()));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, ToQColor(hint.Color()));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    label->setGeometry(hint.Left(), hint.Top(), hint.Width(), hint.Height());
+    label->show();
 }
 
 TModalResult QtBackend::ShowMessageDialog(const MessageDialog& dialog) {

@@ -5,6 +5,7 @@
 #include "platform/qt/InputFilter.h"
 #include "platform/vcl/UiBackend.h"
 
+#include <QLabel>
 #include <QObject>
 #include <QTimer>
 
@@ -35,6 +36,7 @@ class QtBackend : public UiBackend {
     /// and posted messages wait, so no handler of the program runs meanwhile.
     void Update(TControl& control) override;
     void Popup(TPopupMenu& menu, TPoint position) override;
+    void HintWindowChanged(THintWindow& hint) override;
     TModalResult ShowMessageDialog(const MessageDialog& dialog) override;
     void SetCursor(TCursor cursor) override;
     void Beep() override;
@@ -52,6 +54,8 @@ class QtBackend : public UiBackend {
     void SchedulePump();
 
     std::map<const TCustomForm*, std::unique_ptr<FormView>> forms_;
+    /// The windows of the hint windows that show.
+    std::map<const THintWindow*, std::unique_ptr<QLabel>> hints_;
     /// Views of forms hidden during a sync, freed when it is over.
     std::vector<std::unique_ptr<FormView>> retired_;
     /// Syncs running: a handler's dialog may run one inside another.

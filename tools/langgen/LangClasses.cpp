@@ -9,6 +9,8 @@
 #include "framework/forms/RadicalCF.h"
 #include "framework/forms/ShowStatusCF.h"
 #include "framework/forms/SingleCF.h"
+#include "framework/query/DocuConditionCF.h"
+#include "framework/query/QvQBE.h"
 #include "jobs/partner-classification/Ptci08CD.h"
 #include "jobs/partner-classification/Ptci08CF.h"
 
@@ -65,6 +67,8 @@ const std::vector<LanguageClass>& LanguageClasses() {
         Entry<framework::TfrmSingle>(),
         Entry<framework::TfrmShowStatus>(),
         Entry<framework::TfrmOptions>(),
+        Entry<framework::TQBEForm>(),
+        Entry<framework::TfrmDocuCondition>(),
         Entry<jobs::TfrmPtci08>(),
         {&framework::TdmRadical::StaticClass(), &Design<TdmRadicalDesign>},
         Entry<framework::TdmBase>(),

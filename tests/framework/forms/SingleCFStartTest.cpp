@@ -41,19 +41,20 @@ TEST_F(SingleFormTest, TheImportModeSaysItCannotImportAndCloses) {
 
 class SingleSchemesTest : public SingleFormTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(SingleSchemesTest, SavedSchemesAreListedUnderTheQueryButtonButCannotRunYet) {
+TEST_P(SingleSchemesTest, SavedSchemesAreListedUnderTheQueryButton) {
     const bool saved = GetParam();
     if (saved)
-        Execute("INSERT INTO DOCUS (NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, VCONDITION, ActivePage) "
-                "VALUES (?, 'QV', 'PTCI08', '20240105', '', 0)",
-                {server::WideTextOf("华东客户")});
+        Execute(
+            "INSERT INTO DOCUS (NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, VCONDITION, ActivePage) "
+            "VALUES (?, 'QV', 'PTCI08', '20240105', '', 0)",
+            {server::WideTextOf("华东客户")});
     Start();
-    EXPECT_TRUE(form_->btnQuery->Enabled()) << "without the query dialog it lists every row";
+    EXPECT_TRUE(form_->btnQuery->Enabled());
     EXPECT_EQ(form_->btnQuery->Style(), saved ? platform::tbsDropDown : platform::tbsButton);
     ASSERT_EQ(form_->mnCondition->Items()->Count(), saved ? 1 : 0);
     if (!saved) return;
     EXPECT_EQ(form_->mnCondition->Items()->Items(0)->Caption(), "华东客户"_gb);
-    EXPECT_FALSE(form_->mnCondition->Items()->Items(0)->Enabled());
+    EXPECT_TRUE(form_->mnCondition->Items()->Items(0)->Enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, SingleSchemesTest, ::testing::Bool());
@@ -96,7 +97,8 @@ struct QualifiedNameCase {
     const char* field;  ///< nullptr: none
 };
 
-class SingleQualifiedNameTest : public SingleFormTest, public ::testing::WithParamInterface<QualifiedNameCase> {};
+class SingleQualifiedNameTest : public SingleFormTest,
+                                public ::testing::WithParamInterface<QualifiedNameCase> {};
 
 TEST_P(SingleQualifiedNameTest, OnlyNamesOfTheMainTableAreItsFields) {
     Start();
@@ -107,13 +109,11 @@ TEST_P(SingleQualifiedNameTest, OnlyNamesOfTheMainTableAreItsFields) {
         EXPECT_EQ(field, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SingleQualifiedNameTest,
-                         ::testing::Values(QualifiedNameCase{"CMSMR.MR003]", "MR003"},
-                                           QualifiedNameCase{"CMSMR.UDF51;", "UDF51"},
-                                           QualifiedNameCase{"CMSMV.MR003]", nullptr},
-                                           QualifiedNameCase{"cmsmr.MR003]", nullptr},
-                                           QualifiedNameCase{"CMSMR.NONE]", nullptr},
-                                           QualifiedNameCase{"MR003", nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, SingleQualifiedNameTest,
+    ::testing::Values(QualifiedNameCase{"CMSMR.MR003]", "MR003"}, QualifiedNameCase{"CMSMR.UDF51;", "UDF51"},
+                      QualifiedNameCase{"CMSMV.MR003]", nullptr}, QualifiedNameCase{"cmsmr.MR003]", nullptr},
+                      QualifiedNameCase{"CMSMR.NONE]", nullptr}, QualifiedNameCase{"MR003", nullptr}));
 
 }  // namespace
 }  // namespace framework::testing
