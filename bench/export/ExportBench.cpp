@@ -146,6 +146,11 @@ void ExportWithFormats(benchmark::State& state, bool progress, bool fetched) {
     if (progress) {
         qt.emplace(argc, argv);
         InstallQtBackend();
+        // The first window of a process loads the fonts and styles; that is the view's start, not
+        // the cost of showing progress, so one window is shown before the timing starts.
+        BenchHost warmUp(true);
+        warmUp.BeginProgress("warm-up", 1);
+        warmUp.EndProgress();
     }
     std::unique_ptr<ExportSession> session;
     BenchHost host(progress);
