@@ -16,6 +16,15 @@
 //    code: the kind's letter, Enter, the code, Enter, the short name, Enter, Enter, and Enter on the
 //    remark saves and the form goes on with the next record). Items per second are codes saved per
 //    second; the two sizes show that the rate holds.
+//  - QueryContains/FirstPacket: over 1,000,000 rows, the query command with a 包含 (contains)
+//    condition on the short name MR003, from F6 to the first packet in the grid's dataset (the query
+//    dialog confirmed, the clause built, the server's guard and select, the packet read into the
+//    dataset). QueryContains/Command: the whole command, which then counts the rows the condition
+//    selects for the record counter (a scan of the table for such a condition).
+//    QueryContains/Sqlite3: the same SELECT's first packet through the plain SQLite C API, on a
+//    connection of its own to the same database file. The form's cases time the process's CPU (the
+//    server runs in it); compare them with the CPU column of the plain case. Target: the first packet
+//    within 1.3x.
 //
 // The installations are made in a child process (qvtool demo-init, then CMSMR filled in one
 // transaction), so that neither the demo data nor the million rows count towards this process's peak.
@@ -33,24 +42,31 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/Keys.h"
+#include "platform/vcl/StringAlignGrid.h"
 #include "platform/vcl/UserInput.h"
 #include "server/module/ServerObjects.h"
+#include "server/schema/CompanySchema.h"
 #include "server/schema/StandardBackend.h"
+#include "server/sql/ProviderQuery.h"
 #include "server/storage/Backend.h"
 #include "server/storage/Database.h"
 #include "server/storage/Query.h"
 #include "server/storage/ServerConfig.h"
+#include "server/storage/TableDef.h"
 #include "server/storage/TransactionGuard.h"
 #include "tests/support/TestEnv.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -117,6 +133,7 @@ class Installation {
     }
 
     std::string RegistryFile() const { return root_ + "/registry.ini"; }
+    std::string CompanyFile() const { return root_ + "/server/Data/" + kCompany + ".db"; }
 
   private:
     testsupport::TempDir dir_;
@@ -206,6 +223,17 @@ std::unique_ptr<module::TDLLBaseController> OpenJob(const Variant& manager) {
 platform::TCustomForm* FormOf(module::TDLLBaseController& controller) {
     return dynamic_cast<platform::TCustomForm*>(platform::Application().FindWindow(controller.GetHandle()));
 }
+
+// The CPU time this process has used, as a clock.
+struct ProcessCpuClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ProcessCpuClock>;
+    static time_point now() {
+        timespec spec{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spec);
+        return time_point(duration(static_cast<int64_t>(spec.tv_sec) * 1'000'000'000 + spec.tv_nsec));
+    }
+};
 
 int64_t PeakRssKiB() {
     rusage usage{};
@@ -348,6 +376,99 @@ void BM_AddCodes(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// ---- querying
+
+constexpr int kQueryRows = 1'000'000;
+// Short names read "分类" and the code: this matches the codes 012300 to 012399 of every kind.
+constexpr const char* kContains = "分类0123";
+constexpr int kPacket = 40;
+
+// Arg 0: up to the first packet; arg 1: the whole command.
+void BM_QueryContainsForm(benchmark::State& state) {
+    const bool wholeCommand = state.range(0) != 0;
+    Installation& installation = InstallationOf(kQueryRows);
+    platform::HeadlessBackend& ui = Ui();
+    ServedInstallation served(installation);
+    auto controller = OpenJob(NewManager());
+    platform::TCustomForm* form = controller ? FormOf(*controller) : nullptr;
+    const auto* grid = form ? dynamic_cast<platform::TCustomDBGrid*>(form->FindComponent("gdHead")) : nullptr;
+    if (!grid || !grid->DataSet()) {
+        state.SkipWithError("the job did not open");
+        return;
+    }
+    const std::string field = platform::DesignText("简称");
+    const std::string contains = platform::DesignText("包含");
+    const std::string value = platform::DesignText(kContains);
+    // What the user enters in the dialog: the short name, 包含 and the text; then OK.
+    const auto enter = [&](platform::TCustomForm& dialog) {
+        auto* conditions = dynamic_cast<platform::TStringAlignGrid*>(dialog.FindComponent("sg1"));
+        auto* ok = dynamic_cast<platform::TControl*>(dialog.FindComponent("BBOK"));
+        if (!conditions || !ok) return dialog.SetModalResult(platform::mrCancel);
+        conditions->SetCells(0, 1, field);
+        conditions->SetCells(1, 1, contains);
+        conditions->SetCells(2, 1, value);
+        platform::ClickControl(*ok);
+    };
+    // The first packet is in the dataset when it opens, before the form's own handlers run. The time
+    // is the process's CPU time (the server runs in it): on a busy machine the wall clock would
+    // measure the other processes too.
+    using Clock = ProcessCpuClock;
+    Clock::time_point opened;
+    platform::TDataSet& dataSet = *grid->DataSet();
+    const platform::TDataSetNotifyEvent formHandler = dataSet.AfterOpen;
+    dataSet.AfterOpen = [&opened, formHandler](platform::TDataSet* opening) {
+        opened = Clock::now();
+        formHandler(opening);
+    };
+    for (auto _ : state) {
+        ui.AddModalStep(enter);
+        const Clock::time_point start = Clock::now();
+        platform::PressKey(platform::VK_F6);
+        const Clock::time_point end = wholeCommand ? Clock::now() : opened;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (dataSet.RecordCount() != kPacket) {
+            state.SkipWithError("the first packet is not in the grid");
+            break;
+        }
+    }
+    dataSet.AfterOpen = formHandler;
+    controller.reset();
+    platform::Application().ProcessMessages();
+}
+
+void BM_QueryContainsSqlite3(benchmark::State& state) {
+    Installation& installation = InstallationOf(kQueryRows);
+    const server::TableDef& table = *server::FindTable(server::CompanyTables(), "CMSMR");
+    const std::string condition = " (CMSMR.MR003 like '%" + std::string(kContains) + "%' ) ";
+    const std::string sql = server::ProviderSelectSql(table, condition, "MR001,MR002", kCompany);
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(installation.CompanyFile().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        state.SkipWithError("cannot open the company database");
+        sqlite3_close(raw);
+        return;
+    }
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(raw, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+        const int columns = sqlite3_column_count(statement);
+        int rows = 0;
+        while (rows < kPacket && sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < columns; ++column) {
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(statement, column));
+            }
+            ++rows;
+        }
+        sqlite3_finalize(statement);
+        if (rows != kPacket) {
+            state.SkipWithError("the packet is not full");
+            break;
+        }
+    }
+    sqlite3_close(raw);
+}
+
 BENCHMARK(BM_OpenJob)
     ->Args({100, 0})
     ->Args({1'000'000, 0})
@@ -357,6 +478,20 @@ BENCHMARK(BM_OpenJob)
 BENCHMARK(BM_RecomputeUserField)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 100 next to 1,000: the rate must not fall as the codes add up.
 BENCHMARK(BM_AddCodes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_QueryContainsForm)
+    ->Name("QueryContains/FirstPacket")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_QueryContainsForm)
+    ->Name("QueryContains/Command")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_QueryContainsSqlite3)
+    ->Name("QueryContains/Sqlite3")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -43,6 +43,7 @@ TfrmBase::TfrmBase(platform::TComponent* owner) : TfrmRadical(owner) {
     BuildToolBar();
     BuildMenu();
     BuildStatusBar();
+    BuildQuickLocate();
     BindHandlers();
     OnActivate = platform::MakeMethod(this, "FormActivate", [](platform::TObject*) {});
     OnCloseQuery = platform::MakeMethod(
@@ -148,7 +149,6 @@ void TfrmBase::BuildMenu() {
     miManager = item(MenuItem11, "miManager", "管理字段(&M)", ShortCut('M', {ssCtrl}), -1);
     separator(MenuItem11, "N3");
     mnSearch = item(MenuItem11, "mnSearch", "快速定位(&F)", ShortCut('F', {ssCtrl}), -1);
-    mnSearch->SetEnabled(false);
 
     MenuItem16 = group("MenuItem16", "退出(&X)", 100);
     miExit = item(MenuItem16, "miExit", "退出(&X)", platform::scNone, -1);

@@ -185,9 +185,10 @@ void TfrmSingle::UpdateActions() {
     miOK->SetEnabled(!browsing);
     btnCancel->SetEnabled(!browsing);
     miCancel->SetEnabled(!browsing);
-    // The spreadsheet writers are not part of this build.
-    miTable2Excel->SetEnabled(false);
-    miTable2Excel2->SetEnabled(false);
+    const bool exportable = hasRows && !MainEditing() && CanPrint;
+    miTable2Excel->SetEnabled(exportable);
+    miTable2Excel2->SetEnabled(exportable);
+    miOptions->SetEnabled(OptionsDialogClass != nullptr);
     UpdateBatchMenu();
     tbsBrowse->SetTabVisible(browsing);
     if (ColorButton) ColorButton->SetEnabled(btnQuery->Enabled() && btnQuery->Visible());

@@ -141,8 +141,7 @@ void TfrmSingle::BuildMenus() {
     pmColorCondition = NewPopup(this, "pmColorCondition");
     pmColorCondition->SetOwnerDraw(true);
 
-    // Printing, voucher formats, export, batch processing and the tools are not part of this
-    // build: their entries stay disabled.
+    // Printing follows the print button (UpdateActions); its entries start disabled.
     int place = miViewItem->MenuIndex() + 1;
     miPreview = NewItem(this, "miPreview", "预览(&B)");
     miPrint = NewItem(this, "miPrint", "打印(&T)", platform::scNone, 4);
@@ -177,8 +176,7 @@ void TfrmSingle::BuildMenus() {
     miTools = topLevel("miTools", "工具(&T)");
     miCacl = AddItem(miTools, NewItem(this, "miCacl", "计算器"));
     miOptions = AddItem(miTools, NewItem(this, "miOptions", "选项(&O)"));
-    for (TMenuItem* item : {miTable2Excel, miTable2Excel2, miBBPrint, miBBSelectAll, miBBUnSelectAll, miCacl,
-                            miOptions, miDirectPrint, miPriewPrint, miVoucherFormatsPrint})
+    for (TMenuItem* item : {miTable2Excel, miTable2Excel2, miBBPrint, miBBSelectAll, miBBUnSelectAll})
         item->SetEnabled(false);
 }
 
@@ -290,6 +288,22 @@ void TfrmSingle::BindHandlers() {
     bind(pgHead->OnChange, "pgHeadChange", &TfrmSingle::pgHeadChange);
     pgHead->OnChanging = MakeMethod(this, "pgHeadChanging", &TfrmSingle::pgHeadChanging);
 
+    bind(btnPrint->OnClick, "miPrintClick", &TfrmSingle::miPrintClick);
+    bind(miPrint->OnClick, "miPrintClick", &TfrmSingle::miPrintClick);
+    bind(miDirectPrint->OnClick, "miPrintClick", &TfrmSingle::miPrintClick);
+    bind(miPreview->OnClick, "miPreviewClick", &TfrmSingle::miPreviewClick);
+    bind(miPriewPrint->OnClick, "miPreviewClick", &TfrmSingle::miPreviewClick);
+    bind(MenuItem1->OnClick, "MenuItem1Click", &TfrmSingle::MenuItem1Click);
+    bind(popPrint->OnPopup, "popPrintPopup", &TfrmSingle::popPrintPopup);
+    bind(P1->OnClick, "P1Click", &TfrmSingle::P1Click);
+    bind(miBBPrint->OnClick, "miBBPrintClick", &TfrmSingle::miBBPrintClick);
+    bind(miBBSelectAll->OnClick, "miBBSelectAllClick", &TfrmSingle::miBBSelectAllClick);
+    bind(miBBUnSelectAll->OnClick, "miBBUnSelectAllClick", &TfrmSingle::miBBUnSelectAllClick);
+    bind(miTable2Excel->OnClick, "miTable2ExcelClick", &TfrmSingle::miTable2ExcelClick);
+    bind(miTable2Excel2->OnClick, "miTable2Excel2Click", &TfrmSingle::miTable2Excel2Click);
+    bind(miCacl->OnClick, "miCaclClick", &TfrmSingle::miCaclClick);
+    bind(miOptions->OnClick, "miOptionsClick", &TfrmSingle::miOptionsClick);
+
     bind(gdHead->OnDblClick, "gdHeadDblClick", &TfrmSingle::gdHeadDblClick);
     bind(gdHead->OnColEnter, "gdHeadColEnter", &TfrmSingle::gdHeadColEnter);
     gdHead->OnKeyDown = MakeMethod(this, "gdHeadKeyDown", &TfrmSingle::gdHeadKeyDown);
@@ -319,8 +333,8 @@ void TfrmSingle::CreateRunTimeButtons() {
     ColorButton->SetDropdownMenu(pmColorCondition);
     ColorButton->OnClick = platform::MakeMethod(this, "btnColorQueryClick", &TfrmSingle::btnColorQueryClick);
     CalcButton = button("CalcButton", first);
-    // The calculator is not part of this build.
-    CalcButton->SetEnabled(false);
+    CalcButton->OnClick =
+        platform::MakeMethod(this, "btnCalcClick", [this](TObject* sender) { btnCalcClick(sender); });
     // Buttons line up in the order they joined the bar: OK and Cancel join again to stand right of
     // the two new ones.
     for (platform::TToolButton* moved : {btnOK, btnCancel}) {

@@ -112,6 +112,11 @@ void TfrmSingle::FormKeyDown(platform::TObject* sender, uint16_t& key, platform:
 
 void TfrmSingle::FormKeyPress(platform::TObject* sender, char& key) {
     TWinControl* control = ActiveControl();
+    if ((key == '+' || key == '*' || key == '/') && control && TakesCalculatorKeys(control)) {
+        key = 0;
+        Calculator(control);
+        return;
+    }
     if (key == '\r' && control && IsRecordEditing(MainDataSet())) {
         // A memo takes Enter as a line break.
         if (control->ClassType().InheritsFrom("TCustomMemo")) return;

@@ -34,6 +34,8 @@ class Shell {
     /// Checks the login with the server before any job runs: nullopt when accepted, else why not.
     std::optional<std::string> Login(const ShellLogin& login);
     bool LoggedIn() const { return login_.has_value(); }
+    /// The client installation it runs from.
+    const ClientSettings& Settings() const { return settings_; }
     const ShellLogin& CurrentLogin() const { return *login_; }
     /// The programs the logged-in user may run, in code order.
     std::vector<std::string> Programs() const;

@@ -9,6 +9,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/UserInput.h"
 
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -49,8 +50,7 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick:
             return Mouse(watched, event);
         case QEvent::MouseMove:
-            MouseMove(watched, static_cast<const QMouseEvent&>(*event));
-            return false;
+            return MouseMove(watched, event);
         default:
             return false;
     }
@@ -82,18 +82,6 @@ bool InputFilter::Key(QObject* watched, QEvent* event) {
     return true;
 }
 
-void InputFilter::MouseMove(QObject* watched, const QMouseEvent& mouse) {
-    const auto* widget = qobject_cast<const QWidget*>(watched);
-    ControlView* view = widget ? ControlView::Find(widget) : nullptr;
-    // Only controls that follow the mouse themselves (a grid's links and hints) hear of it.
-    if (!view || !view->ControlAlive() || !view->TracksMouse() || !view->ModelTakesMouse(widget)) return;
-    const QPoint at = view->ModelPoint(widget, mouse.position().toPoint());
-    TControl& control = view->Control();
-    const TShiftState shift = ShiftStateOf(mouse.modifiers());
-    GuardedCall([&] { MoveMouseOver(control, {at.x(), at.y()}, shift); });
-    changed_();
-}
-
 bool InputFilter::Mouse(QObject* watched, QEvent* event) {
     const auto* widget = qobject_cast<const QWidget*>(watched);
     ControlView* view = widget ? ControlView::Find(widget) : nullptr;
@@ -114,6 +102,14 @@ bool InputFilter::Mouse(QObject* watched, QEvent* event) {
     const TPoint point{at.x(), at.y()};
     const auto alive = control.Alive();
     const QPointer<const QWidget> target(widget);
+    if (event->type() == QEvent::MouseButtonPress) {
+        drag_ = {};
+        if (mouse.button() == Qt::LeftButton && control.DragMode() == dmAutomatic)
+            drag_ = {target, alive, at, mouse.globalPosition().toPoint()};
+    } else if (event->type() == QEvent::MouseButtonRelease && Drop(event)) {
+        changed_();
+        return true;
+    }
     bool clicked = false;
     GuardedCall([&] {
         if (event->type() == QEvent::MouseButtonRelease)
@@ -126,6 +122,44 @@ bool InputFilter::Mouse(QObject* watched, QEvent* event) {
     // The click may have freed the control, and its view with it.
     if (clicked && *alive && target && ControlView::Find(target) == view) view->Clicked(target, local);
     changed_();
+    return true;
+}
+
+bool InputFilter::MouseMove(QObject* watched, QEvent* event) {
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    ControlView* view = widget ? ControlView::Find(widget) : nullptr;
+    if (!view || !view->ControlAlive() || !view->ModelTakesMouse(widget)) return false;
+    const auto& mouse = static_cast<const QMouseEvent&>(*event);
+    // A drag under way shows where it goes; the model hears of it when the button is let go.
+    if (drag_.widget && (mouse.buttons() & Qt::LeftButton)) return false;
+    TControl& control = view->Control();
+    // A control with a handler of its own hears the mouse while no button is held; one that follows
+    // the mouse itself (a grid's links and hints) hears it always, with the keys held.
+    if (!view->TracksMouse() && (!control.OnMouseMove || mouse.buttons() != Qt::NoButton)) return false;
+    const QPoint at = view->ModelPoint(widget, mouse.position().toPoint());
+    const TShiftState shift = ShiftStateOf(mouse.modifiers());
+    GuardedCall([&] { MoveMouseOver(control, {at.x(), at.y()}, shift); });
+    changed_();
+    return false;
+}
+
+bool InputFilter::Drop(QEvent* event) {
+    const PendingDrag drag = drag_;
+    drag_ = {};
+    const auto& mouse = static_cast<const QMouseEvent&>(*event);
+    const QPoint global = mouse.globalPosition().toPoint();
+    if (!drag.widget || !drag.alive || !*drag.alive ||
+        (global - drag.globalPoint).manhattanLength() < QApplication::startDragDistance())
+        return false;
+    ControlView* source = ControlView::Find(drag.widget);
+    const QWidget* under = QApplication::widgetAt(global);
+    ControlView* target = under ? ControlView::Find(under) : nullptr;
+    if (!source || !target || !target->ControlAlive() || !target->ModelTakesMouse(under)) return true;
+    const QPoint at = target->ModelPoint(under, under->mapFromGlobal(global));
+    GuardedCall([&] {
+        DragControl(source->Control(), {drag.modelPoint.x(), drag.modelPoint.y()}, target->Control(),
+                    {at.x(), at.y()});
+    });
     return true;
 }
 

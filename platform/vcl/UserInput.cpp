@@ -156,6 +156,24 @@ bool DoubleClickControlAt(TControl& control, TPoint point) {
     return SendClicks(control, point, mbLeft, true);
 }
 
+bool DragControl(TControl& source, TPoint from, TControl& target, TPoint to) {
+    if (!Reachable(source) || !Reachable(target)) return false;
+    ActivateFormOf(source);
+    const auto sourceAlive = source.Alive();
+    const auto targetAlive = target.Alive();
+    source.Perform(WM_LBUTTONDOWN, TShiftState{ssLeft}.Bits(), PointToLParam(from));
+    if (!*sourceAlive || !*targetAlive) return false;
+    if (source.DragMode() != dmAutomatic) {
+        source.Perform(WM_LBUTTONUP, 0, PointToLParam(from));
+        return false;
+    }
+    // While a control is dragged the button's release ends the drag, not a click.
+    source.EndDrag();
+    if (!target.DragOver(&source, to.X, to.Y, dsDragMove) || !*sourceAlive || !*targetAlive) return false;
+    target.DragDrop(&source, to.X, to.Y);
+    return true;
+}
+
 bool ClickMenuItem(TMenuItem& item) {
     TMenu* menu = item.GetParentMenu();
     if (!menu || !MenuReachable(*menu)) return false;

@@ -39,6 +39,12 @@ bool ClickControlAt(TControl& control, TPoint point, TMouseButton button = mbLef
 bool DoubleClickControl(TControl& control);
 bool DoubleClickControlAt(TControl& control, TPoint point);
 
+/// Drags `source` by the mouse from a point of its client area onto a point of `target`'s: the
+/// button goes down on the source (which selects there what a press selects), and when the source
+/// drags automatically and the target accepts it (DragOver) it is dropped there (DragDrop). False
+/// when a control is out of reach, the source does not drag or the target refuses it.
+bool DragControl(TControl& source, TPoint from, TControl& target, TPoint to);
+
 /// Clicks a menu item the way the user reaches it: opening each item above it (their OnClick runs, and
 /// a pop-up menu's OnPopup first), then the item. A main menu works only on its shown form. False when
 /// an item on the way is invisible or disabled, or the menu is out of reach.

@@ -26,8 +26,8 @@ struct Identity {
 };
 
 /// The reader connections of a session (Session::CompanyReader).
-enum class ReadLane { Main, Colours };
-inline constexpr size_t kReadLanes = 2;
+enum class ReadLane { Main, Colours, Schemes };
+inline constexpr size_t kReadLanes = 3;
 
 class Session {
   public:

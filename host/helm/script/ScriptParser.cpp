@@ -38,6 +38,11 @@ class Arguments {
         if (AtEnd()) return std::nullopt;
         return Word(what);
     }
+    /// The next token when it is a word (not a text); nothing, and nothing taken, otherwise.
+    std::optional<std::string> OptionalWordIf() {
+        if (AtEnd() || tokens_[next_].text) return std::nullopt;
+        return tokens_[next_++].word;
+    }
     std::string Text(std::string_view what) {
         if (AtEnd()) Fail("missing " + std::string(what) + " in double quotes");
         const Token& token = tokens_[next_++];
@@ -156,6 +161,14 @@ bool IsFileStem(std::string_view name) {
     return true;
 }
 
+std::optional<FileKind> FileKindOf(std::string_view name) {
+    if (SameText(name, "xlsx")) return FileKind::Xlsx;
+    if (SameText(name, "xls")) return FileKind::Xls;
+    if (SameText(name, "pdf")) return FileKind::Pdf;
+    if (SameText(name, "text")) return FileKind::Text;
+    return std::nullopt;
+}
+
 CommandBody ParseExpect(Arguments& args) {
     const std::string what = args.Word("what to expect");
     if (SameText(what, "message")) {
@@ -183,6 +196,18 @@ CommandBody ParseExpect(Arguments& args) {
         std::string value = args.Text("property value");
         args.End();
         return ExpectProp{std::move(path), std::move(value)};
+    }
+    if (SameText(what, "cell")) {
+        Click target = ParseClick(args);
+        if (!target.cell) args.Fail("a cell is written grid[row,column]");
+        std::string text = args.Text("cell text");
+        args.End();
+        return ExpectCell{std::move(target.component), std::move(*target.cell), std::move(text)};
+    }
+    if (SameText(what, "items")) {
+        ExpectItems expect{args.Word("component"), {}};
+        while (!args.AtEnd()) expect.items.push_back(args.Text("item"));
+        return expect;
     }
     if (SameText(what, "field") || SameText(what, "value")) {
         auto [dataSet, field] = SplitLastDot(args, args.Word("DATASET.FIELD"), "DATASET.FIELD");
@@ -213,6 +238,16 @@ CommandBody ParseExpect(Arguments& args) {
         const int32_t code = args.Number("result code");
         args.End();
         return ExpectResult{code};
+    }
+    if (SameText(what, "file")) {
+        std::string pattern = args.Text("file path");
+        if (pattern.empty() || pattern.front() == '/' || pattern.find("..") != std::string::npos)
+            args.Fail("a file path lies below the client installation folder, not \"" + pattern + "\"");
+        const std::string kindName = args.Word("file kind");
+        const auto kind = FileKindOf(kindName);
+        if (!kind) args.Fail("a file kind is one of xlsx, xls, pdf, text, not \"" + kindName + "\"");
+        args.End();
+        return ExpectFile{std::move(pattern), *kind};
     }
     args.Fail("unknown expectation \"" + what + "\"");
 }
@@ -274,11 +309,56 @@ const std::map<std::string, CommandParser, std::less<>>& Parsers() {
          }},
         {"type",
          [](Arguments& args) {
-             Type type;
-             type.control = args.Word("control");
-             type.text = args.Text("text");
+             Click target = ParseClick(args);
+             if (target.cell && target.cell->row == GridCell::kTitleRow) args.Fail("a title takes no typing");
+             Type type{std::move(target.component), args.Text("text"), std::move(target.cell)};
              args.End();
              return CommandBody(std::move(type));
+         }},
+        {"select",
+         [](Arguments& args) {
+             Click target = ParseClick(args);
+             Select select{std::move(target.component), std::move(target.cell), args.Text("item")};
+             if (const auto twice = args.OptionalWord("\"double\"")) {
+                 if (!SameText(*twice, "double")) args.Fail("expected \"double\", not \"" + *twice + "\"");
+                 select.twice = true;
+             }
+             args.End();
+             return CommandBody(std::move(select));
+         }},
+        {"check",
+         [](Arguments& args) {
+             Check check{args.Word("component"), args.Text("item")};
+             args.End();
+             return CommandBody(std::move(check));
+         }},
+        {"rename",
+         [](Arguments& args) {
+             Rename rename{args.Word("component"), args.Text("item"), args.Text("new caption")};
+             args.End();
+             return CommandBody(std::move(rename));
+         }},
+        {"drag",
+         [](Arguments& args) {
+             Drag drag{args.Word("component"), args.Text("item"), std::nullopt};
+             const std::string to = args.Word("\"to\"");
+             if (!SameText(to, "to")) args.Fail("expected \"to\", not \"" + to + "\"");
+             if (args.AtEnd()) args.Fail("missing the target item or \"end\"");
+             if (const auto end = args.OptionalWordIf()) {
+                 if (!SameText(*end, "end"))
+                     args.Fail("expected a target item or \"end\", not \"" + *end + "\"");
+             } else {
+                 drag.target = args.Text("target item");
+             }
+             args.End();
+             return CommandBody(std::move(drag));
+         }},
+        {"hover",
+         [](Arguments& args) {
+             Hover hover{args.Word("component"), std::nullopt};
+             if (!args.AtEnd()) hover.item = args.Text("item");
+             args.End();
+             return CommandBody(std::move(hover));
          }},
         {"click",
          [](Arguments& args) {

@@ -13,6 +13,7 @@
 #include "tests/support/DemoServer.h"
 #include "tests/support/TestEnv.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -46,7 +47,9 @@ class StubHost : public TDataModuleHost {
                                            platform::TMsgDlgButtons buttons) override;
     bool IsRowSelected(const platform::TDataSet& dataSet) const override;
     std::vector<std::string> OfferedValues(const platform::TField& field) const override;
+    void BeginProgress(const std::string& text, int maximum) override { progressTexts.push_back(text); }
     void UpdateProgress(int position, int maximum) override { progress.push_back(position); }
+    void StepProgress() override { ++steps; }
 
     TEditState state = esBrowse;
     bool recordOk = true;
@@ -62,7 +65,11 @@ class StubHost : public TDataModuleHost {
     /// What the form's lists offer, by field name.
     std::map<std::string, std::vector<std::string>> offered;
     std::vector<std::string> messages;
+    /// The answers to the next messages, in order; without one a message is answered OK.
+    std::deque<platform::TModalResult> answers;
+    std::vector<std::string> progressTexts;
     std::vector<int> progress;
+    int steps = 0;
 };
 
 /// One user's window: its broker, the job's data module and the form's side.

@@ -82,14 +82,6 @@ TEST_F(BaseFormSettingsTest, GridViewsAreSavedForTheUser) {
     EXPECT_TRUE(saved);
 }
 
-TEST_F(BaseFormSettingsTest, QuickLocateWaitsForItsDialog) {
-    AddRow("1", "A1", "QV", "ADMIN");
-    Start();
-    form().gdHead->SetFocus();
-    EXPECT_FALSE(platform::ClickMenuItem(*form().mnSearch));
-    EXPECT_FALSE(form().mnSearch->Enabled());
-}
-
 struct HelpCase {
     const char* name;
     bool editing;

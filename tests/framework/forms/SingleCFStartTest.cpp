@@ -100,7 +100,7 @@ TEST_F(SingleFormTest, TheImportModeWithoutAReadableDocumentStaysOpen) {
 
 class SingleSchemesTest : public SingleFormTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(SingleSchemesTest, SavedSchemesAreListedUnderTheQueryButtonButCannotRunYet) {
+TEST_P(SingleSchemesTest, SavedSchemesAreListedUnderTheQueryButton) {
     const bool saved = GetParam();
     if (saved)
         Execute(
@@ -108,12 +108,12 @@ TEST_P(SingleSchemesTest, SavedSchemesAreListedUnderTheQueryButtonButCannotRunYe
             "VALUES (?, 'QV', 'PTCI08', '20240105', '', 0)",
             {server::WideTextOf("华东客户")});
     Start();
-    EXPECT_TRUE(form_->btnQuery->Enabled()) << "without the query dialog it lists every row";
+    EXPECT_TRUE(form_->btnQuery->Enabled());
     EXPECT_EQ(form_->btnQuery->Style(), saved ? platform::tbsDropDown : platform::tbsButton);
     ASSERT_EQ(form_->mnCondition->Items()->Count(), saved ? 1 : 0);
     if (!saved) return;
     EXPECT_EQ(form_->mnCondition->Items()->Items(0)->Caption(), "华东客户"_gb);
-    EXPECT_FALSE(form_->mnCondition->Items()->Items(0)->Enabled());
+    EXPECT_TRUE(form_->mnCondition->Items()->Items(0)->Enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, SingleSchemesTest, ::testing::Bool());
