@@ -210,8 +210,13 @@ bool TdmSingle::ExportToTextFile(platform::TClientDataSet& dataSet, platform::TC
     WalkExportRows(dataSet, platform::DesignText("查询结果转 Excel 文件进度"), [&](int) {
         line.clear();
         for (size_t column = 0; column < fields.size(); ++column) {
+            TField& field = *fields[column];
             std::string text;
-            ExportText(&dataSet, form, text, fields[column]->DisplayText(), fields[column]->FieldName());
+            // Booleans read Y and N, as in the workbook.
+            if (field.DataType() == platform::ftBoolean)
+                text = field.IsNull() ? "" : field.AsBoolean() ? "Y" : "N";
+            else
+                ExportText(&dataSet, form, text, field.DisplayText(), field.FieldName());
             // A tab or a line break inside a text would shift the columns or the rows.
             for (char& c : text)
                 if (c == '\t' || c == '\r' || c == '\n') c = ' ';
