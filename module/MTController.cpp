@@ -1,5 +1,8 @@
 #include "module/MTController.h"
 
+#include "framework/display/OptionsCF.h"
+#include "framework/forms/SingleCF.h"
+
 #include "framework/forms/RadicalCF.h"
 #include "framework/kernel/Revision.h"
 #include "module/ModuleEntry.h"
@@ -52,8 +55,11 @@ TDLLBaseController* NewMTController() {
     return new TDLLMTCtrller;
 }
 
-// The controller unit registers its class as the module loads.
+// The controller unit registers its class as the module loads, and the framework's options dialog
+// for every job's window.
 [[maybe_unused]] const bool kRegistered = (DLLControllerClass = &NewMTController, true);
+[[maybe_unused]] const bool kOptionsRegistered =
+    (framework::OptionsDialogClass = &framework::TfrmOptions::StaticClass(), true);
 
 // The message of the exception being handled; empty for one that is not a std::exception.
 std::string CurrentExceptionMessage() {

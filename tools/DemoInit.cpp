@@ -5,6 +5,7 @@
 #include "platform/core/FileIo.h"
 #include "platform/core/Paths.h"
 #include "server/demo/DemoData.h"
+#include "server/demo/DemoShowcase.h"
 #include "server/schema/StandardBackend.h"
 #include "server/storage/Backend.h"
 #include "tools/DemoNetwork.h"
@@ -144,6 +145,8 @@ std::optional<DemoInitOptions> ParseDemoInitArguments(const std::vector<std::str
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--force") {
             options.force = true;
+        } else if (args[i] == "--showcase") {
+            options.showcase = true;
         } else if (args[i] == "--jobs" && i + 1 < args.size() && !args[i + 1].empty() &&
                    options.jobFolder.empty()) {
             options.jobFolder = args[++i];
@@ -178,6 +181,7 @@ int InitDemo(const DemoInitOptions& options, std::ostream& out, std::ostream& er
         if (!WriteDemoCertificate(layout.server, layout.client, err)) return kFailed;
         const auto backend = server::OpenSqliteBackend(layout.data);
         server::SeedDemoData(*backend);
+        if (options.showcase) server::SeedDemoShowcase(*backend);
         const auto passwords = GiveDemoPasswords(*backend, layout.root + "passwords/");
         const std::string modules =
             options.jobFolder.empty() ? CopyJobModules(options.moduleSources, layout) : "";

@@ -23,6 +23,8 @@ struct DemoInitOptions {
     /// Folders that may hold built job modules; without `jobFolder` the modules (*.so) of the first
     /// that has any are copied into the installation's own job folder.
     std::vector<std::string> moduleSources = {};
+    /// Also set up the administrator's customisations the demo shows (server/demo/DemoShowcase.h).
+    bool showcase = false;
 };
 
 /// The options of "demo-init DIR [--force] [--jobs FOLDER]" (`args` with the verb first), looking for

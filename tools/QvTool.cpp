@@ -4,6 +4,7 @@
 #include "tools/CreateDatabaseVerb.h"
 #include "tools/DemoInit.h"
 #include "tools/LanguageVerbs.h"
+#include "tools/LayoutVerb.h"
 #include "tools/PasswordVerbs.h"
 #include "tools/PermissionVerb.h"
 #include "tools/ServerInitVerb.h"
@@ -23,8 +24,9 @@ constexpr const char* kUsage =
     "       qvtool lang-table --out FILE    generate a complete GB/BIG5 \"Language\" code table\n"
     "       qvtool convert gb2big5|big52gb IN OUT\n"
     "                                       convert a text file with the installation's code table\n"
-    "       qvtool demo-init DIR [--force] [--jobs FOLDER]\n"
-    "                                       create a demo installation in DIR (job modules in FOLDER)\n"
+    "       qvtool demo-init DIR [--force] [--jobs FOLDER] [--showcase]\n"
+    "                                       create a demo installation in DIR (job modules in FOLDER;\n"
+    "                                       with the showcase of user-defined fields and a layout)\n"
     "       qvtool sysparam COMPANY NAME [VALUE]\n"
     "                                       show or set a company's system parameter\n"
     "       qvtool permission USER PROGRAM [POWER_DATA [EX_POWER]]\n"
@@ -35,7 +37,9 @@ constexpr const char* kUsage =
     "       qvtool user passwd USER [--password-file FILE] | disable USER | enable USER\n"
     "                                       the users who log in to appserverd (password: FILE or stdin)\n"
     "       qvtool server init [--demo]     create the configured engine's system database (PostgreSQL:\n"
-    "                                       its schemas), with --demo the demo company and passwords\n";
+    "                                       its schemas), with --demo the demo company and passwords\n"
+    "       qvtool layout show|remove COMPANY PROGRAM | check FILE | store COMPANY PROGRAM FILE\n"
+    "                                       a company's form layout of a program\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "qvtool: " << problem << "\n";
@@ -72,7 +76,8 @@ int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (verb == "demo-init") {
         const auto options = ParseDemoInitArguments(args);
-        if (!options) return Usage(err, "demo-init takes a folder, --force and --jobs FOLDER at most");
+        if (!options)
+            return Usage(err, "demo-init takes a folder, --force, --jobs FOLDER and --showcase at most");
         return InitDemo(*options, out, err);
     }
     if (verb == "sysparam") return RunSystemParameter(args, out, err);
@@ -80,6 +85,7 @@ int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (verb == "create-db") return RunCreateDatabase(args, out, err);
     if (verb == "user") return RunUser(args, std::cin, out, err);
     if (verb == "server") return RunServerInit(args, out, err);
+    if (verb == "layout") return RunLayout(args, out, err);
     return Usage(err, "unknown command '" + verb + "'");
 }
 

@@ -6,10 +6,25 @@
 //    Opening reads one packet only, so both should cost the same. Counters: rows the grid holds after
 //    opening, the process's peak RSS and how much the opens added to it (run each size in a process
 //    of its own for a clean peak: see bench/job/run).
+//  - OpenJob/<rows>/<colours>: the same with colour management off (0) and on (1) for the user: with
+//    it on, the colour rows of the demo's colour rules come packet by packet beside the main rows, so
+//    the open should cost at most a fifth more, whatever the table holds.
+//  - RecomputeUserField: a new record's short name changed again and again while a user-defined
+//    field is computed from it by the server (the --showcase installation's UDF51, a count over
+//    CMSMR); the time per iteration is the time per change.
 //  - AddCodes/<codes>: 100 and 1,000 codes added through the keyboard as a user does (F5, then per
 //    code: the kind's letter, Enter, the code, Enter, the short name, Enter, Enter, and Enter on the
 //    remark saves and the form goes on with the next record). Items per second are codes saved per
 //    second; the two sizes show that the rate holds.
+//  - QueryContains/FirstPacket: over 1,000,000 rows, the query command with a 包含 (contains)
+//    condition on the short name MR003, from F6 to the first packet in the grid's dataset (the query
+//    dialog confirmed, the clause built, the server's guard and select, the packet read into the
+//    dataset). QueryContains/Command: the whole command, which then counts the rows the condition
+//    selects for the record counter (a scan of the table for such a condition).
+//    QueryContains/Sqlite3: the same SELECT's first packet through the plain SQLite C API, on a
+//    connection of its own to the same database file. The form's cases time the process's CPU (the
+//    server runs in it); compare them with the CPU column of the plain case. Target: the first packet
+//    within 1.3x.
 //
 // The installations are made in a child process (qvtool demo-init, then CMSMR filled in one
 // transaction), so that neither the demo data nor the million rows count towards this process's peak.
@@ -20,29 +35,38 @@
 #include "platform/core/DesignText.h"
 #include "platform/core/Variant.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Control.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/Keys.h"
+#include "platform/vcl/StringAlignGrid.h"
 #include "platform/vcl/UserInput.h"
 #include "server/module/ServerObjects.h"
+#include "server/schema/CompanySchema.h"
 #include "server/schema/StandardBackend.h"
+#include "server/sql/ProviderQuery.h"
 #include "server/storage/Backend.h"
 #include "server/storage/Database.h"
 #include "server/storage/Query.h"
 #include "server/storage/ServerConfig.h"
+#include "server/storage/TableDef.h"
 #include "server/storage/TransactionGuard.h"
 #include "tests/support/TestEnv.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -80,18 +104,19 @@ void FillClassifications(const std::string& dataFolder, int rows) {
     transaction.Commit();
 }
 
-// A demo installation in a temporary folder whose CMSMR holds `rows` rows.
+// A demo installation in a temporary folder whose CMSMR holds `rows` rows; with `showcase`, the
+// administrator's customisations of the demo too.
 class Installation {
   public:
-    explicit Installation(int rows) : root_(dir_.file("demo")) {
+    explicit Installation(int rows, bool showcase = false) : root_(dir_.file("demo")) {
         std::fflush(nullptr);
         const pid_t child = ::fork();
         if (child < 0) throw std::runtime_error("fork failed");
         if (child == 0) {
             int status = 1;
             try {
-                const std::string command =
-                    std::string("'") + QVR_QVTOOL_FILE + "' demo-init '" + root_ + "' > /dev/null";
+                const std::string command = std::string("'") + QVR_QVTOOL_FILE + "' demo-init '" + root_ +
+                                            "'" + (showcase ? " --showcase" : "") + " > /dev/null";
                 if (std::system(command.c_str()) == 0) {
                     FillClassifications(root_ + "/server/Data/", rows);
                     status = 0;
@@ -108,18 +133,34 @@ class Installation {
     }
 
     std::string RegistryFile() const { return root_ + "/registry.ini"; }
+    std::string CompanyFile() const { return root_ + "/server/Data/" + kCompany + ".db"; }
 
   private:
     testsupport::TempDir dir_;
     std::string root_;
 };
 
-// One installation per size, made the first time it is asked for.
-Installation& InstallationOf(int rows) {
-    static std::map<int, std::unique_ptr<Installation>> made;
-    auto& installation = made[rows];
-    if (!installation) installation = std::make_unique<Installation>(rows);
+// One installation per size (and showcase), made the first time it is asked for.
+Installation& InstallationOf(int rows, bool showcase = false) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<Installation>> made;
+    auto& installation = made[{rows, showcase}];
+    if (!installation) installation = std::make_unique<Installation>(rows, showcase);
     return *installation;
+}
+
+// Colour management switched on or off for the user in every program, as the options dialog does.
+void SetColourManagement(server::Backend& backend, bool on) {
+    const auto system = backend.OpenSystem();
+    server::TransactionGuard transaction(*system);
+    server::ExecuteWrite(*system,
+                         "DELETE FROM USER_SETTINGS WHERE USER_ID = ? AND SETTING = 'InputSettings003' "
+                         "AND ITEM = 'IsColorManage'",
+                         {kUser});
+    server::ExecuteWrite(*system,
+                         "INSERT INTO USER_SETTINGS (COMPANY_ID, USER_ID, PROGRAM_ID, SETTING, ITEM, VALUE) "
+                         "VALUES (?, ?, '********************', 'InputSettings003', 'IsColorManage', ?)",
+                         {kCompany, kUser, on ? "True" : "False"});
+    transaction.Commit();
 }
 
 // The installation made current and its server registered at "127.0.0.1" for one benchmark.
@@ -183,6 +224,17 @@ platform::TCustomForm* FormOf(module::TDLLBaseController& controller) {
     return dynamic_cast<platform::TCustomForm*>(platform::Application().FindWindow(controller.GetHandle()));
 }
 
+// The CPU time this process has used, as a clock.
+struct ProcessCpuClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ProcessCpuClock>;
+    static time_point now() {
+        timespec spec{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spec);
+        return time_point(duration(static_cast<int64_t>(spec.tv_sec) * 1'000'000'000 + spec.tv_nsec));
+    }
+};
+
 int64_t PeakRssKiB() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -197,6 +249,8 @@ void BM_OpenJob(benchmark::State& state) {
     Ui();
     ModuleEntry();
     ServedInstallation served(installation);
+    const bool colours = state.range(1) != 0;
+    SetColourManagement(served.Backend(), colours);
     // The library calls this function more than once; the peak before the first open is the base.
     static const int64_t peakBefore = PeakRssKiB();
     int fetched = -1;
@@ -215,6 +269,12 @@ void BM_OpenJob(benchmark::State& state) {
         }
         const auto* grid = dynamic_cast<platform::TCustomDBGrid*>(form->FindComponent("gdHead"));
         fetched = grid && grid->DataSet() ? grid->DataSet()->RecordCount() : -1;
+        const auto* colourButton =
+            dynamic_cast<const platform::TControl*>(form->FindComponent("ColorButton"));
+        if (colours && !(colourButton && colourButton->Visible())) {
+            state.SkipWithError("colour management did not come on");
+            break;
+        }
         controller.reset();
         platform::Application().ProcessMessages();
         state.ResumeTiming();
@@ -222,6 +282,38 @@ void BM_OpenJob(benchmark::State& state) {
     state.counters["rows_fetched"] = fetched;
     state.counters["peak_rss_MiB"] = static_cast<double>(PeakRssKiB()) / 1024.0;
     state.counters["rss_added_MiB"] = static_cast<double>(PeakRssKiB() - peakBefore) / 1024.0;
+}
+
+// ---- user-defined fields
+
+void BM_RecomputeUserField(benchmark::State& state) {
+    Installation& installation = InstallationOf(100, true);
+    platform::HeadlessBackend& ui = Ui();
+    ServedInstallation served(installation);
+    auto controller = OpenJob(NewManager());
+    platform::TCustomForm* form = controller ? FormOf(*controller) : nullptr;
+    const auto* grid = form ? dynamic_cast<platform::TCustomDBGrid*>(form->FindComponent("gdHead")) : nullptr;
+    platform::TDataSet* main = grid ? grid->DataSet() : nullptr;
+    if (!main) {
+        state.SkipWithError("the job did not open");
+        return;
+    }
+    const size_t dialogsBefore = ui.Dialogs().size();
+    platform::PressKey(platform::VK_F5);
+    platform::TField* name = main->FieldByName("MR003");
+    platform::TField* count = main->FieldByName("UDF51");
+    // Codes of the installation share their short name with the fourteen other kinds' same code.
+    const std::string names[] = {platform::DesignText("分类000001"), platform::DesignText("分类000002")};
+    int change = 0;
+    for (auto _ : state) name->SetAsString(names[++change % 2]);
+    name->SetAsString("A");
+    const int none = count->AsInteger();
+    name->SetAsString(names[0]);
+    if (none != 0 || count->AsInteger() != 15 || ui.Dialogs().size() != dialogsBefore)
+        state.SkipWithError("the user-defined field was not computed quietly");
+    platform::PressKey(platform::VK_ESCAPE);
+    controller.reset();
+    platform::Application().ProcessMessages();
 }
 
 // ---- adding
@@ -284,9 +376,122 @@ void BM_AddCodes(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_OpenJob)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// ---- querying
+
+constexpr int kQueryRows = 1'000'000;
+// Short names read "分类" and the code: this matches the codes 012300 to 012399 of every kind.
+constexpr const char* kContains = "分类0123";
+constexpr int kPacket = 40;
+
+// Arg 0: up to the first packet; arg 1: the whole command.
+void BM_QueryContainsForm(benchmark::State& state) {
+    const bool wholeCommand = state.range(0) != 0;
+    Installation& installation = InstallationOf(kQueryRows);
+    platform::HeadlessBackend& ui = Ui();
+    ServedInstallation served(installation);
+    auto controller = OpenJob(NewManager());
+    platform::TCustomForm* form = controller ? FormOf(*controller) : nullptr;
+    const auto* grid = form ? dynamic_cast<platform::TCustomDBGrid*>(form->FindComponent("gdHead")) : nullptr;
+    if (!grid || !grid->DataSet()) {
+        state.SkipWithError("the job did not open");
+        return;
+    }
+    const std::string field = platform::DesignText("简称");
+    const std::string contains = platform::DesignText("包含");
+    const std::string value = platform::DesignText(kContains);
+    // What the user enters in the dialog: the short name, 包含 and the text; then OK.
+    const auto enter = [&](platform::TCustomForm& dialog) {
+        auto* conditions = dynamic_cast<platform::TStringAlignGrid*>(dialog.FindComponent("sg1"));
+        auto* ok = dynamic_cast<platform::TControl*>(dialog.FindComponent("BBOK"));
+        if (!conditions || !ok) return dialog.SetModalResult(platform::mrCancel);
+        conditions->SetCells(0, 1, field);
+        conditions->SetCells(1, 1, contains);
+        conditions->SetCells(2, 1, value);
+        platform::ClickControl(*ok);
+    };
+    // The first packet is in the dataset when it opens, before the form's own handlers run. The time
+    // is the process's CPU time (the server runs in it): on a busy machine the wall clock would
+    // measure the other processes too.
+    using Clock = ProcessCpuClock;
+    Clock::time_point opened;
+    platform::TDataSet& dataSet = *grid->DataSet();
+    const platform::TDataSetNotifyEvent formHandler = dataSet.AfterOpen;
+    dataSet.AfterOpen = [&opened, formHandler](platform::TDataSet* opening) {
+        opened = Clock::now();
+        formHandler(opening);
+    };
+    for (auto _ : state) {
+        ui.AddModalStep(enter);
+        const Clock::time_point start = Clock::now();
+        platform::PressKey(platform::VK_F6);
+        const Clock::time_point end = wholeCommand ? Clock::now() : opened;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (dataSet.RecordCount() != kPacket) {
+            state.SkipWithError("the first packet is not in the grid");
+            break;
+        }
+    }
+    dataSet.AfterOpen = formHandler;
+    controller.reset();
+    platform::Application().ProcessMessages();
+}
+
+void BM_QueryContainsSqlite3(benchmark::State& state) {
+    Installation& installation = InstallationOf(kQueryRows);
+    const server::TableDef& table = *server::FindTable(server::CompanyTables(), "CMSMR");
+    const std::string condition = " (CMSMR.MR003 like '%" + std::string(kContains) + "%' ) ";
+    const std::string sql = server::ProviderSelectSql(table, condition, "MR001,MR002", kCompany);
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(installation.CompanyFile().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        state.SkipWithError("cannot open the company database");
+        sqlite3_close(raw);
+        return;
+    }
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(raw, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+        const int columns = sqlite3_column_count(statement);
+        int rows = 0;
+        while (rows < kPacket && sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < columns; ++column) {
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(statement, column));
+            }
+            ++rows;
+        }
+        sqlite3_finalize(statement);
+        if (rows != kPacket) {
+            state.SkipWithError("the packet is not full");
+            break;
+        }
+    }
+    sqlite3_close(raw);
+}
+
+BENCHMARK(BM_OpenJob)
+    ->Args({100, 0})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RecomputeUserField)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 100 next to 1,000: the rate must not fall as the codes add up.
 BENCHMARK(BM_AddCodes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_QueryContainsForm)
+    ->Name("QueryContains/FirstPacket")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_QueryContainsForm)
+    ->Name("QueryContains/Command")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_QueryContainsSqlite3)
+    ->Name("QueryContains/Sqlite3")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -58,8 +58,11 @@ void TFDBGrid::DoCalcCellColors(TField* field, TGridDrawState state, bool highli
 }
 
 void TFDBGrid::DrawDataCell(const TRect& rect, TField* field, TGridDrawState state) {
+    const std::optional<bool> checkBox = field ? CheckBoxState(*field) : std::nullopt;
     if (field && field->DataType() == ftBoolean)
         DrawCheckBoxCell(rect, field->AsBoolean());
+    else if (checkBox)
+        DrawCheckBoxCell(rect, *checkBox);
     else
         TwwDBGrid::DrawDataCell(rect, field, state);
     if (!field) return;

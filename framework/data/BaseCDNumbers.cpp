@@ -1,6 +1,7 @@
 // The number display of the base data module: the user's settings (thousands separator, trailing
 // zeros) and the registries that give numeric fields their decimals, by quantity, amount or currency.
 #include "framework/data/BaseCD.h"
+#include "framework/data/NumberSettings.h"
 
 #include "framework/data/Brokers.h"
 #include "framework/data/RadicalCDSupport_p.h"
@@ -42,31 +43,16 @@ bool ListHas(std::string_view list, std::string_view name) {
     return false;
 }
 
-// A setting element absent from the document keeps its default, True.
-bool SettingOf(const platform::XmlNode& root, std::string_view name) {
-    const platform::XmlNode element = root.SelectSingleNode(name);
-    return !element || platform::SameText(platform::Trim(element.Text()), "True");
-}
-
 }  // namespace
 
 void TdmBase::LoadNumberSettings() {
     if (!Broker) return;
-    try {
-        const Variant answer = Broker->CallService(
-            "GetUserDefine",
-            Variant::ArrayOf({Broker->CompanyID, Broker->UserID, Broker->ProgramID, "NumberFieldsSetting"}));
-        if (answer.IsEmptyOrNull() || answer.AsString().empty()) return;
-        const platform::XmlDocument document = LoadXmlDocument(answer.AsString());
-        const platform::XmlNode root = document.DocumentElement();
-        if (!root) return;
-        QuantityAutoZero = SettingOf(root, "QuantityFieldAutoZero");
-        QuantityThousands = SettingOf(root, "QuantityFieldThousand");
-        MoneyAutoZero = SettingOf(root, "MoneyFieldAutoZero");
-        MoneyThousands = SettingOf(root, "MoneyFieldThousand");
-    } catch (const platform::Exception&) {
-        // Settings that cannot be read leave the defaults.
-    }
+    const std::optional<NumberFieldSettings> settings = ReadNumberFieldSettings(*Broker);
+    if (!settings) return;
+    QuantityAutoZero = settings->quantityAutoZero;
+    QuantityThousands = settings->quantityThousands;
+    MoneyAutoZero = settings->moneyAutoZero;
+    MoneyThousands = settings->moneyThousands;
 }
 
 void TdmBase::LoadNumberDefinitions(const std::string& argument) {
@@ -90,9 +76,8 @@ const TCurrencySetting& TdmBase::CurrencyDigits(const std::string& currency) {
     TCurrencySetting setting;
     if (Broker) {
         // The code comes from a record: it is a quoted literal, nothing else.
-        const std::string sql =
-            "select top 1 MF001,MF003,MF004,MF005,MF006 from $$CMSMF CMSMF where MF001=" +
-            QuotedSqlText(currency);
+        const std::string sql = "select top 1 MF001,MF003,MF004,MF005,MF006 from $$CMSMF CMSMF where MF001=" +
+                                QuotedSqlText(currency);
         const Variant rows = Broker->CallService(
             "SimpleSql", Variant::ArrayOf({sql, "MF001,MF003,MF004,MF005,MF006", Broker->CompanyDB, "N"}));
         if (rows.IsArray() && rows.HighBound() >= rows.LowBound()) {

@@ -1,6 +1,6 @@
 #include "framework/data/Brokers.h"
 
-#include "framework/data/Brokers_p.h"
+#include "framework/data/ShellTexts.h"
 #include "framework/kernel/LibStrs.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/core/AnsiString.h"

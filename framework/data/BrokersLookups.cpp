@@ -2,7 +2,7 @@
 // phrase, calculator and character pickers.
 #include "framework/data/Brokers.h"
 
-#include "framework/data/Brokers_p.h"
+#include "framework/data/ShellTexts.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/core/DesignText.h"
 #include "platform/core/NumberText.h"

@@ -2,8 +2,8 @@
 // message kind calls for.
 #include "framework/data/Brokers.h"
 
-#include "framework/data/Brokers_p.h"
 #include "framework/data/MessageFormat.h"
+#include "framework/data/ShellTexts.h"
 #include "framework/kernel/LibStrs.h"
 #include "framework/language/CodeTables.h"
 #include "platform/automation/Dispatch.h"

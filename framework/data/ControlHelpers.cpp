@@ -1,8 +1,11 @@
 #include "framework/data/ControlHelpers.h"
 
 #include "framework/data/PropertyAccess.h"
+#include "framework/kernel/LibStrs.h"
 #include "platform/core/AnsiString.h"
+#include "platform/core/SplitText.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/wwClientDataSet.h"
 #include "platform/vcl/DBCheckBox.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/DBRadioGroup.h"
@@ -24,21 +27,6 @@ namespace {
 constexpr int kMaxPages = 16;
 /// The height of a horizontal scroll bar, counted into the columns' width.
 constexpr int32_t kHorzScrollBarHeight = 17;
-
-std::vector<std::string> Split(std::string_view text, std::string_view separator) {
-    std::vector<std::string> parts;
-    if (separator.empty()) {
-        parts.emplace_back(text);
-        return parts;
-    }
-    size_t start = 0;
-    for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
-        parts.emplace_back(text.substr(start, at - start));
-        start = at + separator.size();
-    }
-    parts.emplace_back(text.substr(start));
-    return parts;
-}
 
 /// Runs `apply` on each component of `form` bound to one of `names`.
 void ForBoundComponents(const TComponent& form, const std::vector<std::string>& names,
@@ -63,7 +51,7 @@ bool IsChoiceControl(const TComponent& component) {
 
 void ColourControlsByField(const TComponent& form, std::string_view fields, std::string_view separator,
                            TColor colour) {
-    std::vector<std::string> names = Split(fields, separator);
+    std::vector<std::string> names = SplitText(fields, separator);
     for (std::string& name : names) name = Trim(name);
     ForBoundComponents(form, names, [&](TComponent& component) {
         SetOrdinalProperty(&component, "Color", IsChoiceControl(component) ? kChoiceControlColour : colour);
@@ -72,7 +60,7 @@ void ColourControlsByField(const TComponent& form, std::string_view fields, std:
 
 void EnableControlsByField(const TComponent& form, std::string_view list, std::string_view separator,
                            bool enabled) {
-    std::vector<std::string> names = Split(list, separator);
+    std::vector<std::string> names = SplitText(list, separator);
     for (std::string& name : names) name = name.substr(0, name.find(' '));
     ForBoundComponents(form, names, [&](TComponent& component) {
         SetOrdinalProperty(&component, "Enabled", enabled ? 1 : 0);
@@ -122,6 +110,26 @@ void FirstControlsOfPages(const TPageControl& pages, TStrings& names, TWinContro
         names.Add(first->Name());
         last = first;
     }
+}
+
+std::vector<std::string> FieldControlType(const TDataSet& dataSet, std::string_view fieldName) {
+    const auto* packaged = dynamic_cast<const TwwClientDataSet*>(&dataSet);
+    if (!packaged) return {};
+    const TStrings& lines = *packaged->ControlType();
+    for (int i = 0; i < lines.Count(); ++i) {
+        std::vector<std::string> parts = SplitText(lines[i], ";");
+        if (parts.size() < 2 || !SameText(Trim(parts.front()), fieldName)) continue;
+        parts.erase(parts.begin());
+        for (std::string& part : parts) part = Trim(part);
+        return parts;
+    }
+    return {};
+}
+
+TComponent* GridCustomControl(const TDataSet& dataSet, const TComponent& form, std::string_view fieldName) {
+    const std::vector<std::string> type = FieldControlType(dataSet, fieldName);
+    if (type.size() < 2 || !SameText(type[0], "CustomEdit")) return nullptr;
+    return form.FindComponent(type[1]);
 }
 
 }  // namespace framework

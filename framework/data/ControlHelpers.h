@@ -6,10 +6,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class TComponent;
 class TCustomDBGrid;
+class TDataSet;
 class TCustomListBox;
 class TPageControl;
 class TStrings;
@@ -35,6 +37,14 @@ void EnableControlsByField(const platform::TComponent& form, std::string_view li
 void StretchGridColumns(platform::TCustomDBGrid& grid);
 /// Appends to `target` each selected item of `source` that it does not hold yet.
 void CopySelectedItems(const platform::TCustomListBox& source, platform::TCustomListBox& target);
+/// The parts after the field name of the grid package's control-type line for a field of `dataSet`
+/// ("MR001;CustomEdit;cboMR001G" gives {"CustomEdit", "cboMR001G"}, "FLAG;CheckBox;Y;N" gives
+/// {"CheckBox", "Y", "N"}); empty when the dataset has none for it.
+std::vector<std::string> FieldControlType(const platform::TDataSet& dataSet, std::string_view fieldName);
+/// The component of `form` through which grids over `dataSet` show a field: the one its
+/// "CustomEdit" control type names; nullptr when there is none.
+platform::TComponent* GridCustomControl(const platform::TDataSet& dataSet, const platform::TComponent& form,
+                                        std::string_view fieldName);
 /// For each of the first 16 pages but "TbsBrowse" and "TbsUDF", the name of the visible, enabled
 /// windowed control first in tab order directly on it; `last` becomes the control of the last page
 /// listed (nullptr when none is).

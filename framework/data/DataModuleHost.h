@@ -33,6 +33,9 @@ class TDataModuleHost {
     virtual void MainRecordChanged(platform::TDataSet& dataSet) {}
     /// A new row of the main dataset takes the default texts of the user's form layout.
     virtual void ApplyLayoutDefaults() {}
+    /// A new row of the main dataset takes the values of the user-defined fields without sources,
+    /// computed by the server.
+    virtual void ApplyUserFieldDefaults() {}
     /// The values the form offers for a field (a list bound to it that maps shown texts to stored
     /// values); empty when the field takes any value.
     virtual std::vector<std::string> OfferedValues(const platform::TField& field) const { return {}; }
@@ -71,10 +74,37 @@ class TDataModuleHost {
     /// The selection column appeared or changed its visibility: grids lay out their columns again.
     virtual void SelectionColumnChanged() {}
 
-    // ---- progress of long work (fetching every packet, exports)
+    // ---- progress of long work (fetching every packet, exports): the form's progress window
+    /// Opens it with `text`, the gauge at 0 of `maximum`; painted before the work starts.
     virtual void BeginProgress(const std::string& text, int maximum) {}
+    /// Moves the gauge to `position` of `maximum`.
     virtual void UpdateProgress(int position, int maximum) {}
+    /// One row further, up to the maximum.
+    virtual void StepProgress() {}
     virtual void EndProgress() {}
+};
+
+/// BeginProgress now, EndProgress when the scope ends, also on error; nothing without a host.
+class ScopedProgress {
+  public:
+    ScopedProgress(TDataModuleHost* host, const std::string& text, int maximum) : host_(host) {
+        if (host_) host_->BeginProgress(text, maximum);
+    }
+    ~ScopedProgress() {
+        if (host_) host_->EndProgress();
+    }
+    ScopedProgress(const ScopedProgress&) = delete;
+    ScopedProgress& operator=(const ScopedProgress&) = delete;
+
+    void Update(int position, int maximum) {
+        if (host_) host_->UpdateProgress(position, maximum);
+    }
+    void Step() {
+        if (host_) host_->StepProgress();
+    }
+
+  private:
+    TDataModuleHost* host_;
 };
 
 }  // namespace framework

@@ -30,6 +30,11 @@ struct TDigitDefinition {
     int decimals = 0;
 };
 
+/// A year-month typed in date style `style` (month first in styles 2 and 3, Minguo years in 4 and 5)
+/// in its stored form YYYYMM, as the year-month entry handler stores it but without checking year or
+/// month; empty when a part is missing or the year is no number.
+std::string StyledTextToYearMonth(std::string_view text, int style, std::string_view separator);
+
 /// What the handlers need of the data module that publishes them.
 class TFieldTextHost {
   public:

@@ -7,6 +7,7 @@
 #include "platform/core/AnsiString.h"
 #include "platform/db/Field.h"
 
+#include <optional>
 #include <utility>
 
 namespace framework {
@@ -82,6 +83,25 @@ std::string StyledYear(int style, int year) {
         default:
             return {};
     }
+}
+
+/// A year-month as typed: the year (Minguo years counted from 1911 on) and the month padded to two
+/// characters, neither checked; nullopt when a part is missing, the year is no number or the style
+/// has no year-month layout.
+struct YearMonthEntry {
+    int32_t year = 0;
+    std::string month;
+};
+
+std::optional<YearMonthEntry> YearAndMonth(std::string_view text, int style, std::string_view separator) {
+    const bool monthFirst = style == 2 || style == 3;
+    const auto [first, second] = TwoParts(text, separator, !monthFirst);
+    const std::string firstPart = platform::Trim(first), secondPart = platform::Trim(second);
+    if (firstPart <= "0" || secondPart <= "0" || style < 1 || style > 5) return std::nullopt;
+    auto year = ReadInteger(monthFirst ? secondPart : firstPart);
+    if (!year) return std::nullopt;
+    if (IsMinguo(style)) *year += kMinguoOffset;
+    return YearMonthEntry{*year, PadLeft(monthFirst ? firstPart : secondPart, 2, '0')};
 }
 
 }  // namespace
@@ -166,28 +186,21 @@ void TFieldTextHandlers::YMFieldGetText(TField* sender, std::string& text, bool)
 }
 
 void TFieldTextHandlers::YMFieldSetText(TField* sender, const std::string& text) {
-    const int style = host_.DateStyle();
-    const std::string separator = host_.DateSeparator();
-    const bool monthFirst = style == 2 || style == 3;
-    const auto [first, second] = TwoParts(text, separator, !monthFirst);
-    const std::string firstPart = platform::Trim(first), secondPart = platform::Trim(second);
+    const auto entry = YearAndMonth(text, host_.DateStyle(), host_.DateSeparator());
     // A missing part, or a style without a year-month layout, leaves the field empty.
-    if (firstPart <= "0" || secondPart <= "0" || style < 1 || style > 5) {
+    if (!entry) {
         StoreText(*sender, {});
         return;
     }
-    const std::string& yearText = monthFirst ? secondPart : firstPart;
-    const std::string& monthText = monthFirst ? firstPart : secondPart;
-    auto year = ReadInteger(yearText);
-    if (!year) {
-        StoreText(*sender, {});
-        return;
-    }
-    if (IsMinguo(style)) *year += kMinguoOffset;
-    if (*year < kFirstYear || *year > kLastYear) Reject(kInvalidYear);
-    const std::string yearMonth = ZeroPadInt(4, *year) + PadLeft(monthText, 2, '0');
+    if (entry->year < kFirstYear || entry->year > kLastYear) Reject(kInvalidYear);
+    const std::string yearMonth = ZeroPadInt(4, entry->year) + entry->month;
     if (const std::string_view error = YearMonthError(yearMonth); !error.empty()) Reject(error);
     StoreText(*sender, yearMonth);
+}
+
+std::string StyledTextToYearMonth(std::string_view text, int style, std::string_view separator) {
+    const auto entry = YearAndMonth(text, style, separator);
+    return entry ? ZeroPadInt(4, entry->year) + entry->month : std::string();
 }
 
 void TFieldTextHandlers::YMFieldValidate(TField* sender) {

@@ -3,6 +3,7 @@
 #include "framework/data/FieldText.h"
 #include "framework/kernel/LibStrs.h"
 #include "platform/core/AnsiString.h"
+#include "platform/core/SplitText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 
@@ -39,15 +40,7 @@ std::optional<int32_t> ReadDigits(std::string_view text, size_t width) {
 }
 
 std::vector<std::string> SplitParts(std::string_view text, std::string_view separator) {
-    std::vector<std::string> parts;
-    size_t start = 1;
-    for (size_t at = platform::AnsiPos(separator, text); at != 0;
-         at = platform::AnsiPos(separator, text, start)) {
-        parts.emplace_back(text.substr(start - 1, at - start));
-        start = at + separator.size();
-    }
-    parts.emplace_back(text.substr(start - 1));
-    return parts;
+    return platform::SplitText(text, separator);
 }
 
 std::string PartAt(const std::vector<std::string>& parts, size_t index) {

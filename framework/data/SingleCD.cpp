@@ -4,6 +4,7 @@
 #include "framework/data/DataModuleHost.h"
 #include "framework/data/FieldText.h"
 #include "framework/data/RadicalCDSupport_p.h"
+#include "framework/export/OLEExcel.h"
 #include "framework/kernel/LibStrs.h"
 #include "framework/kernel/Revision.h"
 #include "framework/language/LangMessage.h"
@@ -14,6 +15,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/ReconcileError.h"
 #include "platform/db/wwClientDataSet.h"
+#include "platform/vcl/Font.h"
 #include "platform/vcl/PropertyBuilder.h"
 #include "platform/vcl/StringList.h"
 
@@ -28,6 +30,8 @@ QVR_PUBLISHED(TdmSingle, p) {}
 
 TdmSingle::TdmSingle(platform::TComponent* owner)
     : TdmBase(owner), keptValues_(std::make_unique<platform::TStringList>()) {
+    OLEExcel1 = new TOLEExcel(this);
+    OLEExcel1->SetName("OLEExcel1");
     cdsMain->OnReconcileError =
         platform::MakeMethod(this, "cdsMainReconcileError", &TdmSingle::cdsMainReconcileError);
 }
@@ -54,7 +58,7 @@ void TdmSingle::InitNewRecord() {
     WriteKeptValues();
     ApplyShellDefaults();
     if (FormHost()) FormHost()->ApplyLayoutDefaults();
-    if (kCurrentRevision) ApplyUserDefinedDefaults();
+    if (kCurrentRevision && FormHost()) FormHost()->ApplyUserFieldDefaults();
 }
 
 void TdmSingle::WriteKeptValues() {

@@ -13,13 +13,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class EReconcileError;
+class TFont;
 class TStringList;
 }  // namespace platform
 
 namespace framework {
+
+class TOLEExcel;
 
 class TdmSingle : public TdmBase {
     QVR_CLASS(TdmSingle, TdmBase)
@@ -30,6 +34,9 @@ class TdmSingle : public TdmBase {
 
     explicit TdmSingle(platform::TComponent* owner);
     ~TdmSingle() override;
+
+    /// The spreadsheet writer of the export with formats.
+    TOLEExcel* OLEExcel1;
 
     // ---- fields
     /// "FIELD=value" of the fields whose values carry over to the next added row.
@@ -50,11 +57,15 @@ class TdmSingle : public TdmBase {
     virtual void SetAutoSerial(bool enabled) { autoSerial_ = enabled; }
     virtual void ApplyShellDefaults();
     virtual std::string AutoSerialField() { return {}; }
-    /// Writes the query result to an XLS file without Excel; true when done or nothing to do.
+    /// Writes the query result to an ".xls" file of its own (a BIFF8 workbook; tab-separated text in
+    /// the earlier revision) and offers to open it; true when done or nothing to do, false when the
+    /// file could not be made.
     virtual bool ExportToXlsFile(platform::TDataSet* dataSet, platform::TComponent* form, bool flag);
     /// Called by the form before a new row is saved.
     virtual void BeforeInsertApply() {}
-    /// Writes the query result through Excel, numbers as numbers; true when done or nothing to do.
+    /// Writes the query result through the spreadsheet program (OLEExcel1) into an ".xlsx" workbook,
+    /// numbers as numbers with their formats when `typed`, and offers to show it; true when done or
+    /// nothing to do, false when the program failed or an error interrupted the rows.
     virtual bool ExportToExcel(platform::TDataSet* dataSet, platform::TComponent* form, bool typed);
     virtual bool ExportDisplayTexts(platform::TDataSet* dataSet, platform::TComponent* form) { return true; }
     /// Fetches every remaining packet, then stands on the first row. Progress goes to the form.
@@ -99,6 +110,25 @@ class TdmSingle : public TdmBase {
     void Notification(platform::TComponent* component, platform::TOperation operation) override;
 
   private:
+    // ---- exports (SingleCDExport.cpp, SingleCDExcel.cpp)
+    /// The fields a spreadsheet gets a column for: the visible ones but the selection column.
+    static std::vector<platform::TField*> ExportedFields(const platform::TDataSet& dataSet);
+    /// What both exports do around their cells: the whole result fetched, the controls still, the
+    /// progress window, `writeRow` for every row (counted from 0), the current row again afterwards.
+    void WalkExportRows(platform::TClientDataSet& dataSet, const std::string& progressText,
+                        const std::function<void(int row)>& writeRow);
+    /// The cell of one field through the spreadsheet writer; `digits` are the field's decimals
+    /// (FindQuantityDigits), negative for a number without format.
+    void WriteExcelCell(platform::TDataSet& dataSet, platform::TComponent* form, platform::TField& field,
+                        int32_t row, int32_t column, bool typed, int digits);
+    /// The earlier revision's export without formats: tab-separated lines.
+    bool ExportToTextFile(platform::TClientDataSet& dataSet, platform::TComponent* form,
+                          const std::string& folder);
+    /// Shows a message of the exports (a design text from the language file) converted for the screen,
+    /// "%s" filled by `argument`, in the form's message dialog.
+    platform::TModalResult ShowExportMessage(const std::string& text, const std::string& argument,
+                                             platform::TMsgDlgType type, platform::TMsgDlgButtons buttons);
+
     /// Calls `visit` with every field `presets` name (laid out as ShellDefaults) and its value.
     void ForEachPreset(const platform::Variant& presets,
                        const std::function<void(platform::TField&, const platform::Variant&)>& visit) const;
@@ -107,12 +137,13 @@ class TdmSingle : public TdmBase {
     bool ShellDefaultsFit();
     void WriteKeptValues();
     void StoreKeptValues();
-    void ApplyUserDefinedDefaults();
     void CreateSelectionField();
     /// Steps one row forward and back so that grids show a changed row count.
     void NudgeMainDataSet();
 
     std::unique_ptr<platform::TStringList> keptValues_;
+    /// The sheet's own font, for the numbers of the export with formats (negatives in red).
+    std::unique_ptr<platform::TFont> sheetFont_;
     platform::TField* sortField_ = nullptr;
     platform::TField* selectionField_ = nullptr;
     bool showSelection_ = false;

@@ -1,12 +1,28 @@
-// What the spreadsheet exports of the query result rely on: all rows fetched, the decimals of a
+// The exports of the query result shared by both ways (the rows they walk, the fields they write,
+// their messages), the export without formats (a BIFF8 workbook of its own, or in the earlier
+// revision tab-separated text) and what the exports rely on: all rows fetched, the decimals of a
 // quantity field and the text a field exports.
+#include "framework/data/Brokers.h"
+#include "framework/data/ControlHelpers.h"
 #include "framework/data/DataModuleHost.h"
+#include "framework/data/DisabledControls.h"
+#include "framework/data/ExportFiles.h"
+#include "framework/data/MessageFormat.h"
 #include "framework/data/PropertyAccess.h"
 #include "framework/data/SingleCD.h"
 #include "framework/kernel/LibStrs.h"
+#include "framework/kernel/Revision.h"
+#include "framework/language/LangMessage.h"
 #include "platform/core/AnsiString.h"
+#include "platform/core/DesignText.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/FileIo.h"
 #include "platform/db/ClientDataSet.h"
+#include "platform/db/Field.h"
 #include "platform/db/wwClientDataSet.h"
+#include "platform/spreadsheet/BiffWorkbook.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Shell.h"
 #include "platform/vcl/Strings.h"
 
 #include <algorithm>
@@ -14,6 +30,7 @@
 namespace framework {
 
 using platform::TDataSet;
+using platform::TField;
 
 namespace {
 
@@ -21,36 +38,212 @@ bool HasRows(const TDataSet* dataSet) {
     return dataSet && dataSet->Active() && !dataSet->IsEmpty();
 }
 
-// The combo box of `form` through which the grid shows `fieldName` ("FIELD;CustomEdit;combo").
+// The items of the combo box of `form` through which the grid shows `fieldName`.
 const platform::TStrings* GridComboItems(const TDataSet& dataSet, const platform::TComponent& form,
                                          std::string_view fieldName) {
-    const auto* grid = dynamic_cast<const platform::TwwClientDataSet*>(&dataSet);
-    if (!grid) return nullptr;
-    const platform::TStrings& lines = *grid->ControlType();
-    for (int i = 0; i < lines.Count(); ++i) {
-        const std::string line = lines[i];
-        if (!platform::SameText(GetToken(line, ";", 1), fieldName) ||
-            !platform::SameText(GetToken(line, ";", 2), "CustomEdit"))
-            continue;
-        const platform::TComponent* control = form.FindComponent(platform::Trim(GetToken(line, ";", 3)));
-        if (!control || !(control->ClassType().InheritsFrom("TCustomComboBox") ||
-                          control->ClassType().InheritsFrom("TwwDBCustomComboBox")))
-            return nullptr;
-        return dynamic_cast<const platform::TStrings*>(GetObjectProperty(control, "Items"));
-    }
-    return nullptr;
+    const platform::TComponent* control = GridCustomControl(dataSet, form, fieldName);
+    if (!control || !(control->ClassType().InheritsFrom("TCustomComboBox") ||
+                      control->ClassType().InheritsFrom("TwwDBCustomComboBox")))
+        return nullptr;
+    return dynamic_cast<const platform::TStrings*>(GetObjectProperty(control, "Items"));
 }
+
+bool IsNumberField(const TField& field) {
+    switch (field.DataType()) {
+        case platform::ftSmallint:
+        case platform::ftInteger:
+        case platform::ftWord:
+        case platform::ftFloat:
+        case platform::ftCurrency:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The sheets of a BIFF workbook hold 65,536 rows each: the rows go on in a further sheet named
+// "PTCI08 (2)" and so on, each with the labels in its first row.
+class SheetsOfRows {
+  public:
+    SheetsOfRows(platform::spreadsheet::BiffWorkbook& book, std::u16string name,
+                 std::vector<std::u16string> labels)
+        : book_(book), name_(std::move(name)), labels_(std::move(labels)) {}
+
+    /// The row of the sheet for data row `row` (counted from 0), starting a sheet when one is full.
+    uint32_t RowOf(int row) {
+        const uint32_t perSheet = platform::spreadsheet::BiffWorkbook::kRowsPerSheet - 1;
+        const auto sheet = static_cast<uint32_t>(row) / perSheet;
+        while (sheets_ <= sheet) AddSheet();
+        return static_cast<uint32_t>(row) % perSheet + 1;
+    }
+    void AddSheet() {
+        ++sheets_;
+        book_.AddSheet(sheets_ == 1 ? name_
+                                    : name_ + u" (" + platform::AnsiToWide(std::to_string(sheets_)) + u")");
+        for (size_t column = 0; column < labels_.size(); ++column)
+            book_.WriteText(0, static_cast<uint32_t>(column), labels_[column]);
+    }
+
+  private:
+    platform::spreadsheet::BiffWorkbook& book_;
+    std::u16string name_;
+    std::vector<std::u16string> labels_;
+    uint32_t sheets_ = 0;
+};
 
 }  // namespace
 
-bool TdmSingle::ExportToXlsFile(TDataSet* dataSet, platform::TComponent* form, bool flag) {
-    // The spreadsheet writers come with the export subsystem; until then only an empty result is done.
-    return !HasRows(dataSet);
+// ---- what both ways share
+
+std::vector<TField*> TdmSingle::ExportedFields(const TDataSet& dataSet) {
+    std::vector<TField*> fields;
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        TField* field = dataSet.Fields(i);
+        // The selection column belongs to the grid, not to the result.
+        if (field->Visible() && !platform::SameText(field->FieldName(), kSelectionField))
+            fields.push_back(field);
+    }
+    return fields;
 }
 
-bool TdmSingle::ExportToExcel(TDataSet* dataSet, platform::TComponent* form, bool typed) {
-    return !HasRows(dataSet);
+void TdmSingle::WalkExportRows(platform::TClientDataSet& dataSet, const std::string& progressText,
+                               const std::function<void(int row)>& writeRow) {
+    const platform::TBookmark start = dataSet.GetBookmark();
+    struct ReturnToStart {
+        platform::TClientDataSet& dataSet;
+        platform::TBookmark start;
+        ~ReturnToStart() {
+            if (dataSet.Active() && dataSet.BookmarkValid(start)) dataSet.GotoBookmark(start);
+        }
+    } returnToStart{dataSet, start};
+    const DisabledControls still(dataSet);
+    ScopedProgress progress(FormHost(), progressText, dataSet.RecordCount());
+    FetchAll(&dataSet);
+    progress.Update(0, dataSet.RecordCount());
+    int row = 0;
+    for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
+        writeRow(row++);
+        progress.Step();
+    }
 }
+
+platform::TModalResult TdmSingle::ShowExportMessage(const std::string& text, const std::string& argument,
+                                                    platform::TMsgDlgType type,
+                                                    platform::TMsgDlgButtons buttons) {
+    const std::string shown = FormatMessage(ToScreen(text), {platform::Variant(argument)});
+    return FormHost() ? FormHost()->ShowHostMessage(shown, type, buttons)
+                      : platform::MessageDlg(shown, type, buttons);
+}
+
+// ---- the export without formats
+
+bool TdmSingle::ExportToXlsFile(TDataSet* dataSet, platform::TComponent* form, bool) {
+    auto* rows = dynamic_cast<platform::TClientDataSet*>(dataSet);
+    if (!HasRows(dataSet) || !rows) return true;
+    const std::string folder = ExportFolder(Broker ? Broker->UserID : std::string());
+    if (!MakeExportFolder(folder)) {
+        ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sCreateFolderFailed",
+                                         platform::DesignText("创建目录：%s 失败!")),
+                          folder, platform::mtWarning, {platform::mbOK});
+        return false;
+    }
+    if (!kCurrentRevision) return ExportToTextFile(*rows, form, folder);
+
+    const std::string fileName = ExportFileName(folder, ProgramCode(), platform::Now(), ".xls");
+    // The file is made before any row is read, so a folder that takes no file is told at once.
+    platform::AtomicFile file(fileName);
+    if (!file.Valid()) {
+        platform::Application().MessageBox("create file: " + fileName + "  failed!", "", 0);
+        return false;
+    }
+    const std::string uiCodePage = FormHost() ? FormHost()->UICodePage() : std::string("936");
+    const std::vector<TField*> fields = ExportedFields(*rows);
+    std::vector<std::u16string> labels;
+    for (const TField* field : fields) labels.push_back(ScreenTextToWide(field->DisplayLabel(), uiCodePage));
+
+    platform::spreadsheet::BiffWorkbook book;
+    SheetsOfRows sheets(book, ScreenTextToWide(ProgramCode(), uiCodePage), std::move(labels));
+    sheets.AddSheet();
+    WalkExportRows(*rows, platform::DesignText("查询结果转 Excel 文件进度"), [&](int row) {
+        const uint32_t sheetRow = sheets.RowOf(row);
+        for (size_t column = 0; column < fields.size(); ++column) {
+            TField& field = *fields[column];
+            const auto at = static_cast<uint32_t>(column);
+            if (field.DataType() == platform::ftBoolean) {
+                book.WriteText(sheetRow, at, field.AsBoolean() ? u"Y" : u"N");
+            } else if (IsNumberField(field)) {
+                if (!field.IsNull()) book.WriteNumber(sheetRow, at, field.AsFloat());
+            } else {
+                std::string text;
+                ExportText(rows, form, text, field.DisplayText(), field.FieldName());
+                // An empty text leaves the cell empty, as a spreadsheet program has it.
+                if (!text.empty()) book.WriteText(sheetRow, at, ScreenTextToWide(text, uiCodePage));
+            }
+        }
+    });
+    if (!book.WriteTo(file) || !file.Commit()) {
+        ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sSaveAsError",
+                                         platform::DesignText("保存为----> %s 失败!")),
+                          fileName, platform::mtWarning, {platform::mbOK});
+        return false;
+    }
+    if (ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sOpenDoc",
+                                         platform::DesignText("转出文档: \r%s\r\r是否打开文档?")),
+                          fileName, platform::mtConfirmation,
+                          {platform::mbYes, platform::mbNo}) == platform::mrYes)
+        platform::ShellOpen(fileName, "open");
+    return true;
+}
+
+bool TdmSingle::ExportToTextFile(platform::TClientDataSet& dataSet, platform::TComponent* form,
+                                 const std::string& folder) {
+    const std::string fileName = ExportFileName(folder, ProgramCode(), platform::Now(), ".xls");
+    platform::AtomicFile file(fileName);
+    if (!file.Valid()) {
+        platform::Application().MessageBox("create file: " + fileName + "  failed!", "", 0);
+        return false;
+    }
+    const std::vector<TField*> fields = ExportedFields(dataSet);
+    std::string line;
+    for (const TField* field : fields) line += (line.empty() ? "" : "\t") + field->DisplayLabel();
+    file.Write(line + "\r\n");
+    WalkExportRows(dataSet, platform::DesignText("查询结果转 Excel 文件进度"), [&](int) {
+        line.clear();
+        for (size_t column = 0; column < fields.size(); ++column) {
+            TField& field = *fields[column];
+            std::string text;
+            // Booleans read Y and N, as in the workbook.
+            if (field.DataType() == platform::ftBoolean)
+                text = field.IsNull() ? "" : field.AsBoolean() ? "Y" : "N";
+            else
+                ExportText(&dataSet, form, text, field.DisplayText(), field.FieldName());
+            // A tab or a line break inside a text would shift the columns or the rows.
+            for (char& c : text)
+                if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+            line += (column == 0 ? "" : "\t") + text;
+        }
+        file.Write(line + "\r\n");
+    });
+    if (!file.Commit()) {
+        ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sSaveAsError",
+                                         platform::DesignText("保存为----> %s 失败!")),
+                          fileName, platform::mtWarning, {platform::mbOK});
+        return false;
+    }
+    const std::string hint = GetLangMessage(
+        dtClient, "TdmSingle", "sOpenTextDoc",
+        platform::DesignText(
+            "转出文档: \r%s\r\r开启时若出现文本导入向导可直接点击完成钮进入! \r\r是否打开文档?"));
+    if (ShowExportMessage(hint, fileName, platform::mtConfirmation, {platform::mbYes, platform::mbNo}) ==
+            platform::mrYes &&
+        !platform::ShellOpen(fileName, "open"))
+        ShowExportMessage(
+            GetLangMessage(dtClient, "TdmSingle", "sOpenExcelFailed", platform::DesignText("开启EXCEL失败!")),
+            {}, platform::mtWarning, {platform::mbOK});
+    return true;
+}
+
+// ---- what the exports rely on
 
 void TdmSingle::FetchAll(platform::TClientDataSet* dataSet) {
     if (!dataSet || !dataSet->Active()) return;

@@ -69,6 +69,8 @@ void TdmSingle::CreateSelectionField() {
     field->SetSize(1);
     field->SetFieldKind(platform::fkInternalCalc);
     field->SetReadOnly(true);
+    // Wide enough for its title; the grid shows it as a check box.
+    field->SetDisplayWidth(4);
     field->SetVisible(showSelection_);
     const std::string codePage = FormHost() ? FormHost()->UICodePage() : std::string("936");
     field->SetDisplayLabel(codePage == "950" || codePage == "936" ? platform::DesignText("选定")

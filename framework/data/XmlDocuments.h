@@ -7,7 +7,8 @@
 
 namespace framework {
 
-/// A document holding the parsed `text`; an empty document when the text does not parse, with the
+/// A document holding the parsed `text`, ANSI text of the process code page whatever encoding its
+/// declaration names; an empty document when the text does not parse, with the
 /// reason in its ParseErrorReason.
 platform::XmlDocument LoadXmlDocument(std::string_view text);
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,16 @@ class TwwCustomDBGrid;
 namespace framework {
 
 class TdmBase;
+class TMT_Doc;
+class TfrmShowStatus;
+class TfrmSearchDlg;
+class TqvSearchDialog;
+class TQBEForm;
+class TQvUserIntl;
+
+/// The per-user setting (group and item) that keeps whether the locate window matches smartly.
+inline constexpr const char* kQuickLocateSettings = "QuickLocateSettings";
+inline constexpr const char* kSmartMatchItem = "SmartMatch";
 
 /// A required-field list in its normal form: parts "dataset:field,field" joined by ";", each part
 /// trimmed, parts without a dataset or fields dropped, the fields of a dataset named again (ignoring
@@ -81,11 +92,15 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     platform::TMenuItem* MenuItem11;
     platform::TMenuItem* miToolBar;
     platform::TMenuItem* miManager;
-    /// Quick locate; stays disabled while no quick-locate dialog is available (QuickLocateAvailable).
+    /// Quick locate in the grid that has the focus (Ctrl+F).
     platform::TMenuItem* mnSearch;
     /// "退出(&X)"
     platform::TMenuItem* MenuItem16;
     platform::TMenuItem* miExit;
+    /// Quick locate: caption "快速定位", messages through the broker, the window's texts from
+    /// QvUserIntl1.
+    TqvSearchDialog* qvSearchDialog1;
+    TQvUserIntl* QvUserIntl1;
 
     // ---- fields
     TEditState EditState = esBrowse;
@@ -106,12 +121,19 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     /// Per-user input settings: editing starts on the first page; adding goes on after a save.
     bool FocusPageOne = true;
     bool KeepOnAdd = true;
+    /// Per-user setting: the locate window starts with smart matching (pinyin initials, traditional
+    /// and full-width forms); off until the user turns it on.
+    bool SmartLocate = false;
     /// The condition and order of the last query of the main dataset.
     std::string CurrentWhere;
     std::string CurrentOrder;
     /// Why the last query of the main dataset failed (it is closed then); nullopt when it ran.
     std::optional<std::string> LastQueryFailure;
+    /// The query dialog; created by the single-table window, owned by the form.
+    TQBEForm* QBEForm = nullptr;
     bool PreviewMode = false;
+    /// The company's layout of this window; loaded on first need (LoadFormLayout).
+    std::unique_ptr<TMT_Doc> LayoutDoc;
 
     // ---- right flags
     bool CanAdd = false;
@@ -189,6 +211,9 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     /// A per-user input setting of the program (`group`, element `name`); `defaultValue` when it is
     /// not set or cannot be read.
     bool GetInputSetting(const std::string& group, const std::string& name, bool defaultValue);
+    /// Stores a per-user input setting for every program; false when the server refused it (nothing
+    /// is shown: a setting that stays unsaved only comes back at its old value).
+    bool SaveInputSetting(const std::string& group, const std::string& name, bool value);
 
     void UpdateActions() override;
     void GetHelpId(const std::string& base, std::string& id) override;
@@ -197,6 +222,8 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     void F4Lookup(uint16_t& key, platform::TWinControl* control) override;
     void F11Lookup(uint16_t& key, platform::TWinControl* control) override;
     void AfterShow() override;
+    /// The company's layout applied to the form; its required components become required fields.
+    void LoadFormLayout() override;
     void AfterInitialize() override;
     void InitVariables() override;
     void LoadUserRights() override;
@@ -208,6 +235,7 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     TEditState CurrentEditState() const override { return EditState; }
     bool CheckRecordBeforePost(platform::TDataSet& dataSet) override { return CheckRequiredFields(&dataSet); }
     void MainRecordChanged(platform::TDataSet& dataSet) override { RecordChanged(&dataSet); }
+    void ApplyLayoutDefaults() override;
     /// The stored values of a drop-down list on the form that is bound to the field.
     std::vector<std::string> OfferedValues(const platform::TField& field) const override;
     std::string DesignToScreen(const std::string& text) const override {
@@ -220,6 +248,11 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
                                            platform::TMsgDlgButtons buttons) override {
         return ShowMessageDialog(text, type, buttons);
     }
+    /// The progress window (TfrmShowStatus), owned by the form while the work runs.
+    void BeginProgress(const std::string& text, int maximum) override;
+    void UpdateProgress(int position, int maximum) override;
+    void StepProgress() override;
+    void EndProgress() override;
 
   protected:
     void FormCreate(platform::TObject* sender) override;
@@ -227,9 +260,6 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     /// Bound to OnCloseQuery: the save question in Edit and Insert.
     virtual void FormCloseQuery(platform::TObject* sender, bool& canClose);
 
-    /// Quick locate on a grid: available once a search dialog exists, which runs it.
-    virtual bool QuickLocateAvailable() const { return false; }
-    virtual void RunQuickLocate(platform::TwwCustomDBGrid& grid) {}
     /// The query dialog's current condition and order for RequeryFromQBE; empty without a dialog.
     virtual std::string QueryDialogWhere() const { return {}; }
     virtual std::string QueryDialogOrder() const { return {}; }
@@ -256,10 +286,23 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     void MenuItem11Click(platform::TObject* sender);
     void mnSearchClick(platform::TObject* sender);
 
+    // ---- quick-locate events
+    /// The window takes the tool bar's font and the form's converted texts, and preselects the
+    /// grid's selected field.
+    void qvSearchDialog1InitDialog(platform::TObject* sender, TfrmSearchDlg* dialog);
+    /// An empty text: message E 000032 and the search is aborted.
+    void qvSearchDialog1BeforeSearch(platform::TObject* sender, TfrmSearchDlg* dialog);
+    /// Nothing found: message E 000032.
+    void qvSearchDialog1AfterSearch(platform::TObject* sender, TfrmSearchDlg* dialog, bool& found);
+    /// The chosen field becomes the grid's selected field.
+    void qvSearchDialog1SelectField(platform::TObject* sender, TfrmSearchDlg* dialog,
+                                    const std::string& fieldName, const std::string& displayLabel);
+
   private:
     void BuildToolBar();
     void BuildMenu();
     void BuildStatusBar();
+    void BuildQuickLocate();
     void BindHandlers();
     /// The rights on the current record by its creator and group (with right 31).
     void ApplyRecordRights(platform::TDataSet& dataSet);
@@ -274,6 +317,9 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     void PickDocument(platform::TWinControl* control);
     /// The grid the active control is or lies in; nullptr when none.
     platform::TwwCustomDBGrid* ActiveGrid() const;
+
+    /// The progress window while long work runs; nullptr otherwise.
+    TfrmShowStatus* statusWindow_ = nullptr;
 };
 
 }  // namespace framework

@@ -136,6 +136,13 @@ void TfrmBase::RequeryFromQBE() {
 bool TfrmBase::ApplyColorQuery(const std::string& where, const std::string& order) {
     TdmBase* module = BaseModule();
     if (!module) return false;
+    // Nothing reads the colour rows while colour management is off; querying them would run the
+    // main select a second time for every query.
+    if (!ColorManagementActive()) {
+        module->cdsMainColor->Close();
+        AfterColorQuery();
+        return true;
+    }
     try {
         RunQuery(module->cdsMainColor, QvConverter->ScreenToData(platform::Variant(where)).ToStr(), order);
         AfterColorQuery();
@@ -248,25 +255,6 @@ void TfrmBase::miViewItemClick(platform::TObject*) {
 
 void TfrmBase::NGClick(platform::TObject*) {
     SaveGridViews();
-}
-
-void TfrmBase::MenuItem11Click(platform::TObject*) {
-    mnSearch->SetEnabled(QuickLocateAvailable() && ActiveGrid());
-}
-
-void TfrmBase::mnSearchClick(platform::TObject*) {
-    platform::TwwCustomDBGrid* grid = ActiveGrid();
-    if (!grid || !QuickLocateAvailable()) return;
-    // The dialog moves through the rows itself; fetching on scroll would fight it.
-    const EventSuspension scrolling =
-        MainDataSet() ? SuspendNamedEvents(MainDataSet(), {"BeforeScroll"}) : EventSuspension();
-    RunQuickLocate(*grid);
-}
-
-platform::TwwCustomDBGrid* TfrmBase::ActiveGrid() const {
-    for (platform::TWinControl* control = ActiveControl(); control; control = control->Parent())
-        if (auto* grid = dynamic_cast<platform::TwwCustomDBGrid*>(control)) return grid;
-    return nullptr;
 }
 
 }  // namespace framework

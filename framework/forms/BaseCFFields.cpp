@@ -25,6 +25,9 @@ namespace {
 using platform::TComponent;
 using platform::Variant;
 
+// The program argument under which the server keeps a user's setting for every program.
+constexpr const char* kEveryProgram = "********************";
+
 struct RequiredPart {
     std::string dataSet;
     std::vector<std::string> fields;
@@ -163,6 +166,17 @@ bool TfrmBase::GetInputSetting(const std::string& group, const std::string& name
     }
 }
 
+bool TfrmBase::SaveInputSetting(const std::string& group, const std::string& name, bool value) {
+    try {
+        const Variant answer = Broker->CallService(
+            "SetUserDefine", Variant::ArrayOf({Broker->CompanyID, Broker->UserID, std::string(kEveryProgram),
+                                               group + "/" + name, std::string(value ? "True" : "False")}));
+        return answer.IsEmptyOrNull() || answer.ToStr().empty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // ---- field groups
 
 void TfrmBase::ApplyFieldGroup(const std::string& list, bool readOnly) {
@@ -235,6 +249,7 @@ void TfrmBase::AfterInitialize() {
     module->LoadNumberSettings();
     FocusPageOne = GetInputSetting("InputSettings001", "IsFocusPageOne", true);
     KeepOnAdd = GetInputSetting("InputSettings002", "IsKeepOnAdd", true);
+    SmartLocate = GetInputSetting(kQuickLocateSettings, kSmartMatchItem, false);
 }
 
 void TfrmBase::AfterShow() {

@@ -2,6 +2,7 @@
 #include "framework/data/BaseCD.h"
 #include "framework/forms/BaseCF.h"
 #include "framework/forms/ToolImages.h"
+#include "framework/language/MTDoc.h"
 #include "platform/core/DesignText.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/Menus.h"
@@ -42,11 +43,12 @@ TfrmBase::TfrmBase(platform::TComponent* owner) : TfrmRadical(owner) {
     BuildToolBar();
     BuildMenu();
     BuildStatusBar();
+    BuildQuickLocate();
     BindHandlers();
     OnActivate = platform::MakeMethod(this, "FormActivate", [](platform::TObject*) {});
-    OnCloseQuery = platform::MakeMethod(this, "FormCloseQuery", [this](platform::TObject* sender, bool& canClose) {
-        FormCloseQuery(sender, canClose);
-    });
+    OnCloseQuery = platform::MakeMethod(
+        this, "FormCloseQuery",
+        [this](platform::TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); });
 }
 
 TfrmBase::~TfrmBase() {
@@ -147,7 +149,6 @@ void TfrmBase::BuildMenu() {
     miManager = item(MenuItem11, "miManager", "管理字段(&M)", ShortCut('M', {ssCtrl}), -1);
     separator(MenuItem11, "N3");
     mnSearch = item(MenuItem11, "mnSearch", "快速定位(&F)", ShortCut('F', {ssCtrl}), -1);
-    mnSearch->SetEnabled(false);
 
     MenuItem16 = group("MenuItem16", "退出(&X)", 100);
     miExit = item(MenuItem16, "miExit", "退出(&X)", platform::scNone, -1);
@@ -157,8 +158,9 @@ void TfrmBase::BuildStatusBar() {
     Status = new platform::TStatusBar(this);
     Status->SetName("Status");
     Status->SetParent(this);
-    for (const PanelDesign& design : {PanelDesign{"浏览", 60}, PanelDesign{"", 160}, PanelDesign{"单据笔数", 65},
-                                      PanelDesign{"0/0", 70}, PanelDesign{"", 150}}) {
+    for (const PanelDesign& design :
+         {PanelDesign{"浏览", 60}, PanelDesign{"", 160}, PanelDesign{"单据笔数", 65}, PanelDesign{"0/0", 70},
+          PanelDesign{"", 150}}) {
         platform::TStatusPanel* panel = Status->Panels()->Add();
         panel->SetText(platform::DesignText(design.text));
         panel->SetWidth(design.width);
@@ -168,7 +170,8 @@ void TfrmBase::BuildStatusBar() {
 void TfrmBase::BindHandlers() {
     using Handler = void (TfrmBase::*)(platform::TObject*);
     const auto bind = [this](platform::TNotifyEvent& event, const char* name, Handler handler) {
-        event = platform::MakeMethod(this, name, [this, handler](platform::TObject* sender) { (this->*handler)(sender); });
+        event = platform::MakeMethod(
+            this, name, [this, handler](platform::TObject* sender) { (this->*handler)(sender); });
     };
     bind(miAdd->OnClick, "miAddClick", &TfrmBase::miAddClick);
     bind(btnAdd->OnClick, "miAddClick", &TfrmBase::miAddClick);

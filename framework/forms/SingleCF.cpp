@@ -48,8 +48,7 @@ void TfrmSingle::LoadUserRights() {
     TfrmBase::LoadUserRights();
     ShowPage(pgHead->Pages(0));
     FindPageEnds();
-    // Recomputing user-defined fields from their source fields needs the user-defined field
-    // definitions, which this build does not have: no source field is hooked.
+    HookUserFieldSources();
     SetupUserFields();
 }
 
@@ -74,7 +73,8 @@ void TfrmSingle::RequireEditableCombos() {
             combo->DataSource()->DataSet() != module->cdsMain)
             continue;
         const TField* field = module->cdsMain->FindField(combo->DataField());
-        if (!field || field->ReadOnly() || IsListed(RequiredFieldsOf("cdsMain"), field->FieldName())) continue;
+        if (!field || field->ReadOnly() || IsListed(RequiredFieldsOf("cdsMain"), field->FieldName()))
+            continue;
         required += (required.empty() ? "" : ",") + field->FieldName();
     }
     if (!required.empty()) MergeRequiredFields("cdsMain:" + required);
@@ -113,7 +113,8 @@ std::string TfrmSingle::RequiredFieldsOf(const std::string& dataSetName) const {
     while (!parts.empty()) {
         const std::string part = PopToken(parts, ";");
         const size_t colon = part.find(':');
-        if (colon != std::string::npos && platform::SameText(platform::Trim(part.substr(0, colon)), dataSetName))
+        if (colon != std::string::npos &&
+            platform::SameText(platform::Trim(part.substr(0, colon)), dataSetName))
             return part.substr(colon + 1);
     }
     return {};

@@ -4,6 +4,7 @@
 #include "framework/data/Brokers.h"
 #include "framework/data/ControlHelpers.h"
 #include "framework/data/SingleCD.h"
+#include "framework/display/libColormanage.h"
 #include "framework/forms/SingleCF.h"
 #include "platform/core/AnsiString.h"
 #include "platform/core/DesignText.h"
@@ -51,6 +52,7 @@ bool TfrmSingle::DoAdd(bool resetCarried) {
 bool TfrmSingle::DoEdit() {
     if (!SingleModule()) return false;
     if (FocusPageOne || pgHead->ActivePage() == tbsBrowse) ShowPage(pgHead->Pages(0));
+    if (ColorManage && ColorComponents) ColorComponents->RestoreLooks();
     const bool editing = TfrmBase::DoEdit();
     FocusIfPossible(FirstEditControl);
     return editing;
@@ -183,9 +185,10 @@ void TfrmSingle::UpdateActions() {
     miOK->SetEnabled(!browsing);
     btnCancel->SetEnabled(!browsing);
     miCancel->SetEnabled(!browsing);
-    // The spreadsheet writers are not part of this build.
-    miTable2Excel->SetEnabled(false);
-    miTable2Excel2->SetEnabled(false);
+    const bool exportable = hasRows && !MainEditing() && CanPrint;
+    miTable2Excel->SetEnabled(exportable);
+    miTable2Excel2->SetEnabled(exportable);
+    miOptions->SetEnabled(OptionsDialogClass != nullptr);
     UpdateBatchMenu();
     tbsBrowse->SetTabVisible(browsing);
     if (ColorButton) ColorButton->SetEnabled(btnQuery->Enabled() && btnQuery->Visible());

@@ -19,15 +19,28 @@ using platform::TObject;
 
 // ---- the selection column
 
+namespace {
+
+constexpr std::string_view kKeySeparator = "||";
+
+std::vector<std::string> KeyFieldNames(const TdmSingle& module) {
+    std::vector<std::string> names;
+    std::string rest = module.KeyFields();
+    while (!rest.empty())
+        if (std::string name = platform::Trim(PopToken(rest, ",")); !name.empty())
+            names.push_back(std::move(name));
+    return names;
+}
+
+}  // namespace
+
 std::string TfrmSingle::RowKey(const platform::TDataSet& dataSet) const {
     const TdmSingle* module = SingleModule();
     if (!module) return {};
     std::string key;
-    std::string names = module->KeyFields();
-    while (!names.empty()) {
-        const std::string name = platform::Trim(PopToken(names, ","));
-        const TField* field = name.empty() ? nullptr : dataSet.FindField(name);
-        key += (key.empty() ? "" : "||") + (field ? field->AsString() : std::string());
+    for (const std::string& name : KeyFieldNames(*module)) {
+        const TField* field = dataSet.FindField(name);
+        key += (key.empty() ? "" : std::string(kKeySeparator)) + (field ? field->AsString() : std::string());
     }
     return key;
 }
@@ -45,8 +58,37 @@ void TfrmSingle::ToggleRowSelection() {
     const platform::TDataSet* main = MainDataSet();
     if (!main || !main->Active() || main->IsEmpty()) return;
     const std::string key = RowKey(*main);
-    if (!selectedRows_.erase(key)) selectedRows_.insert(key);
+    if (selectedRows_.erase(key))
+        std::erase(selectionOrder_, key);
+    else
+        SelectRow(key);
     gdHead->Invalidate();
+}
+
+void TfrmSingle::SelectRow(const std::string& key) {
+    if (selectedRows_.insert(key).second) selectionOrder_.push_back(key);
+}
+
+void TfrmSingle::ClearSelection() {
+    selectedRows_.clear();
+    selectionOrder_.clear();
+    gdHead->Invalidate();
+}
+
+bool TfrmSingle::GoToRowKey(const std::string& key) {
+    TdmSingle* module = SingleModule();
+    platform::TwwClientDataSet* main = MainDataSet();
+    if (!module || !main || !main->Active()) return false;
+    std::string fields;
+    for (const std::string& name : KeyFieldNames(*module)) fields += (fields.empty() ? "" : ";") + name;
+    std::vector<platform::Variant> values;
+    for (size_t start = 0;;) {
+        const size_t end = key.find(kKeySeparator, start);
+        values.emplace_back(key.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + kKeySeparator.size();
+    }
+    return main->Locate(fields, values.size() == 1 ? values[0] : platform::Variant::ArrayOf(values));
 }
 
 void TfrmSingle::SelectionColumnChanged() {
@@ -60,24 +102,17 @@ bool TfrmSingle::OnSelectionColumn() const {
 
 // ---- queries
 
-void TfrmSingle::SetQuery(platform::TClientDataSet* dataSet, const std::string& where, const std::string& order) {
+void TfrmSingle::SetQuery(platform::TClientDataSet* dataSet, const std::string& where,
+                          const std::string& order) {
     TdmSingle* module = SingleModule();
     const bool main = module && dataSet == module->cdsMain;
     // A new result has rows of its own; marks of the old one mean nothing there.
-    if (main) selectedRows_.clear();
+    if (main) ClearSelection();
     TfrmBase::SetQuery(dataSet, where, order);
     if (main && !dataSet->IndexFieldNames().empty()) module->DefaultOrder = dataSet->IndexFieldNames();
 }
 
 // ---- grid handlers
-
-void TfrmSingle::gdHeadMouseDown(TObject*, platform::TMouseButton, platform::TShiftState, int32_t x, int32_t y) {
-    gridMouse_ = {x, y};
-}
-
-void TfrmSingle::gdHeadMouseMove(TObject*, platform::TShiftState, int32_t x, int32_t y) {
-    gridMouse_ = {x, y};
-}
 
 void TfrmSingle::gdHeadDblClick(TObject*) {
     if (!OnSelectionColumn()) {
@@ -112,7 +147,8 @@ void TfrmSingle::gdHeadTitleButtonClick(TObject*, const std::string& fieldName) 
 
 void TfrmSingle::gdHeadCalcTitleImage(TObject*, TField* field, int32_t& index) {
     TdmSingle* module = SingleModule();
-    if (module && field && field == module->SortField()) index = module->IsAscendingOrder(module->cdsMain) ? 0 : 1;
+    if (module && field && field == module->SortField())
+        index = module->IsAscendingOrder(module->cdsMain) ? 0 : 1;
 }
 
 void TfrmSingle::gdHeadCalcTitleAttributes(TObject*, const std::string& fieldName, platform::TFont*,

@@ -4,7 +4,6 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ImageList.h"
 
-
 namespace framework {
 namespace {
 
@@ -33,7 +32,8 @@ void DrawCalculator(TBitmap& bitmap) {
     Box(bitmap, 3, 1, 14, 16, kDark);
     Box(bitmap, 5, 3, 12, 6, kDisplay);
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) Box(bitmap, 5 + col * 3, 8 + row * 3, 6 + col * 3, 9 + row * 3, kKeys);
+        for (int col = 0; col < 3; ++col)
+            Box(bitmap, 5 + col * 3, 8 + row * 3, 6 + col * 3, 9 + row * 3, kKeys);
 }
 
 // A funnel in the three colours of a colour rule.

@@ -2,6 +2,9 @@
 // editors and the binding of their handlers.
 #include "framework/controls/FDBGrid.h"
 #include "framework/controls/QvrEdit.h"
+#include "framework/display/QvColorQBE.h"
+#include "framework/display/libColormanage.h"
+#include "framework/display/libUDF.h"
 #include "framework/forms/SingleCF.h"
 #include "framework/forms/SingleCFImages.h"
 #include "framework/forms/ToolImages.h"
@@ -46,8 +49,8 @@ void UseChineseFont(platform::TFont& font) {
     font.SetHeight(-13);
 }
 
-TMenuItem* NewItem(platform::TComponent* owner, const char* name, const char* caption, TShortCut shortCut = platform::scNone,
-                   int32_t image = -1) {
+TMenuItem* NewItem(platform::TComponent* owner, const char* name, const char* caption,
+                   TShortCut shortCut = platform::scNone, int32_t image = -1) {
     auto* item = new TMenuItem(owner);
     item->SetName(name);
     item->SetCaption(platform::DesignText(caption));
@@ -78,7 +81,8 @@ TfrmSingle::TfrmSingle(platform::TComponent* owner)
     SetBounds(Left(), Top(), 733, 447);
     Font()->SetName("MS Sans Serif");
     Font()->SetHeight(-11);
-    for (int i = 0; i < Status->Panels()->Count(); ++i) Status->Panels()->Items(i)->SetWidth(kStatusWidths[i]);
+    for (int i = 0; i < Status->Panels()->Count(); ++i)
+        Status->Panels()->Items(i)->SetWidth(kStatusWidths[i]);
 
     BuildMenus();
     BuildCommands();
@@ -137,8 +141,7 @@ void TfrmSingle::BuildMenus() {
     pmColorCondition = NewPopup(this, "pmColorCondition");
     pmColorCondition->SetOwnerDraw(true);
 
-    // Printing, voucher formats, export, batch processing and the tools are not part of this
-    // build: their entries stay disabled.
+    // Printing follows the print button (UpdateActions); its entries start disabled.
     int place = miViewItem->MenuIndex() + 1;
     miPreview = NewItem(this, "miPreview", "预览(&B)");
     miPrint = NewItem(this, "miPrint", "打印(&T)", platform::scNone, 4);
@@ -161,9 +164,10 @@ void TfrmSingle::BuildMenus() {
         return item;
     };
     miExport = topLevel("miExport", "汇出(&E)");
-    miTable2Excel = AddItem(miExport, NewItem(this, "miTable2Excel", "资料转Excel(含格式)", ShortCut(platform::VK_F1, {ssCtrl})));
-    miTable2Excel2 =
-        AddItem(miExport, NewItem(this, "miTable2Excel2", "资料转Excel(不含格式)", ShortCut(platform::VK_F2, {ssCtrl})));
+    miTable2Excel = AddItem(
+        miExport, NewItem(this, "miTable2Excel", "资料转Excel(含格式)", ShortCut(platform::VK_F1, {ssCtrl})));
+    miTable2Excel2 = AddItem(miExport, NewItem(this, "miTable2Excel2", "资料转Excel(不含格式)",
+                                               ShortCut(platform::VK_F2, {ssCtrl})));
     P1 = topLevel("P1", "整批处理(&P)");
     miBBPrint = AddItem(P1, NewItem(this, "miBBPrint", "整批打印"));
     AddItem(P1, NewItem(this, "mmm", "-"));
@@ -172,8 +176,7 @@ void TfrmSingle::BuildMenus() {
     miTools = topLevel("miTools", "工具(&T)");
     miCacl = AddItem(miTools, NewItem(this, "miCacl", "计算器"));
     miOptions = AddItem(miTools, NewItem(this, "miOptions", "选项(&O)"));
-    for (TMenuItem* item : {miTable2Excel, miTable2Excel2, miBBPrint, miBBSelectAll, miBBUnSelectAll, miCacl, miOptions,
-                            miDirectPrint, miPriewPrint, miVoucherFormatsPrint})
+    for (TMenuItem* item : {miTable2Excel, miTable2Excel2, miBBPrint, miBBSelectAll, miBBUnSelectAll})
         item->SetEnabled(false);
 }
 
@@ -186,6 +189,15 @@ void TfrmSingle::BuildPages() {
     pnlHead->SetCaption("");
     UseChineseFont(*pnlHead->Font());
     pnlHead->SetVisible(false);
+
+    pnlFoot = new platform::TPanel(this);
+    pnlFoot->SetName("pnlFoot");
+    pnlFoot->SetParent(this);
+    pnlFoot->SetAlign(platform::alBottom);
+    pnlFoot->SetBounds(0, Height() - 16, Width(), 0);
+    pnlFoot->SetCaption("");
+    UseChineseFont(*pnlFoot->Font());
+    pnlFoot->SetVisible(false);
 
     pgHead = new platform::TPageControl(this);
     pgHead->SetName("pgHead");
@@ -228,9 +240,10 @@ void TfrmSingle::BuildGrid() {
     gdHead->SetTitleLines(1);
     gdHead->SetFixedDataCols(0);
     gdHead->SetScrollBars(platform::ssHorizontal);
-    gdHead->SetOptions({platform::dgEditing, platform::dgTitles, platform::dgIndicator, platform::dgColumnResize,
-                        platform::dgColLines, platform::dgRowLines, platform::dgTabs, platform::dgAlwaysShowSelection,
-                        platform::dgConfirmDelete, platform::dgCancelOnExit, platform::dgMultiSelect});
+    gdHead->SetOptions({platform::dgEditing, platform::dgTitles, platform::dgIndicator,
+                        platform::dgColumnResize, platform::dgColLines, platform::dgRowLines,
+                        platform::dgTabs, platform::dgAlwaysShowSelection, platform::dgConfirmDelete,
+                        platform::dgCancelOnExit, platform::dgMultiSelect});
     gdHead->SetTitleImageList(SortMapList);
 }
 
@@ -275,15 +288,34 @@ void TfrmSingle::BindHandlers() {
     bind(pgHead->OnChange, "pgHeadChange", &TfrmSingle::pgHeadChange);
     pgHead->OnChanging = MakeMethod(this, "pgHeadChanging", &TfrmSingle::pgHeadChanging);
 
+    bind(btnPrint->OnClick, "miPrintClick", &TfrmSingle::miPrintClick);
+    bind(miPrint->OnClick, "miPrintClick", &TfrmSingle::miPrintClick);
+    bind(miDirectPrint->OnClick, "miPrintClick", &TfrmSingle::miPrintClick);
+    bind(miPreview->OnClick, "miPreviewClick", &TfrmSingle::miPreviewClick);
+    bind(miPriewPrint->OnClick, "miPreviewClick", &TfrmSingle::miPreviewClick);
+    bind(MenuItem1->OnClick, "MenuItem1Click", &TfrmSingle::MenuItem1Click);
+    bind(popPrint->OnPopup, "popPrintPopup", &TfrmSingle::popPrintPopup);
+    bind(P1->OnClick, "P1Click", &TfrmSingle::P1Click);
+    bind(miBBPrint->OnClick, "miBBPrintClick", &TfrmSingle::miBBPrintClick);
+    bind(miBBSelectAll->OnClick, "miBBSelectAllClick", &TfrmSingle::miBBSelectAllClick);
+    bind(miBBUnSelectAll->OnClick, "miBBUnSelectAllClick", &TfrmSingle::miBBUnSelectAllClick);
+    bind(miTable2Excel->OnClick, "miTable2ExcelClick", &TfrmSingle::miTable2ExcelClick);
+    bind(miTable2Excel2->OnClick, "miTable2Excel2Click", &TfrmSingle::miTable2Excel2Click);
+    bind(miCacl->OnClick, "miCaclClick", &TfrmSingle::miCaclClick);
+    bind(miOptions->OnClick, "miOptionsClick", &TfrmSingle::miOptionsClick);
+
     bind(gdHead->OnDblClick, "gdHeadDblClick", &TfrmSingle::gdHeadDblClick);
     bind(gdHead->OnColEnter, "gdHeadColEnter", &TfrmSingle::gdHeadColEnter);
     gdHead->OnKeyDown = MakeMethod(this, "gdHeadKeyDown", &TfrmSingle::gdHeadKeyDown);
-    gdHead->OnTitleButtonClick = MakeMethod(this, "gdHeadTitleButtonClick", &TfrmSingle::gdHeadTitleButtonClick);
+    gdHead->OnTitleButtonClick =
+        MakeMethod(this, "gdHeadTitleButtonClick", &TfrmSingle::gdHeadTitleButtonClick);
     gdHead->OnCalcTitleImage = MakeMethod(this, "gdHeadCalcTitleImage", &TfrmSingle::gdHeadCalcTitleImage);
     gdHead->OnCalcTitleAttributes =
         MakeMethod(this, "gdHeadCalcTitleAttributes", &TfrmSingle::gdHeadCalcTitleAttributes);
     gdHead->OnMouseDown = MakeMethod(this, "gdHeadMouseDown", &TfrmSingle::gdHeadMouseDown);
     gdHead->OnMouseMove = MakeMethod(this, "gdHeadMouseMove", &TfrmSingle::gdHeadMouseMove);
+    gdHead->OnKeyUp = MakeMethod(this, "gdHeadKeyUp", &TfrmSingle::gdHeadKeyUp);
+    gdHead->OnCalcCellColors = MakeMethod(this, "gdHeadCalcCellColors", &TfrmSingle::gdHeadCalcCellColors);
 }
 
 void TfrmSingle::CreateRunTimeButtons() {
@@ -299,9 +331,10 @@ void TfrmSingle::CreateRunTimeButtons() {
     ColorButton = button("ColorButton", first + 1);
     ColorButton->SetStyle(platform::tbsDropDown);
     ColorButton->SetDropdownMenu(pmColorCondition);
+    ColorButton->OnClick = platform::MakeMethod(this, "btnColorQueryClick", &TfrmSingle::btnColorQueryClick);
     CalcButton = button("CalcButton", first);
-    // The calculator is not part of this build.
-    CalcButton->SetEnabled(false);
+    CalcButton->OnClick =
+        platform::MakeMethod(this, "btnCalcClick", [this](TObject* sender) { btnCalcClick(sender); });
     // Buttons line up in the order they joined the bar: OK and Cancel join again to stand right of
     // the two new ones.
     for (platform::TToolButton* moved : {btnOK, btnCancel}) {

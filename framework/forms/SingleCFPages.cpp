@@ -59,7 +59,8 @@ void TfrmSingle::FindPageEnds() {
         TWinControl* end = nullptr;
         for (int c = 0; c < page->ControlCount(); ++c) {
             auto* control = dynamic_cast<TWinControl*>(page->Controls(c));
-            if (control && control->Visible() && control->Enabled() && (!end || control->TabOrder() > end->TabOrder()))
+            if (control && control->Visible() && control->Enabled() &&
+                (!end || control->TabOrder() > end->TabOrder()))
                 end = control;
         }
         if (!end) continue;
@@ -94,7 +95,8 @@ void TfrmSingle::TurnPage(bool forward) {
 
 void TfrmSingle::FormKeyDown(platform::TObject* sender, uint16_t& key, platform::TShiftState shift) {
     using namespace platform;
-    if (key == VK_RETURN && pgHead->ActivePage() == tbsBrowse && dynamic_cast<TCustomGrid*>(ActiveControl())) {
+    if (key == VK_RETURN && pgHead->ActivePage() == tbsBrowse &&
+        dynamic_cast<TCustomGrid*>(ActiveControl())) {
         ShowPage(pgHead->Pages(0));
         pgHeadChange(pgHead);
         key = 0;
@@ -110,6 +112,11 @@ void TfrmSingle::FormKeyDown(platform::TObject* sender, uint16_t& key, platform:
 
 void TfrmSingle::FormKeyPress(platform::TObject* sender, char& key) {
     TWinControl* control = ActiveControl();
+    if ((key == '+' || key == '*' || key == '/') && control && TakesCalculatorKeys(control)) {
+        key = 0;
+        Calculator(control);
+        return;
+    }
     if (key == '\r' && control && IsRecordEditing(MainDataSet())) {
         // A memo takes Enter as a line break.
         if (control->ClassType().InheritsFrom("TCustomMemo")) return;

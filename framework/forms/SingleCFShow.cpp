@@ -1,8 +1,9 @@
-// Showing the single-table window: the start condition, the run modes the shell set, the query
-// command with the saved schemes of the user, and the link columns of the grid.
+// Showing the single-table window: the start condition, the run modes the shell set and the link
+// columns of the grid.
 #include "framework/controls/FDBGrid.h"
 #include "framework/data/Brokers.h"
 #include "framework/data/SingleCD.h"
+#include "framework/display/libColormanage.h"
 #include "framework/forms/SingleCF.h"
 #include "framework/kernel/LibStrs.h"
 #include "framework/language/CodeConverter.h"
@@ -34,11 +35,12 @@ std::string RowText(const Variant& row, int column) {
 
 void TfrmSingle::FormShow(platform::TObject* sender) {
     StartQueryApplied = false;
-    // The colour rules and their filter dialog are not part of this build: no colour button.
-    ColorButton->SetVisible(false);
+    LoadColorRules();
+    ColorButton->SetVisible(ColorManage && btnQuery->Visible() && ColorQBEForm);
     ArrangeToolButtons(ToolBar1);
     TfrmBase::FormShow(sender);
     ListQuerySchemes();
+    if (ColorComponents) ColorComponents->SaveLooks();
     if (StartQueryApplied) {
         if (TdmSingle* module = SingleModule()) module->RefreshRowColour();
     }
@@ -59,9 +61,11 @@ void TfrmSingle::AfterShow() {
     const std::string startCondition = InitialWhere;
     InitialWhere.clear();
     RunStartMode();
-    // Lookup hints of the user-defined field edits come with the form layout's settings, which this
-    // build does not read (run mode 10 goes without them anyway).
+    // Run mode 10 goes without the layout, and so without the lookups it sets up.
+    if (RunMode != 10) SetUDFHints();
     if (RunMode == 11) ImportXml(startCondition);
+    // The voucher-format key arrives at the end of the start, after the rights set the commands.
+    UpdateActions();
 }
 
 // The shell's condition is the window's first query. One the server refuses is reported as a failed
@@ -111,95 +115,6 @@ void TfrmSingle::RunStartMode() {
         default:
             break;
     }
-}
-
-void TfrmSingle::ImportXml(const std::string& text) {
-    if (text.empty()) {
-        CloseAfterShow = false;
-        return;
-    }
-    // The window was started only to import: tell the user it cannot, and close as after an import.
-    CloseAfterShow = true;
-    Broker->ShowMsg("E", "000032", {Variant("本作业不支持XML导入!"_gb)});
-}
-
-// ---- the query command
-
-void TfrmSingle::PrepareQueryDialog() {
-    // The query dialog is not part of this build; nothing to prepare.
-}
-
-bool TfrmSingle::DoQuery() {
-    if (!SingleModule()) return false;
-    if (!QueryDialogAvailable()) {
-        // Without the query dialog the command lists every row again, so the user always gets back
-        // from a new or cancelled record to the list.
-        RunQuery("", "", 0);
-        ShowPage(tbsBrowse);
-        FocusIfPossible(gdHead);
-        return true;
-    }
-    int32_t rowLimit = 0;
-    const std::string limit = Broker->GetSysValue("SYS151");
-    if (!platform::TryStrToInt(limit, rowLimit))
-        throw platform::EConvertError("'" + limit + "' is not a valid integer value");
-    std::string where;
-    std::string order;
-    int32_t topRows = 0;
-    if (ExecuteQueryDialog(rowLimit, where, order, topRows)) RunQuery(where, order, topRows);
-    ShowPage(tbsBrowse);
-    FocusIfPossible(gdHead);
-    return true;
-}
-
-void TfrmSingle::RunQuery(const std::string& where, const std::string& order, int32_t topRows) {
-    TdmSingle* module = SingleModule();
-    try {
-        {
-            const platform::ScopedCursor hourglass;
-            if (SqlType == 0) platform::OleCall(module->AppServer, "SetTopRow", {Variant(topRows)});
-            std::string prepared;
-            PrepareWhere(where, prepared);
-            SetQuery(module->cdsMain, prepared, order);
-        }
-        SetEditState(esBrowse);
-        if (LastQueryFailure) ReportQueryFailure(*LastQueryFailure);
-    } catch (const platform::EAbort&) {
-        throw;
-    } catch (const std::exception& error) {
-        ReportQueryFailure(error.what());
-    }
-}
-
-void TfrmSingle::ReportQueryFailure(const std::string& failure) {
-    ShowMessageDialog(DesignToScreen(failure), platform::mtError, {platform::mbOK});
-    Broker->ShowMsg("W", "000001", {}, false);
-}
-
-void TfrmSingle::ListQuerySchemes() {
-    mnCondition->Items()->Clear();
-    TdmSingle* module = SingleModule();
-    int schemes = 0;
-    if (module && module->AppServer.IsDispatch()) {
-        platform::OleCall(module->AppServer, "LoadTable",
-                          {Variant::ArrayOf({Broker->UserID, Broker->ProgramID})});
-        platform::TwwClientDataSet* saved = module->cdsSaveCondition;
-        saved->Close();
-        saved->Open();
-        for (saved->First(); !saved->Eof(); saved->Next()) {
-            auto* item = new platform::TMenuItem(this);
-            item->SetName("mnu" + std::to_string(++schemes));
-            item->SetCaption(
-                QvConverter->DataToScreen(Variant(saved->FieldByName("NCONDITION")->AsString())).ToStr());
-            item->OnClick =
-                platform::MakeMethod(this, "SavedConditionClick", &TfrmSingle::SavedConditionClick);
-            // A scheme is run through the query dialog, which this build does not have.
-            item->SetEnabled(QueryDialogAvailable());
-            mnCondition->Items()->Add(item);
-        }
-    }
-    btnQuery->SetStyle(schemes > 0 ? platform::tbsDropDown : platform::tbsButton);
-    btnQuery->SetDropdownMenu(schemes > 0 ? mnCondition : nullptr);
 }
 
 // ---- links

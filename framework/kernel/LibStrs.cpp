@@ -21,7 +21,9 @@ std::string Pad(std::string_view text, int width, int fillCode, bool left) {
 
 }  // namespace
 
-std::string PadLeft(std::string_view text, int width, int fillCode) { return Pad(text, width, fillCode, true); }
+std::string PadLeft(std::string_view text, int width, int fillCode) {
+    return Pad(text, width, fillCode, true);
+}
 
 std::string PadRight(std::string_view text, int width, int fillCode) {
     return Pad(text, width, fillCode, false);
@@ -98,10 +100,16 @@ std::string ButtonCaption(std::string_view name) {
     return std::string(name);
 }
 
-Variant IfThenVar(bool condition, const Variant& a, const Variant& b) { return condition ? a : b; }
+Variant IfThenVar(bool condition, const Variant& a, const Variant& b) {
+    return condition ? a : b;
+}
 
-bool VarIsEmptyOrNull(const Variant& value) { return value.IsEmptyOrNull(); }
+bool VarIsEmptyOrNull(const Variant& value) {
+    return value.IsEmptyOrNull();
+}
 
-bool IsLoopbackAddress(std::string_view address) { return address == "127.0.0.1"; }
+bool IsLoopbackAddress(std::string_view address) {
+    return address == "127.0.0.1";
+}
 
 }  // namespace framework

@@ -85,6 +85,11 @@ std::string GetRuntimePath();
 std::string WideToCodePage(std::u16string_view text, unsigned codePage);
 /// ANSI text in `codePage` to wide; an unsupported code page falls back to the process code page.
 std::u16string CodePageToWide(std::string_view text, unsigned codePage);
+/// The code page in which the screen shows the texts of an interface code page ("936", "950", or
+/// another such as "437": the process code page), as the fonts' character sets make it.
+unsigned ScreenCodePage(std::string_view uiCodePage);
+/// A text the screen shows, as wide text.
+std::u16string ScreenTextToWide(std::string_view text, std::string_view uiCodePage);
 /// A copy whose wide strings (scalar, or elements of 1-D arrays recursively and 2-D arrays) are
 /// ANSI in `codePage`. Strings received from the application server pass here.
 Variant VarWideToCodePage(const Variant& value, unsigned codePage);

@@ -61,6 +61,16 @@ std::u16string CodePageToWide(std::string_view text, unsigned codePage) {
     return platform::AnsiToWide(text);
 }
 
+unsigned ScreenCodePage(std::string_view uiCodePage) {
+    if (uiCodePage == "950") return platform::kCodePageBig5;
+    if (uiCodePage == "936") return platform::kCodePageGb;
+    return platform::AnsiCodePage();
+}
+
+std::u16string ScreenTextToWide(std::string_view text, std::string_view uiCodePage) {
+    return CodePageToWide(text, ScreenCodePage(uiCodePage));
+}
+
 Variant VarWideToCodePage(const Variant& value, unsigned codePage) {
     return ConvertStrings(
         value, [codePage](const Variant& s) { return Variant(WideToCodePage(s.AsWideString(), codePage)); },

@@ -14,19 +14,27 @@ struct Ymd {
     int year, month, day;
 };
 
-bool ValidStyle(int style) { return style >= 1 && style <= 5; }
+bool ValidStyle(int style) {
+    return style >= 1 && style <= 5;
+}
 
 /// The year as written in a style: Minguo styles count from 1911.
-int StyledYear(int style, int year) { return style >= 4 ? year - 1911 : year; }
+int StyledYear(int style, int year) {
+    return style >= 4 ? year - 1911 : year;
+}
 
 /// Year, month and day as the style orders the three fields of a text.
 Ymd OrderByStyle(int style, int first, int second, int third) {
     switch (style) {
-        case 2: return {third, first, second};
-        case 3: return {third, second, first};
+        case 2:
+            return {third, first, second};
+        case 3:
+            return {third, second, first};
         case 4:
-        case 5: return {first + 1911, second, third};
-        default: return {first, second, third};
+        case 5:
+            return {first + 1911, second, third};
+        default:
+            return {first, second, third};
     }
 }
 
@@ -67,11 +75,16 @@ std::string DateToStyledText(int style, std::string_view separator, TDateTime da
     const std::string sep = separator.empty() ? std::string() : std::string(1, separator.front());
     const char* sp = sep.c_str();
     switch (style) {
-        case 1: return platform::Format("%.4d%s%.2d%s%.2d", y, sp, m, sp, d);
-        case 2: return platform::Format("%.2d%s%.2d%s%.4d", m, sp, d, sp, y);
-        case 3: return platform::Format("%.2d%s%.2d%s%.4d", d, sp, m, sp, y);
-        case 4: return platform::Format("%.2d%s%.2d%s%.2d", StyledYear(style, y), sp, m, sp, d);
-        default: return platform::Format("%.3d%s%.2d%s%.2d", StyledYear(style, y), sp, m, sp, d);
+        case 1:
+            return platform::Format("%.4d%s%.2d%s%.2d", y, sp, m, sp, d);
+        case 2:
+            return platform::Format("%.2d%s%.2d%s%.4d", m, sp, d, sp, y);
+        case 3:
+            return platform::Format("%.2d%s%.2d%s%.4d", d, sp, m, sp, y);
+        case 4:
+            return platform::Format("%.2d%s%.2d%s%.2d", StyledYear(style, y), sp, m, sp, d);
+        default:
+            return platform::Format("%.3d%s%.2d%s%.2d", StyledYear(style, y), sp, m, sp, d);
     }
 }
 

@@ -30,7 +30,9 @@ std::optional<int64_t> DurationSeconds(std::string_view text) {
 }
 
 /// The general 15-significant-digit form, read back: drops the noise below the 15th digit.
-double Normalise(double value) { return std::strtod(platform::Format("%.15g", value).c_str(), nullptr); }
+double Normalise(double value) {
+    return std::strtod(platform::Format("%.15g", value).c_str(), nullptr);
+}
 
 /// Rounds the decimal digits of `value` half away from zero at `decimals` places. printf rounds the
 /// binary value half to even, which turns 0.125 into 0.12; amounts are decimal.
@@ -55,7 +57,8 @@ double RoundDecimalDigits(double value, int decimals) {
     }
     if (digits.empty()) return 0.0 * value;
     // digits hold the integer d1d2...dn standing for d1.d2...dn x 10^carryExponent.
-    const std::string rounded = digits + "e" + std::to_string(carryExponent - static_cast<int>(digits.size()) + 1);
+    const std::string rounded =
+        digits + "e" + std::to_string(carryExponent - static_cast<int>(digits.size()) + 1);
     const double magnitude = std::strtod(rounded.c_str(), nullptr);
     return value < 0 ? -magnitude : magnitude;
 }
@@ -65,9 +68,10 @@ double RoundDecimalDigits(double value, int decimals) {
 std::string SecondsToDuration(int64_t seconds) {
     if (seconds == 0) return "0000:00:00";
     // The magnitude of INT64_MIN does not fit in int64_t; unsigned arithmetic keeps it exact.
-    const uint64_t magnitude = seconds < 0 ? 0 - static_cast<uint64_t>(seconds) : static_cast<uint64_t>(seconds);
-    return platform::Format("%s%.4" PRIu64 ":%.2" PRIu64 ":%.2" PRIu64, seconds < 0 ? "-" : "", magnitude / 3600,
-                            magnitude / 60 % 60, magnitude % 60);
+    const uint64_t magnitude =
+        seconds < 0 ? 0 - static_cast<uint64_t>(seconds) : static_cast<uint64_t>(seconds);
+    return platform::Format("%s%.4" PRIu64 ":%.2" PRIu64 ":%.2" PRIu64, seconds < 0 ? "-" : "",
+                            magnitude / 3600, magnitude / 60 % 60, magnitude % 60);
 }
 
 Variant AddDurations(std::string_view first, std::string_view second, int sign) {

@@ -18,10 +18,13 @@
 #include "platform/core/Registry.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtHost.h"
+#include "platform/qt/QtPrinting.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/HeadlessBackend.h"
+#include "platform/vcl/Printing.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -35,12 +38,15 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 constexpr int kNoDisplay = 3;
 
-/// Puts a plain headless backend back when the session ends, so that no backend of the session
-/// outlives the QApplication it draws with.
+/// Puts a plain headless backend and no printing back when the session ends, so that no backend of
+/// the session outlives the QApplication it draws with.
 class BackendReset {
   public:
     BackendReset() = default;
-    ~BackendReset() { platform::Application().SetBackend(std::make_unique<platform::HeadlessBackend>()); }
+    ~BackendReset() {
+        platform::SetPrintBackend(nullptr);
+        platform::Application().SetBackend(std::make_unique<platform::HeadlessBackend>());
+    }
     BackendReset(const BackendReset&) = delete;
     BackendReset& operator=(const BackendReset&) = delete;
 };
@@ -127,9 +133,13 @@ int RunScript(const CommandLine& line, const ClientSettings& settings, const Man
         platform::Application().SetBackend(std::move(owned));
     }
     const BackendReset reset;
+    // A script cannot work a preview window or a printer: what it prints goes to PDF files.
+    platform::InstallQtPrinting(false);
     Shell shell(settings, options);
     if (!Begin(shell, line)) return kFailed;
-    script::ScriptDriver driver(shell, backend, std::cout, {line.screenshots});
+    script::ScriptDriver driver(
+        shell, backend, std::cout,
+        {line.screenshots, std::filesystem::path(line.script).parent_path().string()});
     return driver.Run(std::move(commands));
 }
 
@@ -149,6 +159,7 @@ int RunOnScreen(const CommandLine& line, const ClientSettings& settings, const M
     platform::QtApplication qt(argc, argv);
     platform::InstallQtBackend();
     const BackendReset reset;
+    platform::InstallQtPrinting(true);
     Shell shell(settings, options);
     if (!Begin(shell, line)) return kFailed;
 

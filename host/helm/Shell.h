@@ -51,6 +51,8 @@ class Shell {
     std::optional<std::string> Login(const ShellLogin& login,
                                      const std::optional<std::string>& password = std::nullopt);
     bool LoggedIn() const { return login_.has_value(); }
+    /// The client installation it runs from.
+    const ClientSettings& Settings() const { return settings_; }
     const ShellLogin& CurrentLogin() const { return *login_; }
     /// The programs the logged-in user may run, in code order, as the server listed them at the login.
     const std::vector<ShellProgram>& Programs() const { return programs_; }

@@ -140,4 +140,24 @@ void TfrmPtci08::AfterInitialize() {
         for (int i = 0; i < kLetterKinds; ++i) items->Delete(kFirstLetterKind);
 }
 
+// ---- printing
+
+bool TfrmPtci08::DoPrint() {
+    if (batchRows_) {
+        batchRows_->push_back(CurrentRowKey());
+        return true;
+    }
+    return PrintResultList({});
+}
+
+void TfrmPtci08::BeginBatchPrint() {
+    batchRows_.emplace();
+}
+
+void TfrmPtci08::EndBatchPrint() {
+    const std::vector<std::string> rows = std::move(batchRows_).value_or(std::vector<std::string>{});
+    batchRows_.reset();
+    if (!rows.empty()) PrintResultList(rows);
+}
+
 }  // namespace jobs

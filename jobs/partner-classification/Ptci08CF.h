@@ -1,8 +1,13 @@
 #pragma once
 // The trading-partner classification entry job: the single-table window over CMSMR with the kind,
-// code, short and full name and remark of each classification on its detail page.
+// code, short and full name and remark of each classification on its detail page. It prints the
+// codes as a list: the whole result, or the rows of a batch print together.
 
 #include "framework/forms/SingleCF.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace platform {
 class TwwDBComboBox;
@@ -43,12 +48,19 @@ class TfrmPtci08 : public framework::TfrmSingle {
     void F2Lookup(uint16_t& key, platform::TWinControl* control) override;
     /// With SYS088 "N" only the kinds 1 to 9 can be chosen.
     void AfterInitialize() override;
+    /// The result as a list (previewed in PreviewMode); in a batch, the row joins the batch's list.
+    bool DoPrint() override;
 
   protected:
     void FormCreate(platform::TObject* sender) override;
+    void BeginBatchPrint() override;
+    void EndBatchPrint() override;
 
   private:
     void BindControls();
+
+    /// The rows of the batch print under way; nullopt outside one.
+    std::optional<std::vector<std::string>> batchRows_;
 };
 
 }  // namespace jobs

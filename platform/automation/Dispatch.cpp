@@ -3,13 +3,12 @@
 #include "platform/core/AnsiString.h"
 #include "platform/core/Exceptions.h"
 
+#include <algorithm>
+#include <array>
+
 namespace platform {
 
 namespace {
-
-[[noreturn]] void RaiseNotSupported(std::string_view kind, std::string_view name) {
-    throw EOleError(std::string(kind) + " '" + std::string(name) + "' not supported by automation object");
-}
 
 // The object a late-bound call goes to; the shared pointer keeps it alive for the whole call.
 DispatchPtr TargetOf(const Variant& target, std::string_view member) {
@@ -22,6 +21,19 @@ DispatchPtr TargetOf(const Variant& target, std::string_view member) {
 
 }  // namespace
 
+void RaiseMemberNotSupported(std::string_view kind, std::string_view name) {
+    throw EOleError(std::string(kind) + " '" + std::string(name) + "' not supported by automation object");
+}
+
+bool IsMember(std::string_view name, std::string_view member) {
+    // Member names are ASCII; a letter differs from its other case in bit 0x20 alone.
+    return name.size() == member.size() &&
+           std::equal(name.begin(), name.end(), member.begin(), [](char a, char b) {
+               const char lower = static_cast<char>(a | 0x20);
+               return a == b || (lower == (b | 0x20) && lower >= 'a' && lower <= 'z');
+           });
+}
+
 const AutomationObject::Member* AutomationObject::Find(std::string_view name) const {
     const auto found = members_.find(AnsiLowerCase(name));
     return found == members_.end() ? nullptr : &found->second;
@@ -31,19 +43,19 @@ Variant AutomationObject::Invoke(std::string_view name, std::span<Variant> args)
     const Member* member = Find(name);
     if (member && member->method) return member->method(args);
     if (member && member->getter) return member->getter(args);
-    RaiseNotSupported("Method", name);
+    RaiseMemberNotSupported("Method", name);
 }
 
 Variant AutomationObject::GetProperty(std::string_view name, std::span<Variant> index) {
     const Member* member = Find(name);
     if (member && member->getter) return member->getter(index);
     if (member && member->method) return member->method(index);
-    RaiseNotSupported("Property", name);
+    RaiseMemberNotSupported("Property", name);
 }
 
 void AutomationObject::PutProperty(std::string_view name, const Variant& value, std::span<Variant> index) {
     const Member* member = Find(name);
-    if (!member || !member->getter) RaiseNotSupported("Property", name);
+    if (!member || !member->getter) RaiseMemberNotSupported("Property", name);
     if (!member->setter) throw EOleError("Property '" + std::string(name) + "' is read-only");
     member->setter(value, index);
 }
@@ -62,20 +74,46 @@ Variant OleCall(const Variant& target, std::string_view method, std::vector<Vari
     return TargetOf(target, method)->Invoke(method, args);
 }
 
+namespace {
+
+// The arguments of a call as the callee may change them: copies, on the stack for the usual few
+// (a late-bound call is made for every cell an export writes).
+class ArgumentCopies {
+  public:
+    explicit ArgumentCopies(std::initializer_list<Variant> args) {
+        if (args.size() <= kOnStack) {
+            std::copy(args.begin(), args.end(), stack_.begin());
+            span_ = std::span<Variant>(stack_.data(), args.size());
+        } else {
+            heap_.assign(args.begin(), args.end());
+            span_ = heap_;
+        }
+    }
+    std::span<Variant> Span() { return span_; }
+
+  private:
+    static constexpr size_t kOnStack = 4;
+    std::array<Variant, kOnStack> stack_;
+    std::vector<Variant> heap_;
+    std::span<Variant> span_;
+};
+
+}  // namespace
+
 Variant OleCall(const Variant& target, std::string_view method, std::initializer_list<Variant> args) {
-    std::vector<Variant> copies(args);
-    return OleCall(target, method, copies);
+    ArgumentCopies copies(args);
+    return TargetOf(target, method)->Invoke(method, copies.Span());
 }
 
 Variant OleGet(const Variant& target, std::string_view property, std::initializer_list<Variant> index) {
-    std::vector<Variant> copies(index);
-    return TargetOf(target, property)->GetProperty(property, copies);
+    ArgumentCopies copies(index);
+    return TargetOf(target, property)->GetProperty(property, copies.Span());
 }
 
 void OleSet(const Variant& target, std::string_view property, const Variant& value,
             std::initializer_list<Variant> index) {
-    std::vector<Variant> copies(index);
-    TargetOf(target, property)->PutProperty(property, value, copies);
+    ArgumentCopies copies(index);
+    TargetOf(target, property)->PutProperty(property, value, copies.Span());
 }
 
 }  // namespace platform

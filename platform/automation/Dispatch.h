@@ -28,6 +28,12 @@ class Dispatch : public std::enable_shared_from_this<Dispatch> {
     virtual void PutProperty(std::string_view name, const Variant& value, std::span<Variant> index = {}) = 0;
 };
 
+/// What every automation object raises for a member it does not have: EOleError "Method 'Name' not
+/// supported by automation object" (`kind` "Method" or "Property").
+[[noreturn]] void RaiseMemberNotSupported(std::string_view kind, std::string_view name);
+/// Whether a member name given by a caller is `member`, ignoring case as late binding does.
+bool IsMember(std::string_view name, std::string_view member);
+
 /// A dispatch whose members are registered by name. As in a late-bound call, a method can be read as
 /// a property and a readable property can be invoked as a method, the arguments serving as index.
 /// Unknown members and writes to read-only properties raise EOleError.

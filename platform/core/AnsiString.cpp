@@ -1,6 +1,7 @@
 #include "platform/core/AnsiString.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 
@@ -18,15 +19,45 @@ char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Which bytes lead a pair and which complete one, as tables: loops over many texts look a byte up
+// instead of asking the code page. The tables of the code page asked last are kept.
+struct PairBytes {
+    std::array<bool, 256> lead{};
+    std::array<bool, 256> trail{};
+};
+
+const PairBytes& PairBytesOf(unsigned codePage) {
+    thread_local PairBytes bytes;
+    thread_local unsigned filledFor = 0;  // no code page is 0; IsLeadByte knows no pairs there either
+    if (filledFor != codePage) {
+        for (unsigned b = 0; b < 256; ++b) {
+            bytes.lead[b] = IsLeadByte(static_cast<unsigned char>(b), codePage);
+            bytes.trail[b] = IsTrailByte(static_cast<unsigned char>(b), codePage);
+        }
+        filledFor = codePage;
+    }
+    return bytes;
+}
+
+size_t PairLength(std::string_view s, size_t index0, const PairBytes& bytes) {
+    return index0 + 1 < s.size() && bytes.lead[Byte(s, index0)] && bytes.trail[Byte(s, index0 + 1)] ? 2 : 1;
+}
+
+// Lead bytes are never below 0x80, so ASCII bytes need no look-up.
 template <class Fold>
-std::string FoldSingleBytes(std::string_view s, Fold fold) {
-    const unsigned codePage = AnsiCodePage();
-    std::string result(s);
-    for (size_t i = 0; i < result.size();) {
-        const size_t length = CharLengthAt(result, i, codePage);
-        if (length == 1) result[i] = fold(result[i]);
+void FoldSingleBytesInPlace(std::string& s, Fold fold, unsigned codePage) {
+    const PairBytes& bytes = PairBytesOf(codePage);
+    for (size_t i = 0; i < s.size();) {
+        const size_t length = Byte(s, i) < 0x80 ? 1 : PairLength(s, i, bytes);
+        if (length == 1) s[i] = fold(s[i]);
         i += length;
     }
+}
+
+template <class Fold>
+std::string FoldSingleBytes(std::string_view s, Fold fold) {
+    std::string result(s);
+    FoldSingleBytesInPlace(result, fold, AnsiCodePage());
     return result;
 }
 
@@ -67,9 +98,7 @@ size_t TrailingBlanks(std::string_view s) {
 }  // namespace
 
 size_t CharLengthAt(std::string_view s, size_t index0, unsigned codePage) {
-    const bool pair = index0 + 1 < s.size() && IsLeadByte(Byte(s, index0), codePage) &&
-                      IsTrailByte(Byte(s, index0 + 1), codePage);
-    return pair ? 2 : 1;
+    return PairLength(s, index0, PairBytesOf(codePage));
 }
 
 ByteKind ByteTypeAt(std::string_view s, size_t index0, unsigned codePage) {
@@ -84,17 +113,25 @@ ByteKind ByteTypeAt(std::string_view s, size_t index0, unsigned codePage) {
     return IsLeadByte(Byte(s, index0), codePage) ? ByteKind::Lead : ByteKind::Single;
 }
 
-size_t AnsiPos(std::string_view sub, std::string_view s, size_t from1) {
+size_t AnsiPos(std::string_view sub, std::string_view s, size_t from1, unsigned codePage) {
     if (sub.empty() || from1 == 0) return 0;
-    const unsigned codePage = AnsiCodePage();
-    for (size_t i = 0; i + sub.size() <= s.size(); i += CharLengthAt(s, i, codePage)) {
-        if (i + 1 >= from1 && s.compare(i, sub.size(), sub) == 0) return i + 1;
+    // The byte search finds the candidates; the character walk, which only goes forward, tells those
+    // that start inside a double-byte character.
+    const PairBytes& bytes = PairBytesOf(codePage);
+    size_t boundary = 0;
+    for (size_t at = s.find(sub, from1 - 1); at != std::string_view::npos; at = s.find(sub, at + 1)) {
+        while (boundary < at) boundary += PairLength(s, boundary, bytes);
+        if (boundary == at) return at + 1;
     }
     return 0;
 }
 
 std::string AnsiUpperCase(std::string_view s) {
     return FoldSingleBytes(s, UpperAscii);
+}
+
+void AnsiUpperCaseInPlace(std::string& s, unsigned codePage) {
+    FoldSingleBytesInPlace(s, UpperAscii, codePage);
 }
 
 std::string AnsiLowerCase(std::string_view s) {

@@ -24,10 +24,13 @@ ByteKind ByteTypeAt(std::string_view s, size_t index0, unsigned codePage = AnsiC
 
 /// 1-based position of the first `sub` in `s` that starts at or after byte `from1` on a character
 /// boundary; 0 when there is none, when `sub` is empty or when `from1` is 0.
-size_t AnsiPos(std::string_view sub, std::string_view s, size_t from1 = 1);
+size_t AnsiPos(std::string_view sub, std::string_view s, size_t from1 = 1,
+               unsigned codePage = AnsiCodePage());
 
 /// ASCII letters changed, everything else (double-byte characters in full) kept.
 std::string AnsiUpperCase(std::string_view s);
+/// AnsiUpperCase of `s` in place, for texts of `codePage`: no allocation for loops over many texts.
+void AnsiUpperCaseInPlace(std::string& s, unsigned codePage);
 std::string AnsiLowerCase(std::string_view s);
 /// Compares ignoring the case of ASCII letters: negative, zero or positive.
 int CompareText(std::string_view a, std::string_view b);

@@ -3,6 +3,7 @@
 #include "platform/core/IconvConverter.h"
 #include "platform/core/UserDefinedArea.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
@@ -114,16 +115,65 @@ std::string ExtendedFromWide(IconvConverter& converter, const CodePageExtension&
     return bytes + FromWide(converter, text.substr(runStart), codePage);
 }
 
+// The code pages this system speaks keep ASCII as it is, so plain ASCII text needs no converter
+// (exported and printed cells are mostly codes and numbers).
+bool KeepsAscii(unsigned codePage) {
+    return codePage == kCodePageGb || codePage == kCodePageBig5 || codePage == kCodePageOem ||
+           codePage == kCodePageUtf8;
+}
+
+template <class Char>
+bool IsAscii(std::basic_string_view<Char> text) {
+    return std::all_of(text.begin(), text.end(), [](Char c) { return static_cast<uint32_t>(c) < 0x80; });
+}
+
 std::optional<std::u16string> ConvertToWide(unsigned codePage, std::string_view text,
                                             const CodePageExtension* extension) {
+    if (KeepsAscii(codePage) && IsAscii(text)) return std::u16string(text.begin(), text.end());
     IconvConverter* converter = IconvConverter::ToWide(codePage);
     if (!converter) return std::nullopt;
     return WideFromBytes(extension ? ExtendedToWideBytes(*converter, *extension, text, codePage)
                                    : ToWideBytes(*converter, text, codePage));
 }
 
+// UTF-16 to UTF-8 needs no table: an unpaired surrogate becomes '?', as for every code page.
+std::string EncodeUtf8(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() * 3);
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            const bool paired =
+                c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+            if (!paired) {
+                bytes += '?';
+                continue;
+            }
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        }
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | (c >> 6));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (c >> 12));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (c >> 18));
+            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return bytes;
+}
+
 std::optional<std::string> ConvertFromWide(unsigned codePage, std::u16string_view text,
                                            const CodePageExtension* extension) {
+    if (KeepsAscii(codePage) && IsAscii(text)) return std::string(text.begin(), text.end());
+    if (codePage == kCodePageUtf8) return EncodeUtf8(text);
     IconvConverter* converter = IconvConverter::FromWide(codePage);
     if (!converter) return std::nullopt;
     return extension ? ExtendedFromWide(*converter, *extension, text, codePage)

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -95,24 +96,6 @@ bool WriteInPlace(const std::string& path, std::string_view bytes) {
     return fd.valid() && WriteAll(fd.get(), bytes) && fd.close();
 }
 
-bool ReplaceAtomically(const std::string& path, std::string_view bytes) {
-    std::string temporaryName;
-    FileDescriptor fd(CreateTemporaryBeside(path, temporaryName));
-    if (!fd.valid()) return false;
-    struct stat existing {};
-    const bool kept =
-        ::stat(path.c_str(), &existing) != 0 || ::fchmod(fd.get(), existing.st_mode & 07777) == 0;
-    if (!kept || !WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close() ||
-        ::rename(temporaryName.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporaryName.c_str());
-        errno = error;
-        return false;
-    }
-    SyncFolderOf(path);
-    return true;
-}
-
 }  // namespace
 
 bool AppendLine(const std::string& path, std::string_view line) {
@@ -161,7 +144,59 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (!target) return false;
     struct stat info {};
     if (::stat(target->c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return WriteInPlace(*target, bytes);
-    return ReplaceAtomically(*target, bytes);
+    AtomicFile file(*target);
+    return file.Valid() && file.Write(bytes) && file.Commit();
+}
+
+AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
+    fd_ = CreateTemporaryBeside(path_, temporaryName_);
+    if (fd_ < 0) return;
+    struct stat existing {};
+    if (::stat(path_.c_str(), &existing) == 0 && ::fchmod(fd_, existing.st_mode & 07777) != 0) failed_ = true;
+}
+
+AtomicFile::~AtomicFile() {
+    if (fd_ < 0) return;
+    const int error = errno;
+    ::close(fd_);
+    ::unlink(temporaryName_.c_str());
+    errno = error;
+}
+
+bool AtomicFile::Write(std::string_view bytes) {
+    if (fd_ < 0 || failed_) return false;
+    if (!WriteAll(fd_, bytes)) failed_ = true;
+    return !failed_;
+}
+
+bool AtomicFile::Commit() {
+    if (fd_ < 0 || failed_) return false;
+    FileDescriptor fd(std::exchange(fd_, -1));
+    if (::fsync(fd.get()) != 0 || !fd.close() || ::rename(temporaryName_.c_str(), path_.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporaryName_.c_str());
+        errno = error;
+        return false;
+    }
+    SyncFolderOf(path_);
+    return true;
+}
+
+bool CopyFileAtomically(const std::string& from, const std::string& to) {
+    FileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!source.valid()) return false;
+    AtomicFile target(to);
+    if (!target.Valid()) return false;
+    char buffer[64 * 1024];
+    while (true) {
+        const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (got == 0) return target.Commit();
+        if (!target.Write(std::string_view(buffer, static_cast<size_t>(got)))) return false;
+    }
 }
 
 }  // namespace platform

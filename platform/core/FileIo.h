@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads, line appends and atomic replacement. None of these throws.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,5 +26,34 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxByte
 /// that is neither a regular file nor missing (a device, a FIFO) is written into as it is, never
 /// replaced. False on failure, with errno telling why.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+/// A file written piece by piece under a temporary name beside `path` and renamed over it by Commit,
+/// so that `path` never shows a half-written file: either what it held before or the whole new
+/// content. Without a successful Commit the temporary file is removed. A new file gets the usual
+/// permissions (0666 narrowed by the umask), a replaced one keeps its own.
+class AtomicFile {
+  public:
+    explicit AtomicFile(std::string path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    /// False when the temporary file could not be made (errno tells why).
+    bool Valid() const { return fd_ >= 0; }
+    const std::string& Path() const { return path_; }
+    /// False on a failed write; the file can then only be abandoned.
+    bool Write(std::string_view bytes);
+    /// Flushes the content to disk and renames it over `path`; false (errno set) when that fails.
+    bool Commit();
+
+  private:
+    std::string path_;
+    std::string temporaryName_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
+/// Copies the file `from` over `to` through an AtomicFile; false (errno set) on failure.
+bool CopyFileAtomically(const std::string& from, const std::string& to);
 
 }  // namespace platform

@@ -163,6 +163,10 @@ class Variant {
     DispatchPtr AsDispatch() const;
     /// As AsString, but Empty and Null give "".
     std::string ToStr() const;
+    /// The ANSI or wide text held, without a copy (valid while the variant lives and keeps it);
+    /// empty for a variant of another type.
+    std::string_view AnsiTextView() const;
+    std::u16string_view WideTextView() const;
     /// The value converted to another scalar type (an array only to its own type).
     Variant AsType(VarType type) const;
 

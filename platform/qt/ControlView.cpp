@@ -4,6 +4,7 @@
 #include "platform/vcl/Control.h"
 #include "platform/vcl/Font.h"
 
+#include <QAbstractScrollArea>
 #include <QHash>
 
 namespace platform {
@@ -58,6 +59,15 @@ void ControlView::Sync() {
         palette.setColor(QPalette::Button, back);
     }
     if (widget_->palette() != palette) widget_->setPalette(palette);
+    // The model hears of the mouse moving only where it listens.
+    const bool tracking = static_cast<bool>(control.OnMouseMove);
+    if (widget_->hasMouseTracking() != tracking) {
+        widget_->setMouseTracking(tracking);
+        for (auto* area : widget_->findChildren<QAbstractScrollArea*>(Qt::FindDirectChildrenOnly))
+            area->viewport()->setMouseTracking(tracking);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget_))
+            area->viewport()->setMouseTracking(tracking);
+    }
     SyncContent();
     if (widget_->isVisibleTo(widget_->parentWidget()) != control.Visible())
         widget_->setVisible(control.Visible());

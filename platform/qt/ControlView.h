@@ -34,6 +34,8 @@ class ControlView {
     /// Whether the model takes the mouse on this widget (as clicks at a point); families whose widget
     /// handles the mouse itself (tab bars, drop-down lists) answer false.
     virtual bool ModelTakesMouse(const QWidget* target) const { return true; }
+    /// Whether the model hears where the mouse moves over this control (grids: links and hints).
+    virtual bool TracksMouse() const { return false; }
     /// Where a point of `target` (this widget or a child of it) lies in the control's client area.
     virtual QPoint ModelPoint(const QWidget* target, QPoint at) const;
     /// After the model took a click at a point of `target`: what only the widget can work out (the

@@ -44,6 +44,25 @@ QIcon DropDownArrow() {
 
 }  // namespace
 
+void ShowEditorText(QLineEdit& editor, std::string_view text, int32_t selStart, int32_t selLength,
+                    const TFont* font) {
+    const QString shown = DecodeText(text, font);
+    if (editor.text() != shown) editor.setText(shown);
+    // The model counts bytes; the widget characters.
+    const auto characters = [text, font](int32_t bytes) {
+        return static_cast<int>(DecodeText(text.substr(0, static_cast<size_t>(bytes)), font).size());
+    };
+    const int start = characters(selStart);
+    const int end = characters(selStart + selLength);
+    if (end > start)
+        editor.setSelection(start, end - start);
+    else
+        editor.setCursorPosition(start);
+    editor.show();
+    editor.raise();
+    editor.setFocus();
+}
+
 EditView::EditView(TControl& control, QWidget* parent) : ControlView(control, new QLineEdit(parent)) {}
 
 void EditView::Clicked(const QWidget*, QPoint at) {

@@ -5,11 +5,21 @@
 
 #include "platform/qt/ControlView.h"
 
+#include <cstdint>
+#include <string_view>
+
 class QAction;
+class QLineEdit;
 
 namespace platform {
 
 class TControl;
+class TFont;
+
+/// Shows an in-place editor's text (ANSI, decoded with `font`'s code page) and the model's selection
+/// (bytes from `selStart`; the caret where it is empty) in a line edit, which then takes the focus.
+void ShowEditorText(QLineEdit& editor, std::string_view text, int32_t selStart, int32_t selLength,
+                    const TFont* font);
 
 class EditView : public ControlView {
   public:

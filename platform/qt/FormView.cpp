@@ -60,6 +60,8 @@ Qt::WindowFlags FlagsOf(TFormBorderStyle style) {
     }
 }
 
+int closeHolds = 0;
+
 TWindowState WindowStateOf(Qt::WindowStates states) {
     if (states & Qt::WindowMinimized) return wsMinimized;
     if (states & Qt::WindowMaximized) return wsMaximized;
@@ -82,6 +84,7 @@ class FormView::FormWindow : public QWidget {
     // The model decides whether the form closes (OnCloseQuery); if it does, the backend drops this view.
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
+        if (closeHolds > 0) return;
         GuardedCall([this] { form_.Close(); });
     }
     void resizeEvent(QResizeEvent* event) override {
@@ -115,6 +118,14 @@ class FormView::FormWindow : public QWidget {
   private:
     TCustomForm& form_;
 };
+
+FormView::CloseHold::CloseHold() {
+    ++closeHolds;
+}
+
+FormView::CloseHold::~CloseHold() {
+    --closeHolds;
+}
 
 FormView::FormView(TCustomForm& form, bool modal)
     : form_(form), window_(new FormWindow(form)), menuBar_(new QMenuBar(window_)) {

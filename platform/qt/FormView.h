@@ -26,6 +26,16 @@ class FormView {
     FormView(const FormView&) = delete;
     FormView& operator=(const FormView&) = delete;
 
+    /// While one lives, the close buttons of the windows do nothing: the program is busy painting
+    /// between steps of its work and must not lose a form under it.
+    class CloseHold {
+      public:
+        CloseHold();
+        ~CloseHold();
+        CloseHold(const CloseHold&) = delete;
+        CloseHold& operator=(const CloseHold&) = delete;
+    };
+
     QWidget* Window() const { return window_; }
     QMenuBar* MenuBar() const { return menuBar_; }
     /// The view of a control of the form; nullptr when it has none (yet).

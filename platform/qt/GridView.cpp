@@ -3,14 +3,20 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/DataSet.h"
 #include "platform/qt/CanvasReplay.h"
+#include "platform/qt/EditViews.h"
 #include "platform/qt/GuardedCall.h"
 #include "platform/qt/QtLook.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/DBGrid.h"
+#include "platform/vcl/StringAlignGrid.h"
+#include "platform/vcl/Strings.h"
 
 #include <QAbstractScrollArea>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -62,6 +68,7 @@ class GridView::Surface : public QAbstractScrollArea {
     explicit Surface(QWidget* parent) : QAbstractScrollArea(parent) {
         setFrameShape(QFrame::NoFrame);
         viewport()->setBackgroundRole(QPalette::Window);
+        viewport()->setMouseTracking(true);
     }
 
     void SetPicture(const std::vector<CanvasOperation>& picture, const QRect& cells, const QColor& lines) {
@@ -95,7 +102,16 @@ class GridView::Surface : public QAbstractScrollArea {
 };
 
 GridView::GridView(TControl& control, QWidget* parent)
-    : ControlView(control, new Surface(parent)), surface_(static_cast<Surface&>(*Widget())) {
+    : ControlView(control, new Surface(parent)),
+      surface_(static_cast<Surface&>(*Widget())),
+      editor_(new QLineEdit(surface_.viewport())),
+      dropDown_(new QToolButton(surface_.viewport())) {
+    editor_->hide();
+    editor_->setFrame(false);
+    dropDown_->hide();
+    dropDown_->setArrowType(Qt::DownArrow);
+    dropDown_->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(dropDown_, &QToolButton::clicked, dropDown_, [this] { DropDown(); });
     // `actionTriggered` comes from the user only, never from setting the range or value.
     QObject::connect(surface_.verticalScrollBar(), &QScrollBar::actionTriggered, &surface_,
                      [this](int action) { VerticalAction(action); });
@@ -108,13 +124,81 @@ GridView::~GridView() {
     surface_.wheeled = nullptr;
 }
 
+QPoint GridView::ModelPoint(const QWidget* target, QPoint at) const {
+    // The editor lies over its cell: a click in it is a click on the cell.
+    return target->mapTo(&surface_, at);
+}
+
 bool GridView::ModelTakesMouse(const QWidget* target) const {
-    return target == surface_.viewport() || target == &surface_;
+    return target == surface_.viewport() || target == &surface_ || target == editor_;
 }
 
 void GridView::SyncContent() {
     SyncScrollBars();
     RepaintModel();
+    // The cursor and the hint follow the mouse through the model (a link under Ctrl, a record's hint).
+    const TControl& grid = Control();
+    const Qt::CursorShape shape = CursorShapeOf(grid.Cursor());
+    if (surface_.viewport()->cursor().shape() != shape) surface_.viewport()->setCursor(shape);
+    const QString hint = grid.ShowHint() ? Text(grid.Hint().substr(0, grid.Hint().find('|'))) : QString();
+    if (surface_.viewport()->toolTip() != hint) surface_.viewport()->setToolTip(hint);
+    SyncEditor();
+}
+
+void GridView::SyncEditor() {
+    TCustomGrid& grid = GridOf(Control());
+    const TRect cell = grid.CellRect(grid.Col(), grid.Row());
+    auto* alignGrid = dynamic_cast<TStringAlignGrid*>(&grid);
+    // A check-box cell has no editor: the model toggles it and paints its box.
+    const bool checkBox = alignGrid && alignGrid->CheckBoxOf(grid.Col(), grid.Row());
+    if (!grid.EditorMode() || !grid.Focused() || checkBox || cell.Width() <= 0 || cell.Height() <= 0) {
+        editor_->hide();
+        dropDown_->hide();
+        return;
+    }
+    const bool pickList = alignGrid && alignGrid->PickListOf(grid.Col(), grid.Row());
+    const int button = pickList ? std::min(cell.Height(), 18) : 0;
+    editor_->setGeometry(cell.Left, cell.Top, cell.Width() - button, cell.Height());
+    const TFont& font = alignGrid ? alignGrid->FontOf(grid.Col(), grid.Row()) : *grid.Font();
+    editor_->setFont(ToQFont(font));
+    QPalette palette = editor_->palette();
+    const QColor back = ToQColor(alignGrid ? alignGrid->ColorOf(grid.Col(), grid.Row()) : grid.Color());
+    if (back.isValid()) palette.setColor(QPalette::Base, back);
+    editor_->setPalette(palette);
+    editor_->setAlignment(alignGrid ? AlignmentOf(alignGrid->AlignmentOf(grid.Col(), grid.Row()))
+                                    : Qt::AlignLeft | Qt::AlignVCenter);
+    ShowEditorText(*editor_, grid.EditText(), grid.EditSelStart(), grid.EditSelLength(), &font);
+    dropDown_->setVisible(pickList);
+    if (pickList) dropDown_->setGeometry(cell.Right - button, cell.Top, button, cell.Height());
+}
+
+void GridView::DropDown() {
+    if (!ControlAlive()) return;
+    auto* grid = dynamic_cast<TStringAlignGrid*>(&GridOf(Control()));
+    const TStrings* lines = grid ? grid->PickListOf(grid->Col(), grid->Row()) : nullptr;
+    if (!lines) return;
+    auto* list = new QMenu(Widget());
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->setMinimumWidth(editor_->width() + dropDown_->width());
+    const TFont& font = grid->FontOf(grid->Col(), grid->Row());
+    list->setFont(ToQFont(font));
+    const QString current = editor_->text();
+    for (int i = 0; i < lines->Count(); ++i) {
+        const std::string line = (*lines)[i];
+        // A line "shown text<Tab>value" shows its text.
+        QAction* item = list->addAction(DecodeText(line.substr(0, line.find('\t')), &font));
+        item->setCheckable(true);
+        item->setChecked(item->text() == current);
+        QObject::connect(item, &QAction::triggered, Widget(), [this, i] {
+            if (!ControlAlive()) return;
+            GuardedCall([this, i] {
+                if (auto* target = dynamic_cast<TStringAlignGrid*>(&GridOf(Control())))
+                    target->PickListSelect(i);
+            });
+            if (ControlAlive()) Sync();
+        });
+    }
+    list->popup(editor_->mapToGlobal(QPoint(0, editor_->height())));
 }
 
 void GridView::RepaintModel() {

@@ -9,6 +9,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/UserInput.h"
 
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -48,6 +49,8 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
             return Mouse(watched, event);
+        case QEvent::MouseMove:
+            return MouseMove(watched, event);
         default:
             return false;
     }
@@ -99,17 +102,64 @@ bool InputFilter::Mouse(QObject* watched, QEvent* event) {
     const TPoint point{at.x(), at.y()};
     const auto alive = control.Alive();
     const QPointer<const QWidget> target(widget);
+    if (event->type() == QEvent::MouseButtonPress) {
+        drag_ = {};
+        if (mouse.button() == Qt::LeftButton && control.DragMode() == dmAutomatic)
+            drag_ = {target, alive, at, mouse.globalPosition().toPoint()};
+    } else if (event->type() == QEvent::MouseButtonRelease && Drop(event)) {
+        changed_();
+        return true;
+    }
     bool clicked = false;
     GuardedCall([&] {
         if (event->type() == QEvent::MouseButtonRelease)
             clicked =
-                ClickControlAt(control, point, ButtonOf(mouse.button())) && mouse.button() == Qt::LeftButton;
+                ClickControlAt(control, point, ButtonOf(mouse.button()), ShiftStateOf(mouse.modifiers())) &&
+                mouse.button() == Qt::LeftButton;
         else if (event->type() == QEvent::MouseButtonDblClick)
             DoubleClickControlAt(control, point);
     });
     // The click may have freed the control, and its view with it.
     if (clicked && *alive && target && ControlView::Find(target) == view) view->Clicked(target, local);
     changed_();
+    return true;
+}
+
+bool InputFilter::MouseMove(QObject* watched, QEvent* event) {
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    ControlView* view = widget ? ControlView::Find(widget) : nullptr;
+    if (!view || !view->ControlAlive() || !view->ModelTakesMouse(widget)) return false;
+    const auto& mouse = static_cast<const QMouseEvent&>(*event);
+    // A drag under way shows where it goes; the model hears of it when the button is let go.
+    if (drag_.widget && (mouse.buttons() & Qt::LeftButton)) return false;
+    TControl& control = view->Control();
+    // A control with a handler of its own hears the mouse while no button is held; one that follows
+    // the mouse itself (a grid's links and hints) hears it always, with the keys held.
+    if (!view->TracksMouse() && (!control.OnMouseMove || mouse.buttons() != Qt::NoButton)) return false;
+    const QPoint at = view->ModelPoint(widget, mouse.position().toPoint());
+    const TShiftState shift = ShiftStateOf(mouse.modifiers());
+    GuardedCall([&] { MoveMouseOver(control, {at.x(), at.y()}, shift); });
+    changed_();
+    return false;
+}
+
+bool InputFilter::Drop(QEvent* event) {
+    const PendingDrag drag = drag_;
+    drag_ = {};
+    const auto& mouse = static_cast<const QMouseEvent&>(*event);
+    const QPoint global = mouse.globalPosition().toPoint();
+    if (!drag.widget || !drag.alive || !*drag.alive ||
+        (global - drag.globalPoint).manhattanLength() < QApplication::startDragDistance())
+        return false;
+    ControlView* source = ControlView::Find(drag.widget);
+    const QWidget* under = QApplication::widgetAt(global);
+    ControlView* target = under ? ControlView::Find(under) : nullptr;
+    if (!source || !target || !target->ControlAlive() || !target->ModelTakesMouse(under)) return true;
+    const QPoint at = target->ModelPoint(under, under->mapFromGlobal(global));
+    GuardedCall([&] {
+        DragControl(source->Control(), {drag.modelPoint.x(), drag.modelPoint.y()}, target->Control(),
+                    {at.x(), at.y()});
+    });
     return true;
 }
 

@@ -1,14 +1,18 @@
 #include "platform/qt/ItemViews.h"
 
+#include "platform/qt/EditViews.h"
 #include "platform/qt/GuardedCall.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtLook.h"
+#include "platform/vcl/ImageList.h"
 #include "platform/vcl/ListView.h"
 #include "platform/vcl/ScopedFlag.h"
 #include "platform/vcl/Strings.h"
 #include "platform/vcl/TreeView.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -19,8 +23,6 @@
 namespace platform {
 namespace {
 
-// The model's rows in a list view: 17 pixels high below a header as high.
-constexpr int kModelRowHeight = 17;
 // Which image an item shows: its index in which list, to set icons only when that changes.
 constexpr int kImageIndexRole = Qt::UserRole;
 constexpr int kImageListRole = Qt::UserRole + 1;
@@ -65,47 +67,75 @@ void AddNodes(QTreeWidgetItem& parent, const TTreeNode& first,
 }  // namespace
 
 ListViewView::ListViewView(TControl& control, QWidget* parent)
-    : ControlView(control, MakeTreeWidget(parent)) {
-    QTreeWidget& tree = TreeWidget(Widget());
-    tree.setRootIsDecorated(false);
-    tree.setItemsExpandable(false);
-    // The model selects; the widget must be able to show any selection it makes.
-    tree.setSelectionMode(QAbstractItemView::MultiSelection);
+    : ControlView(control, new QWidget(parent)),
+      report_(MakeTreeWidget(Widget())),
+      list_(new QListWidget(Widget())),
+      editor_(new QLineEdit(Widget())) {
+    report_->setRootIsDecorated(false);
+    report_->setItemsExpandable(false);
+    // The model selects; the widgets must be able to show any selection it makes.
+    report_->setSelectionMode(QAbstractItemView::MultiSelection);
+    list_->setSelectionMode(QAbstractItemView::MultiSelection);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setMovement(QListView::Static);
+    editor_->hide();
     // `sectionResized` also comes from Sync, which sets the widths the model already has.
-    QObject::connect(tree.header(), &QHeaderView::sectionResized, &tree, [this](int index, int, int width) {
-        auto& model = static_cast<TCustomListView&>(Control());
-        if (!ControlAlive() || index >= model.Columns()->Count()) return;
-        if (model.Column(index)->Width() != width) GuardedCall([&] { model.Column(index)->SetWidth(width); });
-    });
+    QObject::connect(report_->header(), &QHeaderView::sectionResized, report_,
+                     [this](int index, int, int width) {
+                         auto& model = static_cast<TCustomListView&>(Control());
+                         if (!ControlAlive() || index >= model.Columns()->Count()) return;
+                         if (model.Column(index)->Width() != width)
+                             GuardedCall([&] { model.Column(index)->SetWidth(width); });
+                     });
 }
 
 bool ListViewView::ModelTakesMouse(const QWidget* target) const {
-    const QTreeWidget& tree = TreeWidget(Widget());
-    return target == tree.viewport();
+    return target == report_->viewport() || target == list_->viewport();
 }
 
 QPoint ListViewView::ModelPoint(const QWidget* target, QPoint at) const {
-    const QTreeWidget& tree = TreeWidget(Widget());
-    const QPoint inRows = tree.viewport()->mapFrom(target, at);
-    QTreeWidgetItem* item = tree.itemAt(inRows);
-    const int row = item ? tree.indexOfTopLevelItem(item) : tree.topLevelItemCount();
-    const int x = std::clamp(inRows.x(), 0, std::max(Control().ClientWidth() - 1, 0));
-    return QPoint(x, kModelRowHeight * (row + 1) + kModelRowHeight / 2);
+    const auto& model = static_cast<const TCustomListView&>(Control());
+    int index = -1;
+    if (target == report_->viewport() || report_->isAncestorOf(target)) {
+        const QPoint inRows = report_->viewport()->mapFrom(target, at);
+        if (QTreeWidgetItem* item = report_->itemAt(inRows)) index = report_->indexOfTopLevelItem(item);
+    } else {
+        const QPoint inItems = list_->viewport()->mapFrom(target, at);
+        if (QListWidgetItem* item = list_->itemAt(inItems)) index = list_->row(item);
+    }
+    if (index < 0) {
+        // Beside the items: a point of the model's client area no item covers.
+        const int32_t width = std::max(Control().ClientWidth() - 1, 0);
+        const int32_t height = std::max(Control().ClientHeight() - 1, 0);
+        return QPoint(width, height);
+    }
+    const TRect rect = model.ItemRect(index);
+    return QPoint(rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2);
 }
 
 void ListViewView::SyncContent() {
-    SyncColumns();
-    SyncItems();
+    const auto& model = static_cast<const TCustomListView&>(Control());
+    const bool report = model.ViewStyle() == vsReport;
+    const QRect area(QPoint(0, 0), Widget()->size());
+    if (report_->geometry() != area) report_->setGeometry(area);
+    if (list_->geometry() != area) list_->setGeometry(area);
+    report_->setVisible(report);
+    list_->setVisible(!report);
+    if (report) {
+        SyncColumns();
+        SyncReportItems();
+    } else {
+        SyncListItems();
+    }
+    SyncEditor();
 }
 
 void ListViewView::SyncColumns() {
-    QTreeWidget& tree = TreeWidget(Widget());
+    QTreeWidget& tree = *report_;
     const auto& model = static_cast<const TCustomListView&>(Control());
-    const bool report = model.ViewStyle() == vsReport;
-    tree.setHeaderHidden(!report);
-    const int columns = report ? std::max(model.Columns()->Count(), 1) : 1;
+    tree.setHeaderHidden(false);
+    const int columns = std::max(model.Columns()->Count(), 1);
     if (tree.columnCount() != columns) tree.setColumnCount(columns);
-    if (!report) return;
     for (int i = 0; i < model.Columns()->Count(); ++i) {
         const TListColumn& column = *model.Column(i);
         const QString caption = Text(column.Caption());
@@ -115,8 +145,8 @@ void ListViewView::SyncColumns() {
     }
 }
 
-void ListViewView::SyncItems() {
-    QTreeWidget& tree = TreeWidget(Widget());
+void ListViewView::SyncReportItems() {
+    QTreeWidget& tree = *report_;
     const auto& model = static_cast<const TCustomListView&>(Control());
     const TListItems& items = *model.Items();
     const int columns = tree.columnCount();
@@ -137,12 +167,11 @@ void ListViewView::SyncItems() {
         tree.clear();
         for (const QStringList& row : rows) tree.addTopLevelItem(new QTreeWidgetItem(row));
     }
-    const TCustomImageList* images = model.ViewStyle() == vsIcon ? model.LargeImages() : model.SmallImages();
     for (int i = 0; i < items.Count(); ++i) {
         const TListItem& item = *items.Item(i);
         QTreeWidgetItem& shown = *tree.topLevelItem(i);
-        SetImage(shown, images, item.ImageIndex());
-        for (int column = 1; column < columns && column - 1 < model.Columns()->Count(); ++column)
+        SetImage(shown, model.SmallImages(), item.ImageIndex());
+        for (int column = 0; column < columns && column < model.Columns()->Count(); ++column)
             shown.setTextAlignment(column, AlignmentOf(model.Column(column)->Alignment()));
         if (model.Checkboxes())
             shown.setCheckState(0, item.Checked() ? Qt::Checked : Qt::Unchecked);
@@ -157,6 +186,71 @@ void ListViewView::SyncItems() {
                                                QItemSelectionModel::NoUpdate);
         tree.scrollToItem(currentItem);
     }
+}
+
+void ListViewView::SyncListItems() {
+    QListWidget& list = *list_;
+    const auto& model = static_cast<const TCustomListView&>(Control());
+    const TViewStyle style = model.ViewStyle();
+    // Large icons above their captions in rows; small icons beside them in rows; a list in columns.
+    const QListView::ViewMode mode = style == vsIcon ? QListView::IconMode : QListView::ListMode;
+    if (list.viewMode() != mode) list.setViewMode(mode);
+    const QListView::Flow flow = style == vsList ? QListView::TopToBottom : QListView::LeftToRight;
+    if (list.flow() != flow) list.setFlow(flow);
+    list.setWrapping(true);
+    const TCustomImageList* images = style == vsIcon ? model.LargeImages() : model.SmallImages();
+    const QSize iconSize = images ? QSize(images->Width(), images->Height()) : QSize(16, 16);
+    if (list.iconSize() != iconSize) list.setIconSize(iconSize);
+    const QSize grid = style == vsIcon ? QSize(76, 64) : QSize();
+    if (list.gridSize() != grid) list.setGridSize(grid);
+
+    const TListItems& items = *model.Items();
+    bool same = list.count() == items.Count();
+    for (int i = 0; same && i < items.Count(); ++i)
+        same = list.item(i)->text() == Text(items.Item(i)->Caption());
+    if (!same) {
+        list.clear();
+        for (int i = 0; i < items.Count(); ++i) list.addItem(Text(items.Item(i)->Caption()));
+    }
+    for (int i = 0; i < items.Count(); ++i) {
+        const TListItem& item = *items.Item(i);
+        QListWidgetItem& shown = *list.item(i);
+        const QVariant key = QVariant::fromValue(
+            QStringLiteral("%1:%2").arg(reinterpret_cast<quintptr>(images)).arg(item.ImageIndex()));
+        if (shown.data(kImageListRole) != key) {
+            shown.setData(kImageListRole, key);
+            shown.setIcon(ImageListIcon(images, item.ImageIndex()));
+        }
+        shown.setTextAlignment(style == vsIcon ? Qt::AlignHCenter | Qt::AlignTop
+                                               : Qt::AlignLeft | Qt::AlignVCenter);
+        if (shown.isSelected() != item.Selected()) shown.setSelected(item.Selected());
+    }
+    const int current = model.ItemIndex();
+    if (current >= 0 && list.currentRow() != current) {
+        list.setCurrentRow(current, QItemSelectionModel::NoUpdate);
+        list.scrollToItem(list.item(current));
+    }
+}
+
+void ListViewView::SyncEditor() {
+    const auto& model = static_cast<const TCustomListView&>(Control());
+    const int index = model.IsEditing() ? model.Items()->IndexOf(model.EditingItem()) : -1;
+    QRect at;
+    if (index >= 0 && model.ViewStyle() == vsReport && index < report_->topLevelItemCount())
+        at = report_->visualItemRect(report_->topLevelItem(index)).translated(report_->viewport()->pos());
+    else if (index >= 0 && model.ViewStyle() != vsReport && index < list_->count())
+        at = list_->visualItemRect(list_->item(index)).translated(list_->viewport()->pos());
+    if (!at.isValid()) {
+        editor_->hide();
+        return;
+    }
+    // The caption's part of the item, at least wide enough to type in.
+    if (model.ViewStyle() == vsIcon) at.setTop(at.bottom() - editor_->sizeHint().height());
+    at.setHeight(std::max(at.height(), editor_->sizeHint().height()));
+    at.setWidth(std::max(at.width(), 80));
+    editor_->setGeometry(at);
+    editor_->setFont(Widget()->font());
+    ShowEditorText(*editor_, model.EditText(), model.EditSelStart(), model.EditSelLength(), model.Font());
 }
 
 TreeViewView::TreeViewView(TControl& control, QWidget* parent)

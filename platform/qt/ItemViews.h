@@ -1,11 +1,17 @@
 #pragma once
 // List views and tree views as Qt item views: items, columns, images and the selection, all the
-// model's. A list view's clicks go to the model at the row the model expects for the item under the
-// mouse (the widget's rows need not be as high as the model's); a tree view handles the mouse itself
-// and hands the node the user picked or opened to the model, which may veto the pick.
+// model's. A list view shows its report style as a tree widget with a header and its icon, small-icon
+// and list styles as a list widget laid out that way; its clicks go to the model at the middle of the
+// model's place for the item under the mouse (the widget lays items out in its own sizes), and while
+// the model edits a caption in place a line edit over the item shows the edited text. A tree view
+// handles the mouse itself and hands the node the user picked or opened to the model, which may veto
+// the pick.
 
 #include "platform/qt/ControlView.h"
 
+class QLineEdit;
+class QListWidget;
+class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace platform {
@@ -25,7 +31,13 @@ class ListViewView : public ControlView {
 
   private:
     void SyncColumns();
-    void SyncItems();
+    void SyncReportItems();
+    void SyncListItems();
+    void SyncEditor();
+
+    QTreeWidget* report_;
+    QListWidget* list_;
+    QLineEdit* editor_;
 };
 
 class TreeViewView : public ControlView {

@@ -1,6 +1,7 @@
 #include "platform/qt/MenuBarView.h"
 #include "platform/qt/GuardedCall.h"
 
+#include "platform/qt/OwnerDrawnMenuItem.h"
 #include "platform/qt/QtLook.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ScreenText.h"
@@ -46,7 +47,7 @@ void AddItem(QMenu& menu, TMenuItem& item, const TFont* font) {
         FillItems(*sub, item, font);
         return;
     }
-    QAction* action = menu.addAction(text);
+    QAction* action = item.DrawsItself() ? AddOwnerDrawnItem(menu, item, font) : menu.addAction(text);
     action->setEnabled(item.Enabled());
     action->setCheckable(item.Checked() || item.RadioItem());
     action->setChecked(item.Checked());

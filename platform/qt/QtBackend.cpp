@@ -8,7 +8,9 @@
 #include "platform/qt/QtBackend_p.h"
 #include "platform/qt/QtLook.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Control.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/HintWindow.h"
 #include "platform/vcl/Menus.h"
 
 #include <QApplication>
@@ -27,29 +29,6 @@ namespace {
 
 // Changes the model does not announce (menu items, hints) show at the latest after this long.
 constexpr int kSweepMilliseconds = 200;
-
-Qt::CursorShape ShapeOf(TCursor cursor) {
-    switch (cursor) {
-        case crHourGlass:
-        case crSQLWait:
-            return Qt::WaitCursor;
-        case crAppStart:
-            return Qt::BusyCursor;
-        case crIBeam:
-            return Qt::IBeamCursor;
-        case crCross:
-            return Qt::CrossCursor;
-        case crHandPoint:
-            return Qt::PointingHandCursor;
-        case crNo:
-        case crNoDrop:
-            return Qt::ForbiddenCursor;
-        case crHelp:
-            return Qt::WhatsThisCursor;
-        default:
-            return Qt::ArrowCursor;
-    }
-}
 
 QString SystemText(const std::string& ansi) {
     return QString::fromStdU16String(AnsiToWide(ansi));
@@ -72,6 +51,7 @@ QtBackend::QtBackend() : input_([this] { ScheduleSync(); }) {
 
 QtBackend::~QtBackend() {
     QApplication::instance()->removeEventFilter(&input_);
+    hints_.clear();
     forms_.clear();
 }
 
@@ -105,6 +85,8 @@ void QtBackend::SchedulePump() {
 
 void QtBackend::Pump() {
     pumpPending_ = false;
+    // The sweep comes back; the program's messages are not delivered in the middle of its work.
+    if (updating_ > 0) return;
     ++pumping_;
     // Processing the messages ends with ProcessEvents, which syncs the views.
     GuardedCall([] { Application().ProcessMessages(); });
@@ -141,11 +123,52 @@ void QtBackend::ProcessEvents() {
     if (pumping_ == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void QtBackend::Update(TControl& control) {
+    const TCustomForm* form = GetParentForm(&control);
+    FormView* view = form ? ViewOf(*form) : nullptr;
+    // Asked while views sync (a painting handler), the sync that runs paints it anyway.
+    if (!view || syncing_ > 0 || updating_ > 0) {
+        ScheduleSync();
+        return;
+    }
+    ++updating_;
+    const struct Done {
+        int& updating;
+        ~Done() { --updating; }
+    } done{updating_};
+    view->Sync();
+    const FormView::CloseHold hold;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (const FormView* still = ViewOf(*form)) still->Window()->repaint();
+}
+
 void QtBackend::Popup(TPopupMenu& menu, TPoint position) {
     QMenu shown;
     FillMenu(shown, menu);
     shown.exec(QPoint(position.X, position.Y));
     ScheduleSync();
+}
+
+void QtBackend::HintWindowChanged(THintWindow& hint) {
+    if (!hint.Active()) {
+        hints_.erase(&hint);
+        return;
+    }
+    std::unique_ptr<QLabel>& label = hints_[&hint];
+    if (!label) {
+        label = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setAutoFillBackground(true);
+        label->setMargin(1);
+    }
+    label->setFont(ToQFont(*hint.Font()));
+    label->setText(DecodeText(hint.Caption(), hint.Font()));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, ToQColor(hint.Color()));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    label->setGeometry(hint.Left(), hint.Top(), hint.Width(), hint.Height());
+    label->show();
 }
 
 TModalResult QtBackend::ShowMessageDialog(const MessageDialog& dialog) {
@@ -157,9 +180,9 @@ void QtBackend::SetCursor(TCursor cursor) {
     if (cursor == crDefault) {
         while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     } else if (QGuiApplication::overrideCursor()) {
-        QGuiApplication::changeOverrideCursor(ShapeOf(cursor));
+        QGuiApplication::changeOverrideCursor(CursorShapeOf(cursor));
     } else {
-        QGuiApplication::setOverrideCursor(ShapeOf(cursor));
+        QGuiApplication::setOverrideCursor(CursorShapeOf(cursor));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/qt/InputFilter.h"
 #include "platform/vcl/UiBackend.h"
 
+#include <QLabel>
 #include <QObject>
 #include <QTimer>
 
@@ -30,8 +31,12 @@ class QtBackend : public UiBackend {
     void ProcessEvents() override;
     void MessagePosted() override;
     void Invalidate(TControl& control) override { ScheduleSync(); }
-    void Update(TControl& control) override { ScheduleSync(); }
+    /// Paints the control's window now, while the program keeps the UI thread busy (a progress
+    /// window between records): the view syncs, the window system may show it, and it paints. Input
+    /// and posted messages wait, so no handler of the program runs meanwhile.
+    void Update(TControl& control) override;
     void Popup(TPopupMenu& menu, TPoint position) override;
+    void HintWindowChanged(THintWindow& hint) override;
     TModalResult ShowMessageDialog(const MessageDialog& dialog) override;
     void SetCursor(TCursor cursor) override;
     void Beep() override;
@@ -49,6 +54,8 @@ class QtBackend : public UiBackend {
     void SchedulePump();
 
     std::map<const TCustomForm*, std::unique_ptr<FormView>> forms_;
+    /// The windows of the hint windows that show.
+    std::map<const THintWindow*, std::unique_ptr<QLabel>> hints_;
     /// Views of forms hidden during a sync, freed when it is over.
     std::vector<std::unique_ptr<FormView>> retired_;
     /// Syncs running: a handler's dialog may run one inside another.
@@ -62,6 +69,8 @@ class QtBackend : public UiBackend {
     bool pumpPending_ = false;
     /// Pumps running: one may run inside another's modal loop.
     int pumping_ = 0;
+    /// Inside Update: posted messages wait for the next pump.
+    int updating_ = 0;
 };
 
 }  // namespace platform

@@ -70,4 +70,27 @@ Qt::Alignment AlignmentOf(TAlignment alignment) {
     }
 }
 
+Qt::CursorShape CursorShapeOf(TCursor cursor) {
+    switch (cursor) {
+        case crHourGlass:
+        case crSQLWait:
+            return Qt::WaitCursor;
+        case crAppStart:
+            return Qt::BusyCursor;
+        case crIBeam:
+            return Qt::IBeamCursor;
+        case crCross:
+            return Qt::CrossCursor;
+        case crHandPoint:
+            return Qt::PointingHandCursor;
+        case crNo:
+        case crNoDrop:
+            return Qt::ForbiddenCursor;
+        case crHelp:
+            return Qt::WhatsThisCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/ControlTypes.h"
+#include "platform/vcl/Cursors.h"
 
 #include <QColor>
 #include <QFont>
@@ -26,5 +27,7 @@ QFont ToQFont(const TFont& font);
 Qt::Alignment AlignmentOf(TAlignment alignment);
 /// RGB and system colours; clNone and clDefault give an invalid colour (keep the widget's own).
 QColor ToQColor(TColor color);
+/// The mouse pointer Qt shows for a cursor of the model.
+Qt::CursorShape CursorShapeOf(TCursor cursor);
 
 }  // namespace platform

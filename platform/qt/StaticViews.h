@@ -1,7 +1,7 @@
 #pragma once
-// Controls that show no input of their own: containers (panels, tab sheets, scroll boxes and any other
-// windowed control, which hold the views of their children), labels, gauges, and graphic controls the
-// view has no family for (an empty area, so the layout stays right).
+// Controls that show no input of their own: containers (panels, tab sheets, scroll boxes, group boxes
+// and any other windowed control, which hold the views of their children), labels, gauges, and graphic
+// controls the view has no family for (an empty area, so the layout stays right).
 
 #include "platform/qt/ControlView.h"
 
@@ -12,6 +12,15 @@ class TControl;
 class ContainerView : public ControlView {
   public:
     ContainerView(TControl& control, QWidget* parent);
+
+  protected:
+    void SyncContent() override;
+};
+
+/// A group box (a radio group too): a frame with the caption on its top edge around the children.
+class GroupBoxView : public ControlView {
+  public:
+    GroupBoxView(TControl& control, QWidget* parent);
 
   protected:
     void SyncContent() override;

@@ -15,6 +15,7 @@
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Gauge.h"
+#include "platform/vcl/RadioGroup.h"
 #include "platform/vcl/Grid.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/ListBox.h"
@@ -58,6 +59,7 @@ std::unique_ptr<ControlView> MakeView(TControl& control, QWidget* parent) {
     if (Is<TToolButton>(control)) return std::make_unique<ToolButtonView>(control, parent);
     if (Is<TStatusBar>(control)) return std::make_unique<StatusBarView>(control, parent);
     if (Is<TCustomLabel>(control)) return std::make_unique<LabelView>(control, parent);
+    if (Is<TCustomGroupBox>(control)) return std::make_unique<GroupBoxView>(control, parent);
     return std::make_unique<ContainerView>(control, parent);
 }
 

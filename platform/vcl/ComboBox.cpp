@@ -23,6 +23,9 @@ int NextItemByLetter(int count, int current, char letter, const std::function<st
 
 QVR_PUBLISHED(TCustomComboBox, p) {
     p.Property("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount);
+    p.Property("DropDownWidth", &TCustomComboBox::DropDownWidth, &TCustomComboBox::SetDropDownWidth);
+    p.Property("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight);
+    p.Property("TabWidth", &TCustomComboBox::TabWidth, &TCustomComboBox::SetTabWidth);
     p.Property("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex);
     p.Object("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems);
     p.Property("MaxLength", &TCustomComboBox::MaxLength, &TCustomComboBox::SetMaxLength);

@@ -51,6 +51,15 @@ class TCustomComboBox : public TWinControl {
     void SetMaxLength(int32_t maxLength) { maxLength_ = maxLength; }
     int32_t DropDownCount() const { return dropDownCount_; }
     void SetDropDownCount(int32_t count) { dropDownCount_ = count; }
+    /// The height of an item of the drop-down list (owner-drawn styles).
+    int32_t ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int32_t height) { itemHeight_ = height; }
+    /// The width of the drop-down list; 0: the box's own width.
+    int32_t DropDownWidth() const { return dropDownWidth_; }
+    void SetDropDownWidth(int32_t width) { dropDownWidth_ = width; }
+    /// Items are drawn with a tab stop every that many characters; 0: tabs are not expanded.
+    int32_t TabWidth() const { return tabWidth_; }
+    void SetTabWidth(int32_t width) { tabWidth_ = width; }
     /// In the list styles, setting the text selects the item of that text (ignoring case), if any.
     void SetComboText(const std::string& text);
 
@@ -76,6 +85,9 @@ class TCustomComboBox : public TWinControl {
     TComboBoxStyle style_ = csDropDown;
     int32_t maxLength_ = 0;
     int32_t dropDownCount_ = 8;
+    int32_t itemHeight_ = 16;
+    int32_t dropDownWidth_ = 0;
+    int32_t tabWidth_ = 0;
     EditBuffer buffer_;
 };
 

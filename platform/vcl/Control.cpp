@@ -33,7 +33,10 @@ QVR_PUBLISHED(TControl, p) {
     p.Event("OnMouseDown", &TControl::OnMouseDown);
     p.Event("OnMouseUp", &TControl::OnMouseUp);
     p.Event("OnMouseMove", &TControl::OnMouseMove);
+    p.Property("DragMode", DragModeType(), &TControl::DragMode, &TControl::SetDragMode);
     p.Event("OnResize", &TControl::OnResize);
+    p.Event("OnDragOver", &TControl::OnDragOver);
+    p.Event("OnDragDrop", &TControl::OnDragDrop);
 }
 
 TControl::TControl(TComponent* owner) : TComponent(owner), font_(std::make_unique<TFont>()) {
@@ -45,6 +48,22 @@ TControl::TControl(TComponent* owner) : TComponent(owner), font_(std::make_uniqu
 
 TControl::~TControl() {
     if (parent_) parent_->RemoveControl(this);
+}
+
+bool TControl::DragOver(TObject* source, int32_t x, int32_t y, TDragState state) {
+    if (!OnDragOver) return false;
+    bool accept = true;
+    OnDragOver(this, source, x, y, state, accept);
+    return accept;
+}
+
+void TControl::DragDrop(TObject* source, int32_t x, int32_t y) {
+    OnDragDrop(this, source, x, y);
+}
+
+void TControl::EndDrag() {
+    clicked_ = false;
+    leftButtonDown_ = false;
 }
 
 void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {

@@ -34,6 +34,11 @@ using TMouseEvent = Event<"TMouseEvent", TObject*, TMouseButton, TShiftState, in
 /// procedure (Sender; Shift; X, Y)
 using TMouseMoveEvent = Event<"TMouseMoveEvent", TObject*, TShiftState, int32_t, int32_t>;
 
+/// procedure (Sender, Source: TObject; X, Y: Integer; State: TDragState; var Accept: Boolean)
+using TDragOverEvent = Event<"TDragOverEvent", TObject*, TObject*, int32_t, int32_t, TDragState, bool&>;
+/// procedure (Sender, Source: TObject; X, Y: Integer)
+using TDragDropEvent = Event<"TDragDropEvent", TObject*, TObject*, int32_t, int32_t>;
+
 /// Which mouse gestures a control class turns into events.
 enum TControlStyleElement { csClickEvents, csDoubleClicks };
 using TControlStyle = TSet<TControlStyleElement>;
@@ -105,6 +110,16 @@ class TControl : public TComponent {
     void SetParentShowHint(bool parentShowHint);
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor) { cursor_ = cursor; }
+    /// dmAutomatic: the user drags the control by pressing the mouse on it and moving it.
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode mode) { dragMode_ = mode; }
+    /// Whether the control takes `source` dropped at a point of its client area: OnDragOver decides,
+    /// and without one nothing is taken.
+    virtual bool DragOver(TObject* source, int32_t x, int32_t y, TDragState state);
+    /// `source` dropped at a point of the client area: OnDragDrop.
+    virtual void DragDrop(TObject* source, int32_t x, int32_t y);
+    /// A drag of this control ends: the button's release that ends it is no click.
+    void EndDrag();
     /// The menu a right click pops up; cleared when that menu is freed.
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* menu);
@@ -127,6 +142,8 @@ class TControl : public TComponent {
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnResize;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
 
   protected:
     virtual void Click();
@@ -181,6 +198,7 @@ class TControl : public TComponent {
     bool showHint_ = false;
     bool parentShowHint_ = true;
     TCursor cursor_ = crDefault;
+    TDragMode dragMode_ = dmManual;
     TPopupMenu* popupMenu_ = nullptr;
     bool needsPaint_ = false;
     bool clicked_ = false;

@@ -43,6 +43,11 @@ const TypeInfo& CheckBoxStateType() {
     return type;
 }
 
+const TypeInfo& DragModeType() {
+    static const TypeInfo type = EnumerationType("TDragMode", {"dmManual", "dmAutomatic"});
+    return type;
+}
+
 const TypeInfo& ModalResultType() {
     static const TypeInfo type = IntegerConstantsType("TModalResult", {
                                                                           {"mrNone", mrNone},

@@ -21,6 +21,9 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bs
 using TBorderStyle = TFormBorderStyle;
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+/// Whether pressing the mouse on a control starts dragging it (dmAutomatic).
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 
 /// How a modal form or dialog ended; 0 while it runs.
 using TModalResult = int32_t;
@@ -43,6 +46,7 @@ const TypeInfo& TextLayoutType();     ///< "TTextLayout"
 const TypeInfo& BorderStyleType();    ///< "TBorderStyle"
 const TypeInfo& ScrollStyleType();    ///< "TScrollStyle"
 const TypeInfo& CheckBoxStateType();  ///< "TCheckBoxState"
+const TypeInfo& DragModeType();       ///< "TDragMode"
 const TypeInfo& ModalResultType();    ///< "TModalResult": an integer type with the mr identifiers
 const TypeInfo& CaptionType();        ///< "TCaption": the text type of captions and edit texts
 const TypeInfo& CharType();           ///< "Char"

@@ -86,6 +86,8 @@ class TCustomDBGrid : public TCustomGrid {
     void SetSelectedField(TField* field);
     /// The link that keeps the window of records.
     TDataLink& DataLink() const;
+    /// What a cell of `field` shows for the record the dataset reads now (CellText).
+    std::string FieldText(const TField& field) const { return CellText(field); }
     /// Pixels for `chars` digits of the grid's font and the cell's margins.
     int32_t CharsToPixels(int32_t chars) const;
 

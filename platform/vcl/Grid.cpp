@@ -1,6 +1,7 @@
 #include "platform/vcl/Grid.h"
 
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/EditMask.h"
 #include "platform/vcl/PropertyBuilder.h"
 
 #include <algorithm>
@@ -111,6 +112,19 @@ void TCustomGrid::SetRowHeights(int32_t row, int32_t height) {
     Invalidate();
 }
 
+void TCustomGrid::DeleteRow(int32_t row) {
+    if (row < fixedRows_ || row >= RowCount() || RowCount() - 1 <= fixedRows_) return;
+    const bool reopen = editorMode_;
+    CloseEditor(false);
+    RowDeleting(row);
+    const int32_t old = RowCount();
+    rowHeights_.erase(rowHeights_.begin() + row);
+    if (row_ > row) --row_;
+    FitCurrentCell();
+    SizeChanged(ColCount(), old);
+    if (reopen && options_.Contains(goAlwaysShowEditor)) SetEditorMode(true);
+}
+
 void TCustomGrid::SetGridLineWidth(int32_t width) {
     gridLineWidth_ = std::max(width, 0);
     Invalidate();
@@ -215,6 +229,9 @@ void TCustomGrid::SetEditorMode(bool editorMode) {
     if (!options_.Contains(goEditing) || !CanEditModify()) return;
     editorMode_ = true;
     editText_ = GetEditText(col_, row_);
+    // A masked cell shows its literals and blanks even while it holds nothing.
+    if (const std::string mask = GetEditMask(col_, row_); !mask.empty())
+        editText_ = EditMask(mask).Format(editText_);
     editor_.Select(editText_, 0, static_cast<int32_t>(editText_.size()));
 }
 

@@ -7,7 +7,9 @@
 // asks SelectCell, which may refuse; the cell then scrolls into view. The cell editor is part of the
 // grid: with goEditing, F2 or Enter opens it (unless goAlwaysShowEditor keeps it open), a typed
 // character opens it with that character as the new text, and while it is open the keys edit the
-// cell's text, which reaches SetEditText at every change. Esc closes it.
+// cell's text, which reaches SetEditText at every change. Esc closes it. A cell with an edit mask
+// (GetEditMask) is edited by the mask's rules (EditMask.h). Leaving a cell whose editor is open asks
+// ValidateEdit first, which may keep the current cell where it is.
 
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/EditBuffer.h"
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace platform {
+
+class EditMask;
 
 using EInvalidGridOperation = NamedException<"EInvalidGridOperation">;
 
@@ -88,6 +92,9 @@ class TCustomGrid : public TCustomControl {
     void SetColWidths(int32_t col, int32_t width);
     int32_t RowHeights(int32_t row) const;
     void SetRowHeights(int32_t row, int32_t height);
+    /// Removes a data row: the rows below move up, the current cell stays in the grid. A grid keeps
+    /// at least one row after its fixed ones; a row outside the data rows changes nothing.
+    void DeleteRow(int32_t row);
     int32_t GridLineWidth() const { return gridLineWidth_; }
     void SetGridLineWidth(int32_t width);
     TGridOptions Options() const { return options_; }
@@ -124,17 +131,26 @@ class TCustomGrid : public TCustomControl {
     void SetEditorMode(bool editorMode);
     /// The text in the cell editor.
     const std::string& EditText() const { return editText_; }
+    /// The editor's selection (the caret where it is empty), in bytes of EditText.
+    int32_t EditSelStart() const { return editor_.SelStart(); }
+    int32_t EditSelLength() const { return editor_.SelLength(); }
 
   protected:
     virtual void DrawCell(int32_t col, int32_t row, const TRect& rect, TGridDrawState state) = 0;
     /// Whether the cell may become current.
     virtual bool SelectCell(int32_t col, int32_t row) { return true; }
     virtual std::string GetEditText(int32_t col, int32_t row) { return {}; }
+    /// The edit mask of a cell's editor; empty for none.
+    virtual std::string GetEditMask(int32_t col, int32_t row) { return {}; }
+    /// Before the current cell moves away while its editor is open: false keeps it.
+    virtual bool ValidateEdit() { return true; }
     virtual void SetEditText(int32_t col, int32_t row, const std::string& text) {}
     virtual bool CanEditModify() { return true; }
     virtual void TopLeftChanged() {}
     /// ColCount or RowCount changed.
     virtual void SizeChanged(int32_t oldColCount, int32_t oldRowCount) {}
+    /// A row is about to go (DeleteRow): what a class keeps per row moves up.
+    virtual void RowDeleting(int32_t row) {}
     /// Paints every cell in view: fixed ones on FixedColor, selected ones highlighted, the others on Color.
     void Paint() override;
     void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
@@ -164,6 +180,8 @@ class TCustomGrid : public TCustomControl {
     void ScrollInView(int32_t col, int32_t row);
     void UpdateSelection(bool extend);
     bool NavigationKey(uint16_t key, TShiftState shift);
+    /// Backspace or Delete in a masked cell.
+    void MaskedErase(const EditMask& mask, bool forward);
     /// The editor's text changed (its caret is already in place).
     void ApplyEditText(const std::string& text);
     void CloseEditor(bool cancelled);

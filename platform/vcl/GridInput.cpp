@@ -2,6 +2,8 @@
 
 #include "platform/vcl/Grid.h"
 
+#include "platform/vcl/EditMask.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -10,6 +12,7 @@ bool TCustomGrid::MoveCurrent(int32_t col, int32_t row, bool extend) {
     if (col < fixedCols_ || row < fixedRows_ || col >= ColCount() || row >= RowCount()) return false;
     if (col == col_ && row == row_) return false;
     const auto alive = Alive();
+    if (editorMode_ && (!ValidateEdit() || !*alive)) return false;
     if (!SelectCell(col, row) || !*alive) return false;
     const int32_t oldCol = col_;
     const int32_t oldRow = row_;
@@ -24,17 +27,26 @@ bool TCustomGrid::MoveCurrent(int32_t col, int32_t row, bool extend) {
 }
 
 void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+    // The clicked cell is current before OnMouseDown runs, so the handler works on it.
     const auto alive = Alive();
-    TCustomControl::MouseDown(button, shift, x, y);
-    if (!*alive || button != mbLeft) return;
-    const TGridCoord cell = MouseCoord(x, y);
-    if (cell.X >= fixedCols_ && cell.Y >= fixedRows_) MoveCurrent(cell.X, cell.Y, shift.Contains(ssShift));
+    if (button == mbLeft) {
+        const TGridCoord cell = MouseCoord(x, y);
+        if (cell.X >= fixedCols_ && cell.Y >= fixedRows_)
+            MoveCurrent(cell.X, cell.Y, shift.Contains(ssShift));
+    }
+    if (*alive) TCustomControl::MouseDown(button, shift, x, y);
 }
 
 void TCustomGrid::KeyDown(uint16_t& key, TShiftState shift) {
     const auto alive = Alive();
     TCustomControl::KeyDown(key, shift);
     if (!*alive || key == 0) return;
+    if (editorMode_ && key == VK_DELETE) {
+        if (const std::string mask = GetEditMask(col_, row_); !mask.empty()) {
+            MaskedErase(EditMask(mask), true);
+            return;
+        }
+    }
     if (editorMode_ &&
         (key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END || key == VK_DELETE)) {
         std::string text = editText_;
@@ -124,8 +136,31 @@ void TCustomGrid::KeyPress(char& key) {
         SetEditorMode(true);
         if (!editorMode_) return;
     }
+    if (const std::string mask = GetEditMask(col_, row_); !mask.empty()) {
+        const EditMask editMask(mask);
+        if (key == '\b') {
+            MaskedErase(editMask, false);
+            return;
+        }
+        std::string text = editText_;
+        int32_t start = editor_.SelStart();
+        int32_t length = editor_.SelLength();
+        const bool typed = editMask.Type(text, start, length, key);
+        editor_.Select(text, start, length);
+        if (typed && text != editText_) ApplyEditText(text);
+        return;
+    }
     std::string text = editText_;
     if (editor_.Type(text, key, 0, false) && text != editText_) ApplyEditText(text);
+}
+
+void TCustomGrid::MaskedErase(const EditMask& mask, bool forward) {
+    std::string text = editText_;
+    int32_t start = editor_.SelStart();
+    int32_t length = editor_.SelLength();
+    mask.Erase(text, start, length, forward);
+    editor_.Select(text, start, 0);
+    if (text != editText_) ApplyEditText(text);
 }
 
 uint32_t TCustomGrid::DialogCodes() const {

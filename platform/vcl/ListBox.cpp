@@ -58,6 +58,7 @@ QVR_PUBLISHED(TCustomListBox, p) {
     p.Property("MultiSelect", &TCustomListBox::MultiSelect, &TCustomListBox::SetMultiSelect);
     p.Property("Sorted", &TCustomListBox::Sorted, &TCustomListBox::SetSorted);
     p.Property("Style", ListBoxStyleType(), &TCustomListBox::Style, &TCustomListBox::SetStyle);
+    p.Property("TabWidth", &TCustomListBox::TabWidth, &TCustomListBox::SetTabWidth);
 }
 
 TCustomListBox::TCustomListBox(TComponent* owner)

@@ -53,6 +53,9 @@ class TCustomListBox : public TWinControl {
     void SetStyle(TListBoxStyle style) { style_ = style; }
     int32_t ItemHeight() const { return itemHeight_; }
     void SetItemHeight(int32_t height);
+    /// Items are drawn with a tab stop every that many characters; 0: tabs are not expanded.
+    int32_t TabWidth() const { return tabWidth_; }
+    void SetTabWidth(int32_t width) { tabWidth_ = width; }
     /// The item at a point of the client area; -1 when there is none.
     int ItemAtPos(TPoint point) const;
     void Clear();
@@ -90,6 +93,7 @@ class TCustomListBox : public TWinControl {
     bool sorted_ = false;
     TListBoxStyle style_ = lbStandard;
     int32_t itemHeight_ = 13;
+    int32_t tabWidth_ = 0;
 };
 
 class TListBox : public TCustomListBox {

@@ -12,6 +12,9 @@ namespace platform {
 namespace {
 
 constexpr int32_t kRowHeight = 17;
+constexpr int32_t kListCellWidth = 120;
+constexpr int32_t kIconCellWidth = 76;
+constexpr int32_t kIconCellHeight = 64;
 
 }  // namespace
 
@@ -167,6 +170,8 @@ QVR_PUBLISHED(TCustomListView, p) {
     p.Property("SortType", SortTypeType(), &TCustomListView::SortType, &TCustomListView::SetSortType);
     p.Property("ViewStyle", ViewStyleType(), &TCustomListView::ViewStyle, &TCustomListView::SetViewStyle);
     p.Event("OnSelectItem", &TCustomListView::OnSelectItem);
+    p.Event("OnEditing", &TCustomListView::OnEditing);
+    p.Event("OnEdited", &TCustomListView::OnEdited);
 }
 
 TCustomListView::TCustomListView(TComponent* owner)
@@ -232,10 +237,38 @@ int TCustomListView::SelCount() const {
                                           [](const auto& item) { return item->selected_; }));
 }
 
+TRect TCustomListView::ItemRect(int index) const {
+    if (index < 0 || index >= items_->Count()) return {};
+    const int32_t width = std::max(ClientWidth(), 1);
+    const int32_t height = std::max(ClientHeight(), 1);
+    switch (viewStyle_) {
+        case vsReport:
+            return Bounds(0, kRowHeight * (index + 1), width, kRowHeight);
+        case vsList: {
+            const int32_t rows = std::max(height / kRowHeight, 1);
+            return Bounds(kListCellWidth * (index / rows), kRowHeight * (index % rows), kListCellWidth,
+                          kRowHeight);
+        }
+        case vsSmallIcon: {
+            const int32_t columns = std::max(width / kListCellWidth, 1);
+            return Bounds(kListCellWidth * (index % columns), kRowHeight * (index / columns), kListCellWidth,
+                          kRowHeight);
+        }
+        case vsIcon:
+        default: {
+            const int32_t columns = std::max(width / kIconCellWidth, 1);
+            return Bounds(kIconCellWidth * (index % columns), kIconCellHeight * (index / columns),
+                          kIconCellWidth, kIconCellHeight);
+        }
+    }
+}
+
 TListItem* TCustomListView::GetItemAt(int32_t x, int32_t y) const {
-    if (x < 0 || x >= ClientWidth() || y < kRowHeight) return nullptr;
-    const int index = (y - kRowHeight) / kRowHeight;
-    return index < items_->Count() ? items_->Item(index) : nullptr;
+    for (int i = 0; i < items_->Count(); ++i) {
+        const TRect rect = ItemRect(i);
+        if (x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom) return items_->Item(i);
+    }
+    return nullptr;
 }
 
 void TCustomListView::AlphaSort() {
@@ -246,6 +279,9 @@ void TCustomListView::AlphaSort() {
 
 void TCustomListView::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
     const auto alive = Alive();
+    // A click anywhere in the list ends an edit the way leaving it does.
+    if (IsEditing()) EndEditing(false);
+    if (!*alive) return;
     TWinControl::MouseDown(button, shift, x, y);
     if (*alive && button == mbLeft && !shift.Contains(ssDouble)) UserSelect(GetItemAt(x, y), shift);
 }
@@ -253,10 +289,31 @@ void TCustomListView::MouseDown(TMouseButton button, TShiftState shift, int32_t 
 void TCustomListView::KeyDown(uint16_t& key, TShiftState shift) {
     const auto alive = Alive();
     TWinControl::KeyDown(key, shift);
-    if (!*alive) return;
+    if (!*alive || key == 0) return;
+    if (IsEditing()) {
+        EditingKeyDown(key, shift);
+        return;
+    }
+    if (key == VK_F2) {
+        if (TListItem* item = Selected()) EditItem(item);
+        return;
+    }
     if ((key != VK_UP && key != VK_DOWN) || items_->Count() == 0) return;
     const int index = std::clamp(ItemIndex() + (key == VK_DOWN ? 1 : -1), 0, items_->Count() - 1);
     UserSelect(items_->Item(index), {});
+}
+
+void TCustomListView::KeyPress(char& key) {
+    const auto alive = Alive();
+    TWinControl::KeyPress(key);
+    if (!*alive || key == 0 || !IsEditing()) return;
+    // Enter and Esc end the edit at their key-down; the rest types.
+    if (key == '\r' || key == 0x1B) return;
+    std::string text = editText_;
+    if (editor_.Type(text, key, 0, false)) {
+        editText_ = text;
+        Invalidate();
+    }
 }
 
 void TCustomListView::Notification(TComponent* component, TOperation operation) {

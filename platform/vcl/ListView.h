@@ -4,10 +4,16 @@
 // sub-items and a selection). The selection lives in the items, so deleting items never leaves a
 // dangling Selected. With SortType stText or stBoth the items stay sorted by caption.
 //
-// The user's clicks and arrow keys select items (in report style rows are 17 pixels high below a
-// 17 pixel header) and fire OnSelectItem for each item whose selection changed, then OnClick.
+// The user's clicks and arrow keys select items and fire OnSelectItem for each item whose selection
+// changed, then OnClick. Where an item is depends on the view style (ItemRect).
+//
+// Captions are edited in place unless ReadOnly: F2 on the selected item or EditCaption asks
+// OnEditing, then the keys edit the caption's text until Enter (or the focus leaving) ends the edit
+// with OnEdited, whose answer becomes the caption, or Esc drops it. An OnEdited that raises leaves
+// the caption as it was.
 
 #include "platform/vcl/Collection.h"
+#include "platform/vcl/EditBuffer.h"
 #include "platform/vcl/Event.h"
 #include "platform/vcl/WinControl.h"
 
@@ -89,6 +95,8 @@ class TListItem : public TPersistent {
     int Index() const;
     /// Leaves the list and is freed.
     void Delete();
+    /// Starts editing the caption in place; false when the list is read-only or OnEditing refuses.
+    bool EditCaption();
 
   private:
     friend class TCustomListView;
@@ -134,6 +142,10 @@ class TListItems : public TPersistent {
 
 /// procedure (Sender; Item: TListItem; Selected: Boolean)
 using TLVSelectItemEvent = Event<"TLVSelectItemEvent", TObject*, TListItem*, bool>;
+/// procedure (Sender; Item: TListItem; var AllowEdit: Boolean)
+using TLVEditingEvent = Event<"TLVEditingEvent", TObject*, TListItem*, bool&>;
+/// procedure (Sender; Item: TListItem; var S: string)
+using TLVEditedEvent = Event<"TLVEditedEvent", TObject*, TListItem*, std::string&>;
 
 class TCustomListView : public TWinControl {
     QVR_CLASS(TCustomListView, TWinControl)
@@ -175,17 +187,39 @@ class TCustomListView : public TWinControl {
     int ItemIndex() const;
     void SetItemIndex(int index);
     int SelCount() const;
-    /// The item of the row at a point in report style; nullptr for none.
+    /// Where item `index` shows in the client area: in report style rows of 17 pixels below a
+    /// 17 pixel header; in list style cells of 120 by 17 filling columns top to bottom, with small
+    /// icons the same cells filling rows left to right; with large icons cells of 76 by 64 filling
+    /// rows. An empty rectangle for a bad index.
+    TRect ItemRect(int index) const;
+    /// The item at a point of the client area; nullptr for none.
     TListItem* GetItemAt(int32_t x, int32_t y) const;
     /// Sorts the items by caption, ignoring case.
     void AlphaSort();
 
+    // ---- editing a caption in place
+    /// Starts editing `item`'s caption (see above).
+    bool EditItem(TListItem* item);
+    bool IsEditing() const { return editing_ != nullptr; }
+    TListItem* EditingItem() const { return editing_; }
+    const std::string& EditText() const { return editText_; }
+    int32_t EditSelStart() const { return editor_.SelStart(); }
+    int32_t EditSelLength() const { return editor_.SelLength(); }
+    /// Ends the edit: OnEdited and the new caption, or with `cancel` nothing.
+    void EndEditing(bool cancel);
+
     TLVSelectItemEvent OnSelectItem;
+    TLVEditingEvent OnEditing;
+    TLVEditedEvent OnEdited;
 
   protected:
     void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
-    uint32_t DialogCodes() const override { return DLGC_WANTARROWS; }
+    void KeyPress(char& key) override;
+    void DoExit() override;
+    uint32_t DialogCodes() const override {
+        return IsEditing() ? DLGC_WANTARROWS | DLGC_WANTALLKEYS : DLGC_WANTARROWS;
+    }
     void Notification(TComponent* component, TOperation operation) override;
 
   private:
@@ -194,6 +228,8 @@ class TCustomListView : public TWinControl {
     bool SortsByText() const { return sortType_ == stText || sortType_ == stBoth; }
     /// The user selects `item` (alone, or toggled with Ctrl in a multi-selection list).
     void UserSelect(TListItem* item, TShiftState shift);
+    /// A key while a caption is edited: Enter and Esc end the edit, the others move or delete.
+    void EditingKeyDown(uint16_t& key, TShiftState shift);
 
     std::unique_ptr<TListColumns> columns_;
     std::unique_ptr<TListItems> items_;
@@ -205,6 +241,9 @@ class TCustomListView : public TWinControl {
     bool checkboxes_ = false;
     TCustomImageList* largeImages_ = nullptr;
     TCustomImageList* smallImages_ = nullptr;
+    TListItem* editing_ = nullptr;
+    std::string editText_;
+    EditBuffer editor_;
 };
 
 class TListView : public TCustomListView {

@@ -51,9 +51,15 @@ QVR_PUBLISHED(TMenuItem, p) {
     p.Property("ShortCut", ShortCutType(), &TMenuItem::ShortCut, &TMenuItem::SetShortCut);
     p.Property("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible);
     p.Event("OnClick", &TMenuItem::OnClick);
+    p.Event("OnDrawItem", &TMenuItem::OnDrawItem);
 }
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
+
+bool TMenuItem::DrawsItself() const {
+    const TMenu* menu = GetParentMenu();
+    return menu && menu->OwnerDraw() && OnDrawItem;
+}
 
 TMenuItem::~TMenuItem() {
     while (!items_.empty()) Free(items_.back());

@@ -19,10 +19,14 @@
 
 namespace platform {
 
+class TCanvas;
 class TCustomImageList;
 class TMenu;
 
 using EMenuError = NamedException<"EMenuError">;
+
+/// procedure (Sender; ACanvas; ARect; Selected): an item of an owner-drawn menu paints itself.
+using TMenuDrawItemEvent = Event<"TMenuDrawItemEvent", TObject*, TCanvas*, const TRect&, bool>;
 
 /// The caption without its accelerator marks: "新增(&A)" reads "新增(A)", "&&" reads "&".
 std::string StripHotkey(std::string_view caption);
@@ -80,8 +84,11 @@ class TMenuItem : public TComponent {
 
     /// Fires OnClick when the item is enabled.
     virtual void Click();
+    /// Whether the item paints itself: its menu is owner-drawn and OnDrawItem is assigned.
+    bool DrawsItself() const;
 
     TNotifyEvent OnClick;
+    TMenuDrawItemEvent OnDrawItem;
 
   private:
     friend class TMenu;

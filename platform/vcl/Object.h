@@ -9,6 +9,7 @@
 
 #include "platform/vcl/ClassInfo.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,5 +49,12 @@ T* Create(Args&&... args) {
 
 /// Delphi's Free: BeforeDestruction, then delete; nullptr does nothing.
 void Free(TObject* object);
+
+/// Frees what a unique_ptr holds with Free: an object made for one use, freed on every path.
+struct FreeDeleter {
+    void operator()(TObject* object) const { Free(object); }
+};
+template <class T>
+using FreeingPtr = std::unique_ptr<T, FreeDeleter>;
 
 }  // namespace platform

@@ -1,9 +1,13 @@
 #include "platform/vcl/StringAlignGrid.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Font.h"
+#include "platform/vcl/GraphicsObjects.h"
 #include "platform/vcl/PropertyBuilder.h"
 #include "platform/vcl/StringList.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -31,6 +35,7 @@ TStrings* CellFormat::PickListIfSet() const {
 
 QVR_PUBLISHED(TStringAlignGrid, p) {
     p.Event("OnPickListSelect", &TStringAlignGrid::OnPickListSelect);
+    p.Event("OnValidateEdit", &TStringAlignGrid::OnValidateEdit);
 }
 
 TStringAlignGrid::~TStringAlignGrid() = default;
@@ -113,7 +118,8 @@ bool TStringAlignGrid::PickListSelect(int index) {
     SetEditorMode(true);
     if (!EditorMode()) return false;
     const auto alive = Alive();
-    ReplaceEditText(list->Strings(index));
+    const std::string line = list->Strings(index);
+    ReplaceEditText(line.substr(0, line.find('\t')));
     if (*alive) OnPickListSelect(this);
     return true;
 }
@@ -122,6 +128,10 @@ void TStringAlignGrid::PaintCellText(int32_t col, int32_t row, const TRect& rect
     TCanvas& canvas = *Canvas();
     canvas.Font()->Assign(FontOf(col, row));
     canvas.Brush()->SetColor(ColorOf(col, row));
+    if (const CheckBoxValues* values = CheckBoxOf(col, row)) {
+        PaintCheckBox(rect, Cells(col, row) == values->checked);
+        return;
+    }
     const std::string text = Cells(col, row);
     const int32_t width = canvas.TextWidth(text);
     int32_t x = rect.Left + 2;
@@ -136,6 +146,18 @@ void TStringAlignGrid::PaintCellText(int32_t col, int32_t row, const TRect& rect
             break;
     }
     canvas.TextRect(rect, x, rect.Top + 2, text);
+}
+
+void TStringAlignGrid::PaintCheckBox(const TRect& rect, bool checked) {
+    TCanvas& canvas = *Canvas();
+    canvas.FillRect(rect);
+    constexpr int32_t kBox = 13;
+    const int32_t left = rect.Left + 3;
+    const int32_t top = rect.Top + std::max((rect.Height() - kBox) / 2, 0);
+    canvas.Brush()->SetColor(clWindow);
+    canvas.Pen()->SetColor(clBlack);
+    canvas.Rectangle(left, top, left + kBox, top + kBox);
+    if (checked) canvas.Polyline({{left + 3, top + 6}, {left + 5, top + 9}, {left + 10, top + 3}});
 }
 
 void TStringAlignGrid::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
@@ -164,6 +186,50 @@ void TStringAlignGrid::SizeChanged(int32_t oldColCount, int32_t oldRowCount) {
     });
     std::erase_if(cols_, [this](const auto& entry) { return entry.first >= ColCount(); });
     std::erase_if(rows_, [this](const auto& entry) { return entry.first >= RowCount(); });
+}
+
+void TStringAlignGrid::RowDeleting(int32_t row) {
+    TStringGrid::RowDeleting(row);
+    // Settings of the rows below move up with their rows.
+    std::map<std::pair<int32_t, int32_t>, CellFormat> cells;
+    for (auto& [cell, format] : cells_)
+        if (cell.second != row)
+            cells.emplace(std::pair{cell.first, cell.second > row ? cell.second - 1 : cell.second},
+                          std::move(format));
+    cells_ = std::move(cells);
+    std::map<int32_t, CellFormat> rows;
+    for (auto& [at, format] : rows_)
+        if (at != row) rows.emplace(at > row ? at - 1 : at, std::move(format));
+    rows_ = std::move(rows);
+}
+
+bool TStringAlignGrid::ValidateEdit() {
+    if (!OnValidateEdit) return true;
+    const int32_t col = Col();
+    const int32_t row = Row();
+    std::string value = Cells(col, row);
+    bool accept = true;
+    const auto alive = Alive();
+    OnValidateEdit(this, col, row, value, accept);
+    if (!*alive) return false;
+    if (value != Cells(col, row)) {
+        SetCells(col, row, value);
+        // The open editor shows what the cell keeps now.
+        if (EditorMode()) {
+            SetEditorMode(false);
+            SetEditorMode(true);
+        }
+    }
+    return accept;
+}
+
+void TStringAlignGrid::DoExit() {
+    if (EditorMode() && !ValidateEdit()) {
+        // The focus stays where the user has something to correct.
+        if (CanFocus()) SetFocus();
+        throw EAbort();
+    }
+    TStringGrid::DoExit();
 }
 
 void TStringAlignGrid::ToggleCheckBox(int32_t col, int32_t row) {

@@ -3,9 +3,13 @@
 // mask and check-box values, each kept for a cell, a column or a row. A cell's own setting wins over its
 // column's, that over its row's, and that over the grid's.
 //
-// A check-box cell holds one of its two values as text; a click on it or Space toggles it as the user's
-// edit (SetEditText). While the editor of a cell with a pick list is open, PickListSelect chooses a line
-// of the list as the user's edit and then fires OnPickListSelect.
+// A check-box cell holds one of its two values as text and shows a box, checked for the first value; a
+// click on it or Space toggles it as the user's edit (SetEditText). While the editor of a cell with a
+// pick list is open, PickListSelect chooses a line of the list as the user's edit and then fires
+// OnPickListSelect; a line "shown text<Tab>value" puts its shown text into the cell. A cell's edit mask rules
+// its editor. Before the current cell is left with its editor open (to another cell, or the focus to another
+// control) OnValidateEdit may change the text the cell keeps or refuse to let it go; a refused exit keeps the
+// focus on the grid and ends the operation that moved it with the silent abort.
 
 #include "platform/vcl/StringGrid.h"
 
@@ -21,6 +25,9 @@ namespace platform {
 class TFont;
 class TStrings;
 class TStringList;
+
+/// procedure (Sender; ACol, ARow: Longint; var Value: string; var Accept: Boolean)
+using TValidateEditEvent = Event<"TValidateEditEvent", TObject*, int32_t, int32_t, std::string&, bool&>;
 
 /// The two texts of a check-box cell.
 struct CheckBoxValues {
@@ -88,6 +95,7 @@ class TStringAlignGrid : public TStringGrid {
     bool PickListSelect(int index);
 
     TNotifyEvent OnPickListSelect;
+    TValidateEditEvent OnValidateEdit;
 
   protected:
     /// In the cell's alignment, colour and font; a check-box cell shows its value the same way.
@@ -95,12 +103,17 @@ class TStringAlignGrid : public TStringGrid {
     void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     void KeyPress(char& key) override;
     void SizeChanged(int32_t oldColCount, int32_t oldRowCount) override;
+    void RowDeleting(int32_t row) override;
+    std::string GetEditMask(int32_t col, int32_t row) override { return EditMaskOf(col, row); }
+    bool ValidateEdit() override;
+    void DoExit() override;
 
   private:
     /// The first of cell, column and row settings for which `has` is true.
     template <class Has>
     const CellFormat* Lookup(int32_t col, int32_t row, Has has) const;
     void ToggleCheckBox(int32_t col, int32_t row);
+    void PaintCheckBox(const TRect& rect, bool checked);
 
     std::map<std::pair<int32_t, int32_t>, CellFormat> cells_;
     std::map<int32_t, CellFormat> cols_;

@@ -52,6 +52,10 @@ void TStringGrid::SizeChanged(int32_t, int32_t) {
         if (cells.size() > static_cast<size_t>(ColCount())) cells.resize(static_cast<size_t>(ColCount()));
 }
 
+void TStringGrid::RowDeleting(int32_t row) {
+    if (static_cast<size_t>(row) < cells_.size()) cells_.erase(cells_.begin() + row);
+}
+
 TStringGrid::Cell& TStringGrid::At(int32_t col, int32_t row) {
     if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount())
         throw EInvalidGridOperation("Grid index out of range");

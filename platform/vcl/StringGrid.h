@@ -31,6 +31,7 @@ class TStringGrid : public TDrawGrid {
     /// Paints the cell's text.
     virtual void PaintCellText(int32_t col, int32_t row, const TRect& rect);
     void SizeChanged(int32_t oldColCount, int32_t oldRowCount) override;
+    void RowDeleting(int32_t row) override;
 
   private:
     struct Cell {

@@ -20,6 +20,7 @@ class TControl;
 class TCustomForm;
 class TFont;
 class TPopupMenu;
+class THintWindow;
 
 class UiBackend {
   public:
@@ -41,6 +42,8 @@ class UiBackend {
     virtual void Update(TControl& control) = 0;
     /// Shows a pop-up menu at a screen position (a view lets the user pick from it).
     virtual void Popup(TPopupMenu& menu, TPoint position) = 0;
+    /// A hint window was shown, moved or hidden (it is going when it is no longer Active).
+    virtual void HintWindowChanged(THintWindow& hint) {}
 
     /// Shows a message dialog modally and returns the result of the button pressed.
     virtual TModalResult ShowMessageDialog(const MessageDialog& dialog) = 0;

@@ -74,20 +74,20 @@ void ActivateFormOf(const TControl& control) {
     if (form && !form->Active()) form->SetFocus();
 }
 
-bool SendClicks(TControl& control, TPoint point, TMouseButton button, bool twice) {
+bool SendClicks(TControl& control, TPoint point, TMouseButton button, bool twice, TShiftState held = {}) {
     if (!Reachable(control)) return false;
     ActivateFormOf(control);
     const auto alive = control.Alive();
     const LPARAM at = PointToLParam(point);
     const uint32_t down = button == mbRight ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
     const uint32_t up = button == mbRight ? WM_RBUTTONUP : WM_LBUTTONUP;
-    const WPARAM buttonState = TShiftState{button == mbRight ? ssRight : ssLeft}.Bits();
+    const WPARAM buttonState = (held + TShiftState{button == mbRight ? ssRight : ssLeft}).Bits();
     const std::vector<std::pair<uint32_t, WPARAM>> messages =
         twice ? std::vector<std::pair<uint32_t, WPARAM>>{{down, buttonState},
                                                          {up, 0},
                                                          {WM_LBUTTONDBLCLK, buttonState},
                                                          {up, 0}}
-              : std::vector<std::pair<uint32_t, WPARAM>>{{down, buttonState}, {up, 0}};
+              : std::vector<std::pair<uint32_t, WPARAM>>{{down, buttonState}, {up, held.Bits()}};
     for (const auto& [msg, wParam] : messages) {
         if (!*alive) break;
         control.Perform(msg, wParam, at);
@@ -138,8 +138,14 @@ bool ClickControl(TControl& control) {
     return SendClicks(control, Middle(control), mbLeft, false);
 }
 
-bool ClickControlAt(TControl& control, TPoint point, TMouseButton button) {
-    return SendClicks(control, point, button, false);
+bool ClickControlAt(TControl& control, TPoint point, TMouseButton button, TShiftState shift) {
+    return SendClicks(control, point, button, false, shift);
+}
+
+bool MoveMouseOver(TControl& control, TPoint point, TShiftState shift) {
+    if (!Reachable(control)) return false;
+    control.Perform(WM_MOUSEMOVE, shift.Bits(), PointToLParam(point));
+    return true;
 }
 
 bool DoubleClickControl(TControl& control) {
@@ -148,6 +154,24 @@ bool DoubleClickControl(TControl& control) {
 
 bool DoubleClickControlAt(TControl& control, TPoint point) {
     return SendClicks(control, point, mbLeft, true);
+}
+
+bool DragControl(TControl& source, TPoint from, TControl& target, TPoint to) {
+    if (!Reachable(source) || !Reachable(target)) return false;
+    ActivateFormOf(source);
+    const auto sourceAlive = source.Alive();
+    const auto targetAlive = target.Alive();
+    source.Perform(WM_LBUTTONDOWN, TShiftState{ssLeft}.Bits(), PointToLParam(from));
+    if (!*sourceAlive || !*targetAlive) return false;
+    if (source.DragMode() != dmAutomatic) {
+        source.Perform(WM_LBUTTONUP, 0, PointToLParam(from));
+        return false;
+    }
+    // While a control is dragged the button's release ends the drag, not a click.
+    source.EndDrag();
+    if (!target.DragOver(&source, to.X, to.Y, dsDragMove) || !*sourceAlive || !*targetAlive) return false;
+    target.DragDrop(&source, to.X, to.Y);
+    return true;
 }
 
 bool ClickMenuItem(TMenuItem& item) {

@@ -27,14 +27,23 @@ void TypeText(std::string_view text);
 /// control's font (TypedTextFor), then as TypeText.
 void TypeWideText(std::u16string_view text);
 
+/// The mouse moved to a point of the control's client area with `shift` held (WM_MOUSEMOVE). False,
+/// and nothing happens, when the control cannot be reached (see ClickControl).
+bool MoveMouseOver(TControl& control, TPoint point, TShiftState shift = {});
 /// A left click at the middle of the control. False, and nothing happens, when the control is not
 /// showing, it or a parent is disabled, or another form runs modally.
 bool ClickControl(TControl& control);
-/// A click at a point of the control's client area.
-bool ClickControlAt(TControl& control, TPoint point, TMouseButton button = mbLeft);
+/// A click at a point of the control's client area, `shift` held (the keys held while pressing).
+bool ClickControlAt(TControl& control, TPoint point, TMouseButton button = mbLeft, TShiftState shift = {});
 /// Two clicks in a row at the middle of the control: Click, then DblClick.
 bool DoubleClickControl(TControl& control);
 bool DoubleClickControlAt(TControl& control, TPoint point);
+
+/// Drags `source` by the mouse from a point of its client area onto a point of `target`'s: the
+/// button goes down on the source (which selects there what a press selects), and when the source
+/// drags automatically and the target accepts it (DragOver) it is dropped there (DragDrop). False
+/// when a control is out of reach, the source does not drag or the target refuses it.
+bool DragControl(TControl& source, TPoint from, TControl& target, TPoint to);
 
 /// Clicks a menu item the way the user reaches it: opening each item above it (their OnClick runs, and
 /// a pop-up menu's OnPopup first), then the item. A main menu works only on its shown form. False when

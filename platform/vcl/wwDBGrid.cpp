@@ -146,6 +146,20 @@ std::string TwwCustomDBGrid::CellText(const TField& field) const {
     return TCustomDBGrid::CellText(field);
 }
 
+std::optional<bool> TwwCustomDBGrid::CheckBoxState(const TField& field) const {
+    const auto* dataSet = dynamic_cast<const TwwClientDataSet*>(field.DataSet());
+    if (!dataSet) return std::nullopt;
+    const TStringList& lines = *dataSet->ControlType();
+    const std::string prefix = field.FieldName() + ";CheckBox;";
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string line = lines.Strings(i);
+        if (line.size() < prefix.size() || !SameText(line.substr(0, prefix.size()), prefix)) continue;
+        const std::string rest = line.substr(prefix.size());
+        return field.AsString() == rest.substr(0, rest.find(';'));
+    }
+    return std::nullopt;
+}
+
 void TwwCustomDBGrid::DrawTitleCell(const TRect& rect, TColumn& column) {
     TCanvas& canvas = *Canvas();
     canvas.Font()->Assign(*TitleFont());

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -78,6 +79,9 @@ class TwwCustomDBGrid : public TCustomDBGrid {
     /// ("FIELD;CustomEdit;cboName", the combo box a component of the grid's owner) shows the text of
     /// the item that stands for its value.
     std::string CellText(const TField& field) const override;
+    /// For a field its dataset's ControlType shows as a check box ("FIELD;CheckBox;Y;N"): whether it
+    /// holds the checked value. nullopt for other fields.
+    std::optional<bool> CheckBoxState(const TField& field) const;
     void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
     void Notification(TComponent* component, TOperation operation) override;
 

@@ -41,9 +41,8 @@ void CaptureFirstError(void* parserContext, xmlErrorPtr error) {
 }
 
 // The parsed document, or nullptr with `reason` set.
-xmlDocPtr Parse(std::string_view text, UndeclaredText undeclared, std::string& reason) {
+xmlDocPtr Parse(const ParserInput& input, std::string& reason) {
     EnsureLibrary();
-    const ParserInput input = PrepareParserInput(text, undeclared);
     if (input.bytes.size() > INT_MAX) {
         reason = "The document is too large";
         return nullptr;
@@ -85,9 +84,9 @@ struct XmlDocument::State {
 
     xmlNodePtr DocNode() const { return reinterpret_cast<xmlNodePtr>(tree->Doc()); }
 
-    bool Load(std::string_view text, UndeclaredText undeclared) {
+    bool Load(const ParserInput& input) {
         parseError.clear();
-        xmlDocPtr doc = Parse(text, undeclared, parseError);
+        xmlDocPtr doc = Parse(input, parseError);
         Replace(doc ? std::make_unique<XmlTree>(doc) : EmptyTree());
         return doc != nullptr;
     }
@@ -111,13 +110,17 @@ XmlDocument XmlDocument::Create() {
 }
 
 bool XmlDocument::LoadXml(std::string_view text) {
-    return state_->Load(text, UndeclaredText::Ansi);
+    return state_->Load(PrepareParserInput(text, UndeclaredText::Ansi));
+}
+
+bool XmlDocument::LoadXmlText(std::string_view text, unsigned codePage) {
+    return state_->Load(PrepareDecodedInput(text, codePage));
 }
 
 bool XmlDocument::Load(const std::string& fileName) {
     const std::optional<std::string> bytes = ReadWholeFile(fileName);
     if (!bytes) return state_->Fail("Cannot read the file " + fileName);
-    return state_->Load(*bytes, UndeclaredText::Utf8);
+    return state_->Load(PrepareParserInput(*bytes, UndeclaredText::Utf8));
 }
 
 const std::string& XmlDocument::ParseErrorReason() const {

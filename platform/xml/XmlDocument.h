@@ -16,10 +16,16 @@
 #include "platform/xml/XmlNode.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+/// The characters of an XML file's bytes as UTF-8, decoded as Load decodes them (a UTF-8 byte-order
+/// mark, a declared GB or BIG5 encoding, else UTF-8); nullopt for text in any other encoding or
+/// bytes that are no UTF-8 where UTF-8 is due. Storing a document as text keeps it this way.
+std::optional<std::string> XmlFileTextAsUtf8(std::string_view bytes);
 
 class XmlDocument {
   public:
@@ -34,6 +40,10 @@ class XmlDocument {
     /// Replaces the content with the parsed text. False when the text does not parse; the document
     /// is then empty and ParseErrorReason() tells why.
     bool LoadXml(std::string_view text);
+    /// The same for a text that was decoded into characters before (a document kept in a database
+    /// and read over the wire): its bytes are `codePage` (65001 for UTF-8), whatever encoding its
+    /// declaration names, since the text is no longer in that encoding.
+    bool LoadXmlText(std::string_view text, unsigned codePage);
     /// The same for a file's bytes; a missing or unreadable file fails likewise.
     bool Load(const std::string& fileName);
     /// Why the last load failed; empty after a successful one.

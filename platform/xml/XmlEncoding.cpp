@@ -55,6 +55,11 @@ std::optional<unsigned> WindowsCodePage(std::string_view encoding) {
     return std::nullopt;
 }
 
+// Whether the bytes are UTF-8 throughout: they come back unchanged through wide text.
+bool IsUtf8(std::string_view bytes) {
+    return WideToUtf8(Utf8ToWide(bytes)) == bytes;
+}
+
 }  // namespace
 
 ParserInput PrepareParserInput(std::string_view text, UndeclaredText undeclared) {
@@ -67,4 +72,35 @@ ParserInput PrepareParserInput(std::string_view text, UndeclaredText undeclared)
     return {std::string(text), false, {}};
 }
 
+std::optional<std::string> FileTextAsUtf8(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    const std::string declared = DeclaredEncoding(bytes);
+    if (const auto codePage = WindowsCodePage(declared)) {
+        const std::optional<std::u16string> wide = MultiByteToWide(*codePage, bytes);
+        if (!wide) return std::nullopt;
+        return WideToUtf8(*wide);
+    }
+    if (!declared.empty() && !SameText(declared, "UTF-8") && !SameText(declared, "UTF8")) return std::nullopt;
+    if (!IsUtf8(bytes)) return std::nullopt;
+    return std::string(bytes);
+}
+
+ParserInput PrepareDecodedInput(std::string_view text, unsigned codePage) {
+    std::string declared = DeclaredEncoding(text);
+    if (codePage == kCodePageUtf8) return {std::string(text), true, declared.empty() ? "UTF-8" : declared};
+    const std::optional<std::u16string> wide = MultiByteToWide(codePage, text);
+    if (!wide) return PrepareParserInput(text, UndeclaredText::Ansi);
+    if (declared.empty())
+        declared = codePage == kCodePageBig5 ? "BIG5" : codePage == kCodePageGb ? "GB2312" : "UTF-8";
+    return {WideToUtf8(*wide), true, declared};
+}
+
 }  // namespace platform::xml_detail
+
+namespace platform {
+
+std::optional<std::string> XmlFileTextAsUtf8(std::string_view bytes) {
+    return xml_detail::FileTextAsUtf8(bytes);
+}
+
+}  // namespace platform

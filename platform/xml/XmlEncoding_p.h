@@ -6,6 +6,7 @@
 // conversion of this system, and handed to libxml2 as UTF-8. Everything else (a byte-order mark,
 // UTF-8, UTF-16, ISO-8859-x, ...) is left to libxml2.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,11 @@ struct ParserInput {
 };
 
 ParserInput PrepareParserInput(std::string_view text, UndeclaredText undeclared);
+/// A text that holds characters already (read from a database or over the wire) as bytes of
+/// `codePage` (65001: UTF-8): decoded here whatever its declaration says. Bytes the code page lacks
+/// decode as the code page's conversion decodes them.
+/// The UTF-8 text of file bytes; see XmlFileTextAsUtf8.
+std::optional<std::string> FileTextAsUtf8(std::string_view bytes);
+ParserInput PrepareDecodedInput(std::string_view text, unsigned codePage);
 
 }  // namespace platform::xml_detail

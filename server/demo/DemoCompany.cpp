@@ -91,8 +91,17 @@ void SeedDemoCompany(Database& company) {
                  "INSERT INTO CMSMF (MF001, MF002, MF003, MF004, MF005, MF006) "
                  "VALUES ('RMB', ?, 4, 2, 4, 2), ('USD', ?, 4, 2, 4, 2)",
                  {WideTextOf("人民币"), WideTextOf("美元")});
+    // Two voucher formats of the program, so its print menus offer a workstation default.
+    ExecuteWrite(
+        company, "INSERT INTO WARRANT (NT001, NT002) VALUES (?, ?), (?, ?)",
+        {WideTextOf(kDemoProgram), WideTextOf("标准格式"), WideTextOf(kDemoProgram), WideTextOf("简要格式")});
     ExecuteWrite(company, "INSERT INTO ADMNH (NH001, NH002, NH003) VALUES (?, ?, ?)",
                  {WideTextOf(kDemoProgram), WideTextOf("交易对象分类的颜色"), WideTextOf(kColorDocument)});
+    // The kind of a code links to the same job showing every code of that kind.
+    ExecuteWrite(company,
+                 "INSERT INTO ADMMR (MR001, MR002, MR003, MR004, MR005, MR006, MR007, MR008, MR009, MR010, "
+                 "MR011) VALUES (?, ?, '', 'MR001', 'MR001', ?, 'MR001', 'MR001', '', '', 1)",
+                 {WideTextOf(kDemoProgram), WideTextOf(kDemoProgram), WideTextOf(kDemoProgram)});
 
     const auto insert = company.Prepare(
         "INSERT INTO CMSMR (MR001, MR002, MR003, MR004, MR005, COMPANY, CREATOR, USR_GROUP, CREATE_DATE, "

@@ -1,19 +1,33 @@
 #include "server/module/ColorProvider.h"
 
+#include "platform/core/Exceptions.h"
 #include "server/module/ColorRules.h"
 #include "server/module/RowColumns.h"
+#include "server/module/ServerAlertLog.h"
 #include "server/module/Session.h"
 #include "server/sql/ProviderQuery.h"
 #include "server/storage/ColumnBuilders.h"
+#include "server/storage/SqlQuoting.h"
 #include "server/storage/Statement.h"
 #include "server/storage/Utf8Text.h"
 
-#include <algorithm>
+#include <deque>
+#include <set>
 
 namespace server {
 namespace {
 
-using Rule = ColorProvider::Rule;
+struct Condition {
+    std::string text;
+    std::string attributes;
+    /// False once it failed: it colours nothing from then on.
+    bool usable = true;
+};
+
+struct Component {
+    std::string name;
+    std::vector<Condition> conditions;
+};
 
 std::vector<size_t> KeyIndexes(const TableDef& table) {
     std::vector<size_t> indexes;
@@ -27,19 +41,109 @@ std::string KeyText(const Row& row, const std::vector<size_t>& keys) {
     return text;
 }
 
-// The key of the main row, then per component the attributes of its first rule the row meets.
-Row ColorRow(const Row& row, const std::vector<size_t>& keys,
-             const std::vector<std::vector<Rule>>& components) {
-    const std::string key = KeyText(row, keys);
-    Row colors;
-    for (const size_t index : keys) colors.push_back(row[index]);
-    for (const std::vector<Rule>& rules : components) {
-        const auto met =
-            std::ranges::find_if(rules, [&key](const Rule& rule) { return rule.rows.contains(key); });
-        colors.push_back(WideTextOf(met == rules.end() ? "" : met->attributes));
-    }
-    return colors;
+// A stored key value as a literal of the server's own SQL.
+std::string KeyLiteral(const platform::Variant& value) {
+    if (value.IsNull()) return "NULL";
+    if (value.IsString()) return QuoteLiteral(Utf8Of(value));
+    return value.ToStr();
 }
+
+// "(K1 = 'a' AND K2 = 'b') OR ...": exactly the rows of the batch.
+std::string BatchRestriction(const std::deque<Row>& rows, const TableDef& table,
+                             const std::vector<size_t>& keys) {
+    std::string restriction;
+    for (const Row& row : rows) {
+        std::string match;
+        for (const size_t key : keys)
+            match += (match.empty() ? "" : " AND ") + QuoteIdentifier(table.columns[key].name) + " = " +
+                     KeyLiteral(row[key]);
+        restriction += (restriction.empty() ? "(" : " OR (") + match + ")";
+    }
+    return restriction;
+}
+
+void ReportFailure(Session& session, const Component& component, const Condition& condition,
+                   const std::string& reason) {
+    WriteServerAlertLog("pvdColor", session.Who().programId + " " + component.name + " \"" + condition.text +
+                                        "\": " + reason);
+}
+
+// The rows of the main query, read in batches and coloured batch by batch.
+class ColorRows {
+  public:
+    ColorRows(Session& session, const TableDef& table, std::vector<Component> components,
+              std::shared_ptr<Statement> select)
+        : session_(session),
+          table_(table),
+          keys_(KeyIndexes(table)),
+          components_(std::move(components)),
+          select_(std::move(select)) {}
+
+    std::optional<Row> Next() {
+        if (coloured_.empty()) ColourNextBatch();
+        if (coloured_.empty()) return std::nullopt;
+        Row row = std::move(coloured_.front());
+        coloured_.pop_front();
+        return row;
+    }
+
+  private:
+    void ColourNextBatch() {
+        std::deque<Row> batch;
+        // A finished statement must not be stepped again: it would start over.
+        while (!finished_ && batch.size() < ColorProvider::kBatchRows) {
+            if (select_->Step())
+                batch.push_back(ReadRow(*select_));
+            else
+                finished_ = true;
+        }
+        if (batch.empty()) return;
+        const std::string restriction = BatchRestriction(batch, table_, keys_);
+        std::vector<std::vector<std::set<std::string>>> met(components_.size());
+        for (size_t c = 0; c < components_.size(); ++c)
+            for (Condition& condition : components_[c].conditions)
+                met[c].push_back(RowsMeeting(components_[c], condition, restriction));
+        for (const Row& row : batch) {
+            const std::string key = KeyText(row, keys_);
+            Row colours;
+            for (const size_t index : keys_) colours.push_back(row[index]);
+            for (size_t c = 0; c < components_.size(); ++c) {
+                std::string attributes;
+                for (size_t i = 0; i < met[c].size() && attributes.empty(); ++i)
+                    if (met[c][i].contains(key)) attributes = components_[c].conditions[i].attributes;
+                colours.push_back(WideTextOf(attributes));
+            }
+            coloured_.push_back(std::move(colours));
+        }
+    }
+
+    // The keys of the batch's rows that meet the condition.
+    std::set<std::string> RowsMeeting(const Component& component, Condition& condition,
+                                      const std::string& restriction) {
+        std::set<std::string> rows;
+        if (!condition.usable) return rows;
+        try {
+            const auto select = PrepareProviderSelect(session_.CompanyReader(ReadLane::Colours), table_,
+                                                      "(" + condition.text + ") AND (" + restriction + ")",
+                                                      "", session_.Who().companyDb);
+            while (select->Step()) rows.insert(KeyText(ReadRow(*select), keys_));
+        } catch (const platform::Exception& failure) {
+            condition.usable = false;
+            rows.clear();
+            ReportFailure(session_, component, condition, failure.Message());
+        }
+        return rows;
+    }
+
+  private:
+    Session& session_;
+    const TableDef& table_;
+    std::vector<size_t> keys_;
+    std::vector<Component> components_;
+    std::shared_ptr<Statement> select_;
+    std::deque<Row> coloured_;
+    bool finished_ = false;
+};
 
 }  // namespace
 
@@ -59,39 +163,36 @@ platform::Variant ColorProvider::ApplyUpdates(const platform::Variant&, int, int
     RefuseUpdates(layout_);
 }
 
-std::vector<std::vector<ColorProvider::Rule>> ColorProvider::MatchRules(const std::vector<size_t>& keys) {
+std::unique_ptr<RowCursor> ColorProvider::OpenCursor() {
+    session_.RequireQueryRight();
     const TableDef& table = main_.Table();
     TableDef layout{"pvdColor", {}, table.primaryKey, {}};
-    for (const size_t key : keys) layout.columns.push_back(table.columns[key]);
-    std::vector<std::vector<Rule>> components;
-    for (const ColorComponent& component : LoadColorRules(session_.Company(), session_.Who().programId)) {
-        if (component.name.empty() || FindColumn(layout, component.name)) continue;
-        layout.columns.push_back(Text(component.name, 0));
-        std::vector<Rule>& rules = components.emplace_back();
-        for (const ColorCondition& condition : component.conditions) {
-            Rule& rule = rules.emplace_back(Rule{{}, condition.attributes});
-            const auto select = PrepareProviderSelect(session_.CompanyReader(ReadLane::Colours), table,
-                                                      condition.condition, "", session_.Who().companyDb);
-            while (select->Step()) rule.rows.insert(KeyText(ReadRow(*select), keys));
+    for (const size_t key : KeyIndexes(table)) layout.columns.push_back(table.columns[key]);
+    std::vector<Component> components;
+    for (const ColorComponent& rules : LoadColorRules(session_.Company(), session_.Who().programId)) {
+        if (rules.name.empty() || FindColumn(layout, rules.name)) continue;
+        layout.columns.push_back(Text(rules.name, 0));
+        Component& component = components.emplace_back(Component{rules.name, {}});
+        for (const ColorCondition& rule : rules.conditions) {
+            Condition& condition =
+                component.conditions.emplace_back(Condition{rule.condition, rule.attributes});
+            // Checked once: a condition the guard refuses or that does not compile is told once.
+            try {
+                PrepareProviderSelect(session_.CompanyReader(ReadLane::Colours), table, condition.text, "",
+                                      session_.Who().companyDb);
+            } catch (const platform::Exception& failure) {
+                condition.usable = false;
+                ReportFailure(session_, component, condition, failure.Message());
+            }
         }
     }
     layout_ = std::move(layout);
-    return components;
-}
-
-std::unique_ptr<RowCursor> ColorProvider::OpenCursor() {
-    session_.RequireQueryRight();
-    const std::vector<size_t> keys = KeyIndexes(main_.Table());
-    std::vector<std::vector<Rule>> components = MatchRules(keys);
     const RequestTexts& request = request_ ? *request_ : main_.Request();
     std::shared_ptr<Statement> select =
-        PrepareProviderSelect(session_.CompanyReader(ReadLane::Colours), main_.Table(), request.condition,
+        PrepareProviderSelect(session_.CompanyReader(ReadLane::Colours), table, request.condition,
                               request.order, session_.Who().companyDb);
-    return std::make_unique<RowCursor>(
-        [select, keys, components = std::move(components)]() -> std::optional<Row> {
-            if (!select->Step()) return std::nullopt;
-            return ColorRow(ReadRow(*select), keys, components);
-        });
+    auto rows = std::make_shared<ColorRows>(session_, table, std::move(components), std::move(select));
+    return std::make_unique<RowCursor>([rows]() { return rows->Next(); });
 }
 
 }  // namespace server

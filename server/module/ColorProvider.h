@@ -1,18 +1,18 @@
 #pragma once
 // "pvdColor": the colour rows of the main table. A row holds the main table's key and, for each
 // enabled colour component of the program, the attribute text of the first of its conditions the
-// row meets (empty when none). Every condition runs through the client-SQL guard as the WHERE of a
-// select of the main table, like a data request. Without a data request of its own the provider
-// follows the main provider's current one. Read-only.
+// row meets (empty when none). The conditions are evaluated for the rows of each packet only, never
+// for the whole table: a batch of main rows is read, and each condition runs through the client-SQL
+// guard as the WHERE of a select of the main table restricted to those rows' keys. A condition that
+// fails is written to the server's alert log and colours nothing. Without a data request of its own
+// the provider follows the main provider's current one. Read-only.
 
 #include "server/module/Provider.h"
 #include "server/module/TableProvider.h"
 #include "server/storage/TableDef.h"
 
 #include <optional>
-#include <set>
 #include <string>
-#include <vector>
 
 namespace server {
 
@@ -20,11 +20,8 @@ class Session;
 
 class ColorProvider final : public Provider {
   public:
-    /// The main rows (by key text) meeting a condition, and what they show.
-    struct Rule {
-        std::set<std::string> rows;
-        std::string attributes;
-    };
+    /// Main rows read and coloured at a time: the largest packet a client asks for.
+    static constexpr size_t kBatchRows = 40;
 
     ColorProvider(Session& session, const TableProvider& main);
 
@@ -37,9 +34,6 @@ class ColorProvider final : public Provider {
     const TableDef& Layout() const override { return layout_; }
 
   private:
-    /// The rules of each enabled component with the rows they meet; lays out the packets' columns.
-    std::vector<std::vector<Rule>> MatchRules(const std::vector<size_t>& keys);
-
     Session& session_;
     const TableProvider& main_;
     std::optional<RequestTexts> request_;

@@ -10,7 +10,9 @@ namespace server {
 namespace {
 
 std::string Attribute(const platform::XmlNode& node, std::string_view name) {
-    return platform::AnsiToUtf8(node.GetAttribute(name).value_or(""));
+    for (const platform::XmlAttribute& attribute : node.Attributes(platform::kCodePageUtf8))
+        if (attribute.name == name) return attribute.value;
+    return {};
 }
 
 }  // namespace
@@ -21,10 +23,9 @@ std::vector<ColorComponent> LoadColorRules(Database& company, std::string_view p
     std::vector<ColorComponent> components;
     if (!document || document->IsNull()) return components;
 
-    // The client reads the document as ANSI text of its code page; reading it the same way here
-    // makes both sides agree on what it says.
+    // Stored as characters: whatever encoding its declaration names, the text is UTF-8 here.
     platform::XmlDocument xml = platform::XmlDocument::Create();
-    if (!xml.LoadXml(platform::Utf8ToAnsi(Utf8Of(*document)))) return components;
+    if (!xml.LoadXmlText(Utf8Of(*document), platform::kCodePageUtf8)) return components;
     for (const platform::XmlNode& node : xml.SelectNodes("//colormanager/head/component[@enable=\"Y\"]")) {
         ColorComponent& component = components.emplace_back();
         component.name = Attribute(node, "name");

@@ -15,7 +15,9 @@ const TableDef& Docus() {
 
 }  // namespace
 
-SchemeProvider::SchemeProvider(Session& session) : TableProvider(session, Docus()) {}
+// The schemes are read on a lane of their own: the main provider's open position would otherwise keep
+// their reads in the snapshot it began with, and a scheme just saved would not be listed.
+SchemeProvider::SchemeProvider(Session& session) : TableProvider(session, Docus(), ReadLane::Schemes) {}
 
 void SchemeProvider::Load(std::string_view user, std::string_view program) {
     session().RequireUser(user);

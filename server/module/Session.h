@@ -28,8 +28,8 @@ struct Identity {
 };
 
 /// The reader connections of a session (Session::CompanyReader).
-enum class ReadLane { Main, Colours };
-inline constexpr size_t kReadLanes = 2;
+enum class ReadLane { Main, Colours, Schemes };
+inline constexpr size_t kReadLanes = 3;
 
 /// The user a network connection logged in as, with his password, and the companies he may reach.
 struct NetworkUser {

@@ -20,7 +20,8 @@ RequestTexts ReadDataRequest(const platform::Variant& data) {
     return {text(0), text(1)};
 }
 
-TableProvider::TableProvider(Session& session, const TableDef& table) : session_(session), table_(table) {}
+TableProvider::TableProvider(Session& session, const TableDef& table, ReadLane lane)
+    : session_(session), table_(table), lane_(lane) {}
 
 void TableProvider::DataRequest(const platform::Variant& data) {
     RequestTexts request = ReadDataRequest(data);
@@ -34,7 +35,7 @@ platform::Variant TableProvider::ApplyUpdates(const platform::Variant&, int, int
 }
 
 std::unique_ptr<Statement> TableProvider::PrepareSelect(const RequestTexts& request) {
-    return PrepareProviderSelect(session_.CompanyReader(), table_, request.condition, request.order,
+    return PrepareProviderSelect(session_.CompanyReader(lane_), table_, request.condition, request.order,
                                  session_.Who().companyDb);
 }
 

@@ -5,6 +5,7 @@
 // Read-only unless a derived provider applies updates.
 
 #include "server/module/Provider.h"
+#include "server/module/Session.h"
 #include "server/storage/Statement.h"
 
 #include <functional>
@@ -12,8 +13,6 @@
 #include <string>
 
 namespace server {
-
-class Session;
 
 /// The texts of a data request.
 struct RequestTexts {
@@ -27,7 +26,8 @@ RequestTexts ReadDataRequest(const platform::Variant& data);
 
 class TableProvider : public Provider {
   public:
-    TableProvider(Session& session, const TableDef& table);
+    /// Rows are read on the session's reader connection of `lane`.
+    TableProvider(Session& session, const TableDef& table, ReadLane lane = ReadLane::Main);
 
     /// Checks the request compiles under the guard (ERequestRefused, keeping the previous request,
     /// when not) and makes it the current one.
@@ -57,6 +57,7 @@ class TableProvider : public Provider {
   private:
     Session& session_;
     const TableDef& table_;
+    ReadLane lane_;
     RowScope scope_;
     RequestTexts request_;
     int rowLimit_ = 0;

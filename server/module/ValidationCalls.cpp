@@ -43,7 +43,7 @@ void RegisterValidationCalls(platform::AutomationObject& object, Session& sessio
     RegisterConnectedCall(object, session, "QueryUDFData", 1, [&session](std::span<Variant> args) {
         const auto parameters = ArrayElements(args[0], 3, "QueryUDFData's parameters");
         session.RequireCompanyDb(Utf8Of(parameters[2]));
-        return QueryUdfValue(session.Company(), Utf8Of(parameters[0]),
+        return QueryUdfValue(session.Company(), session.Who().programId, Utf8Of(parameters[0]),
                              parameters.size() > 4 ? parameters[4] : Variant(), session.Who().companyDb);
     });
 }

@@ -81,6 +81,14 @@ TableDef Admtl() {
         {"TL001", "TL002"});
 }
 
+TableDef Admtq() {
+    // The value queries of user-defined fields: a SELECT an administrator stored under the identifier
+    // ADMTL.TL013 names, its parameters taking the line's source values in order.
+    return Table("ADMTQ",
+                 WithAudit({Text("TQ001", kFieldName, true), Text("TQ002", kName), Text("TQ003", 0)}),
+                 {"TQ001"});
+}
+
 TableDef Admmd() {
     // Labels of user-defined fields per table: Chinese and English.
     return Table("ADMMD",
@@ -93,6 +101,22 @@ TableDef Warrant() {
     // Voucher print formats by voucher-format key.
     return Table("WARRANT", {Text("NT001", kFieldName, true), Text("NT002", kName, true), Text("NT003", 0)},
                  {"NT001", "NT002"});
+}
+
+TableDef Admmq() {
+    // Print formats of a program's vouchers by voucher kind ("****": every kind).
+    return Table("ADMMQ",
+                 WithAudit({Text("MQ001", kProgramCode, true), Text("MQ002", kFieldName, true),
+                            Text("MQ003", kName), Text("MQ004", kName)}),
+                 {"MQ001", "MQ002"});
+}
+
+TableDef Efsmc() {
+    // The same kept by the electronic form system (SYS174 "Y").
+    return Table("EFSMC",
+                 WithAudit({Text("MC001", kProgramCode, true), Text("MC002", kFieldName, true),
+                            Text("MC006", kName), Text("MC009", kName)}),
+                 {"MC001", "MC002"});
 }
 
 TableDef Attach() {
@@ -155,9 +179,9 @@ const std::vector<TableDef>& ServerCompanyTables() {
 }
 
 const std::vector<TableDef>& CompanyTables() {
-    static const std::vector<TableDef> tables = {Cmsmr(), Admmb(), Admmr(),   Admnh(),  Admtk(),
-                                                 Admtl(), Admmd(), Warrant(), Attach(), Numfd(),
-                                                 Cmsmf(), Docus(), F2Link()};
+    static const std::vector<TableDef> tables = {Cmsmr(),  Admmb(),   Admmr(),  Admnh(), Admtk(), Admtl(),
+                                                 Admmd(),  Warrant(), Attach(), Numfd(), Cmsmf(), Docus(),
+                                                 F2Link(), Admtq(),   Admmq(),  Efsmc()};
     return tables;
 }
 

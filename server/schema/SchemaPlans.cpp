@@ -12,12 +12,29 @@ void CreateTables(Database& database, const std::vector<TableDef>& tables) {
     for (const TableDef& table : tables) database.CreateTable(table);
 }
 
+// The tables each step of the company schema added.
+const std::vector<std::string>& CompanyStepTables(int version) {
+    static const std::vector<std::string> first = {"CMSMR", "ADMMB", "ADMMR",   "ADMNH",  "ADMTK",
+                                                   "ADMTL", "ADMMD", "WARRANT", "ATTACH", "NUMFD",
+                                                   "CMSMF", "DOCUS", "F2LINK"};
+    static const std::vector<std::string> second = {"ADMTQ"};
+    static const std::vector<std::string> third = {"ADMMQ", "EFSMC"};
+    return version == 1 ? first : version == 2 ? second : third;
+}
+
+void CreateCompanyTables(Database& database, int version) {
+    for (const std::string& name : CompanyStepTables(version))
+        database.CreateTable(*FindTable(CompanyTables(), name));
+}
+
 }  // namespace
 
 SchemaPlan CompanySchemaPlan() {
     return {.kind = "company",
-            .steps = {{1, [](Database& database) { CreateTables(database, CompanyTables()); }},
-                      {2, [](Database& database) { CreateTables(database, ServerCompanyTables()); }}}};
+            .steps = {{1, [](Database& database) { CreateCompanyTables(database, 1); }},
+                      {2, [](Database& database) { CreateCompanyTables(database, 2); }},
+                      {3, [](Database& database) { CreateCompanyTables(database, 3); }},
+                      {4, [](Database& database) { CreateTables(database, ServerCompanyTables()); }}}};
 }
 
 SchemaPlan SystemSchemaPlan() {

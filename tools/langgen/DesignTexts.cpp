@@ -1,9 +1,11 @@
 #include "tools/langgen/DesignTexts.h"
 
 #include "framework/data/RadicalCD.h"
+#include "framework/query/QvUserIntl.h"
 #include "platform/core/CodePage.h"
 #include "platform/vcl/Collection.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/ControlTypes.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Properties.h"
@@ -32,9 +34,13 @@ bool IsStringKind(platform::TTypeKind kind) {
     return kind == platform::tkString || kind == platform::tkLString || kind == platform::tkWString;
 }
 
-bool IsTextProperty(const std::string& name, bool collectionItem) {
-    if (collectionItem && name == kItemTextProperty) return true;
-    return std::find(kTextProperties.begin(), kTextProperties.end(), name) != kTextProperties.end();
+// Besides the usual names, any caption-typed property but a component's Text shows text (the locate
+// window's captions and messages in its TQvUserIntl).
+bool IsTextProperty(const PropInfo& property, bool collectionItem) {
+    if (property.name == kItemTextProperty) return collectionItem;
+    return std::find(kTextProperties.begin(), kTextProperties.end(), property.name) !=
+               kTextProperties.end() ||
+           property.type == &platform::CaptionType();
 }
 
 // Design texts are GB; the language files are UTF-8.
@@ -68,6 +74,10 @@ class Collector {
     void Component(const platform::TComponent& component, const platform::TComponent& root) {
         const size_t before = texts_.size();
         Object(component, component.Name(), "", 0, false);
+        if (component.InheritsFrom(framework::TQvUserIntl::StaticClass()))
+            for (auto text = texts_.begin() + static_cast<std::ptrdiff_t>(before); text != texts_.end();
+                 ++text)
+                text->convertedWhenShown = true;
         if (!component.Name().empty()) return;
         // Nothing can address it: keep only a note when it would have needed a translation.
         const bool chinese = std::any_of(texts_.begin() + static_cast<std::ptrdiff_t>(before), texts_.end(),
@@ -81,7 +91,7 @@ class Collector {
         for (const PropInfo* property : platform::GetPropList(&object)) {
             if (!property->type) continue;
             if (IsStringKind(property->type->kind)) {
-                if (IsTextProperty(property->name, collectionItem))
+                if (IsTextProperty(*property, collectionItem))
                     Add(element, prefix + property->name,
                         platform::GetPropValue(&object, property->name).ToStr());
             } else if (property->type->kind == platform::tkClass && depth < kMaxDepth) {

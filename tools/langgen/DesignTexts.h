@@ -18,6 +18,10 @@ struct DesignText {
     std::string element;
     std::string path;
     std::string text;
+    /// A design text the form converts for the screen itself when it shows it (the locate window's
+    /// texts in a TQvUserIntl): the Chinese files leave it to that conversion, which a text already
+    /// converted by the file would garble; only the English file replaces it.
+    bool convertedWhenShown = false;
     friend bool operator==(const DesignText&, const DesignText&) = default;
 };
 

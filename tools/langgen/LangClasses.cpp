@@ -3,10 +3,14 @@
 #include "framework/data/BaseCD.h"
 #include "framework/data/RadicalCD.h"
 #include "framework/data/SingleCD.h"
+#include "framework/display/OptionsCF.h"
 #include "framework/forms/BaseCF.h"
 #include "framework/forms/QVForm.h"
 #include "framework/forms/RadicalCF.h"
+#include "framework/forms/ShowStatusCF.h"
 #include "framework/forms/SingleCF.h"
+#include "framework/query/DocuConditionCF.h"
+#include "framework/query/QvQBE.h"
 #include "jobs/partner-classification/Ptci08CD.h"
 #include "jobs/partner-classification/Ptci08CF.h"
 
@@ -61,6 +65,10 @@ const std::vector<LanguageClass>& LanguageClasses() {
         Entry<framework::TfrmRadical>(),
         {&framework::TfrmBase::StaticClass(), &Design<TfrmBaseDesign>},
         Entry<framework::TfrmSingle>(),
+        Entry<framework::TfrmShowStatus>(),
+        Entry<framework::TfrmOptions>(),
+        Entry<framework::TQBEForm>(),
+        Entry<framework::TfrmDocuCondition>(),
         Entry<jobs::TfrmPtci08>(),
         {&framework::TdmRadical::StaticClass(), &Design<TdmRadicalDesign>},
         Entry<framework::TdmBase>(),

@@ -62,12 +62,14 @@ using Translate =
     std::function<std::optional<std::string>(const std::string& text, const std::string& where)>;
 
 // The package's file in one language; nullopt when a text has no translation.
-std::optional<std::string> PackageFile(const LangPackage& package, const Translate& translate,
-                                       std::vector<std::string>& problems) {
+std::optional<std::string> PackageFile(const LangPackage& package, const Language& language,
+                                       const Translate& translate, std::vector<std::string>& problems) {
     XmlElement root{package.className, {}};
     std::vector<XmlElement> elements;
     bool complete = true;
+    const bool chinese = language.codePage == 936 || language.codePage == 950;
     for (const DesignText& text : package.texts) {
+        if (chinese && text.convertedWhenShown) continue;
         const std::string where =
             package.className + (text.element.empty() ? "" : "." + text.element) + "." + text.path;
         std::optional<std::string> translated = translate(text.text, where);
@@ -140,7 +142,8 @@ Generated GenerateLanguageFiles(const std::vector<LangPackage>& packages,
             english.CheckMenu(menu, package.className + " menu");
         if (package.texts.empty() && package.messages.empty()) continue;
         for (size_t i = 0; i < std::size(kLanguages); ++i)
-            if (std::optional<std::string> file = PackageFile(package, *translations[i], faults))
+            if (std::optional<std::string> file =
+                    PackageFile(package, kLanguages[i], *translations[i], faults))
                 generated.files.emplace(std::string(kLanguages[i].folder) + "/" + package.className + ".Lng",
                                         std::move(*file));
     }

@@ -1,12 +1,30 @@
 #include "tools/langgen/LangMessages.h"
 
+#include "framework/query/QBEConditions.h"
+#include "framework/query/QvQBE.h"
+#include "platform/core/CodePage.h"
+
 #include <algorithm>
 
 namespace tools::langgen {
 
+namespace {
+
+// A design text of the sources (GB) as the generator reads texts.
+std::string Utf8OfDesign(const std::string& gb) {
+    return platform::WideToUtf8(platform::MultiByteToWide(platform::kCodePageGb, gb).value_or(u""));
+}
+
+}  // namespace
+
 const std::vector<RegisteredMessage>& RegisteredMessages() {
-    // The root data module labels the audit columns from a table of column, key and default.
+    // The root data module labels the audit columns from a table of column, key and default; the
+    // query dialog's operator table and message lines are defaults the query code shares.
     static const std::vector<RegisteredMessage> messages = {
+        {"framework/query/QvQBE.cpp", "TQBEForm", "C_Operators",
+         Utf8OfDesign(framework::DefaultOperatorTable())},
+        {"framework/query/QvQBE.cpp", "TQBEForm", "moMsgLngLines",
+         Utf8OfDesign(framework::DefaultQbeMessages())},
         {"framework/data/RadicalCD.cpp", "TdmRadical", "sCompany", "公司编号"},
         {"framework/data/RadicalCD.cpp", "TdmRadical", "sCreator", "录入者"},
         {"framework/data/RadicalCD.cpp", "TdmRadical", "sGroup", "组编号"},

@@ -9,12 +9,12 @@
 
 namespace tools::langgen {
 
-/// A message whose lookup names its key through a variable, with the file of that lookup.
+/// A message whose lookup names its key or default through a variable, with the file of that lookup.
 struct RegisteredMessage {
-    const char* file;
-    const char* package;
-    const char* key;
-    const char* text;  ///< UTF-8
+    std::string file;
+    std::string package;
+    std::string key;
+    std::string text;  ///< UTF-8
 };
 
 /// The messages whose lookups the sources do not spell out.

@@ -99,6 +99,27 @@ std::optional<std::string> TraditionalOf(const std::string& utf8, std::string& w
 }
 
 std::optional<std::string> EnglishTranslator::Translate(const std::string& utf8, const std::string& where) {
+    // A text of several lines (a table, a list of messages) is translated line by line.
+    std::string english;
+    bool complete = true;
+    size_t start = 0;
+    for (size_t end;; start = end + 1) {
+        end = utf8.find('\n', start);
+        std::string line = utf8.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const bool carriageReturn = !line.empty() && line.back() == '\r';
+        if (carriageReturn) line.pop_back();
+        const std::optional<std::string> translated = TranslateLine(line, where);
+        complete = complete && translated.has_value();
+        if (complete) english += *translated + (carriageReturn ? "\r" : "");
+        if (end == std::string::npos) break;
+        if (complete) english += "\n";
+    }
+    if (!complete) return std::nullopt;
+    return english;
+}
+
+std::optional<std::string> EnglishTranslator::TranslateLine(const std::string& utf8,
+                                                            const std::string& where) {
     std::vector<std::string> parts = TabParts(utf8);
     bool complete = true;
     for (std::string& part : parts) {

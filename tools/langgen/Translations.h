@@ -22,9 +22,9 @@ class EnglishTranslator {
   public:
     explicit EnglishTranslator(const EnglishDictionary& dictionary) : dictionary_(dictionary) {}
 
-    /// Each tab-separated part with Chinese becomes its dictionary entry; parts without Chinese (the
-    /// values of mapped lists, field names) stay. nullopt when a part has no entry. `where` names the
-    /// text in notes about a faulty entry.
+    /// Each line and each tab-separated part of it with Chinese becomes its dictionary entry; parts
+    /// without Chinese (the values of mapped lists, field names, operator tokens) stay. nullopt when
+    /// a part has no entry. `where` names the text in notes about a faulty entry.
     std::optional<std::string> Translate(const std::string& utf8, const std::string& where);
 
     /// Chinese parts without an entry, in sorted order.
@@ -40,6 +40,7 @@ class EnglishTranslator {
     void CheckMenu(const std::vector<std::string>& captions, const std::string& where);
 
   private:
+    std::optional<std::string> TranslateLine(const std::string& utf8, const std::string& where);
     void Check(const std::string& chinese, const std::string& english, const std::string& where);
 
     const EnglishDictionary& dictionary_;

@@ -63,6 +63,10 @@ void ScriptDriver::Do(const Key& key) {
 }
 
 void ScriptDriver::Do(const Type& type) {
+    if (type.cell) {
+        TypeIntoCell(type);
+        return;
+    }
     if (!Focus(type.control)) return;
     // The new text replaces whatever the control held, as select-all and typing over it does.
     auto* focused = platform::Screen().ActiveControl();
@@ -75,42 +79,51 @@ void ScriptDriver::Do(const Type& type) {
     platform::TypeWideText(platform::Utf8ToWide(type.text));
 }
 
+platform::TCustomGrid* ScriptDriver::GridAndCell(const std::string& name, const GridCell& cell,
+                                                 platform::TGridCoord& at) {
+    auto* grid = dynamic_cast<platform::TCustomGrid*>(&Component(name));
+    if (!grid) throw ScriptError(line_, "\"" + name + "\" is no grid");
+    int32_t col = 0;
+    if (auto* dbGrid = dynamic_cast<platform::TCustomDBGrid*>(grid)) {
+        if (IsNumber(cell.column)) {
+            col = dbGrid->IndicatorOffset() + std::stoi(cell.column);
+        } else {
+            platform::TField* field = dbGrid->DataSet() ? dbGrid->DataSet()->FindField(cell.column) : nullptr;
+            if (!field) throw ScriptError(line_, "the grid shows no field \"" + cell.column + "\"");
+            col = dbGrid->ColOfField(field);
+        }
+    } else {
+        if (!IsNumber(cell.column)) throw ScriptError(line_, "the columns of " + name + " are numbers");
+        col = grid->FixedCols() + std::stoi(cell.column);
+    }
+    const bool title = cell.row == GridCell::kTitleRow;
+    const std::string described =
+        name + "[" + (title ? "title" : std::to_string(cell.row)) + "," + cell.column + "]";
+    if (title && grid->FixedRows() == 0) {
+        Fail(name + " to show column titles", "a grid without a title row");
+        return nullptr;
+    }
+    at = {col, title ? 0 : grid->TopRow() + cell.row};
+    const platform::TRect rect = grid->CellRect(at.X, at.Y);
+    if (col < 0 || rect.Width() <= 0 || rect.Height() <= 0) {
+        Fail("the cell " + described + " in view", "a cell out of view");
+        return nullptr;
+    }
+    return grid;
+}
+
 void ScriptDriver::Do(const Click& click) {
     platform::TComponent& component = Component(click.component);
     bool clicked = false;
     if (click.cell) {
-        auto* grid = dynamic_cast<platform::TCustomGrid*>(&component);
-        if (!grid) throw ScriptError(line_, "\"" + click.component + "\" is no grid");
-        int32_t col = 0;
-        if (auto* dbGrid = dynamic_cast<platform::TCustomDBGrid*>(grid)) {
-            if (IsNumber(click.cell->column)) {
-                col = dbGrid->IndicatorOffset() + std::stoi(click.cell->column);
-            } else {
-                platform::TField* field =
-                    dbGrid->DataSet() ? dbGrid->DataSet()->FindField(click.cell->column) : nullptr;
-                if (!field)
-                    throw ScriptError(line_, "the grid shows no field \"" + click.cell->column + "\"");
-                col = dbGrid->ColOfField(field);
-            }
-        } else {
-            if (!IsNumber(click.cell->column))
-                throw ScriptError(line_, "the columns of " + click.component + " are numbers");
-            col = grid->FixedCols() + std::stoi(click.cell->column);
-        }
-        const bool title = click.cell->row == GridCell::kTitleRow;
-        if (title && grid->FixedRows() == 0) {
-            Fail(click.component + " to show column titles", "a grid without a title row");
-            return;
-        }
-        const platform::TRect cell = grid->CellRect(col, title ? 0 : grid->TopRow() + click.cell->row);
-        if (col < 0 || cell.Width() <= 0 || cell.Height() <= 0) {
-            Fail("the cell " + click.component + "[" + (title ? "title" : std::to_string(click.cell->row)) +
-                     "," + click.cell->column + "] in view",
-                 "a cell out of view");
-            return;
-        }
-        clicked =
-            platform::ClickControlAt(*grid, {cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2});
+        platform::TGridCoord at;
+        platform::TCustomGrid* grid = GridAndCell(click.component, *click.cell, at);
+        if (!grid) return;
+        const platform::TRect cell = grid->CellRect(at.X, at.Y);
+        // The mouse comes to the cell first, with the keys held, as a hand moves it there.
+        const platform::TPoint middle{cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2};
+        clicked = platform::MoveMouseOver(*grid, middle, click.shift) &&
+                  platform::ClickControlAt(*grid, middle, platform::mbLeft, click.shift);
     } else if (auto* item = dynamic_cast<platform::TMenuItem*>(&component)) {
         clicked = platform::ClickMenuItem(*item);
     } else if (auto* page = dynamic_cast<platform::TTabSheet*>(&component)) {

@@ -6,6 +6,9 @@
 #include "host/helm/script/ScriptError.h"
 #include "host/helm/script/TextCodec.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileIo.h"
+
+#include <filesystem>
 
 namespace helm::script {
 namespace {
@@ -58,8 +61,15 @@ void ScriptDriver::RequireSetup(const char* command) {
 
 void ScriptDriver::Do(const Parameter& parameter) {
     RequireSetup("parameter");
-    if (!job_->SetParameter(ParameterOf(job_->Program(), platform::Variant(ToAnsi(parameter.where)))))
-        Fail("SetParameter to accept \"" + parameter.where + "\"", "a refusal");
+    std::string where = parameter.where;
+    if (!parameter.file.empty()) {
+        const std::filesystem::path path = std::filesystem::path(options_.scriptFolder) / parameter.file;
+        const std::optional<std::string> text = platform::ReadWholeFile(path.string());
+        if (!text) throw ScriptError(line_, "cannot read the parameter file " + path.string());
+        where = *text;
+    }
+    if (!job_->SetParameter(ParameterOf(job_->Program(), platform::Variant(ToAnsi(where)))))
+        Fail("SetParameter to accept \"" + where + "\"", "a refusal");
 }
 
 void ScriptDriver::Do(const RunMode& runMode) {

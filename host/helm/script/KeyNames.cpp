@@ -51,21 +51,26 @@ std::optional<platform::TShiftStateElement> ModifierOf(std::string_view name) {
 
 }  // namespace
 
-std::optional<KeyStroke> ParseKeyStroke(std::string_view text) {
-    KeyStroke stroke;
+std::optional<platform::TShiftState> ParseModifiers(std::string_view& text) {
+    platform::TShiftState shift;
     size_t plus;
-    // The last part names the key ("Ctrl++" is no key name here, so '+' always separates).
+    // The last part names what is pressed or clicked ("Ctrl++" is no key name here, so '+' always
+    // separates).
     while ((plus = text.find('+')) != std::string_view::npos) {
         const auto modifier = ModifierOf(text.substr(0, plus));
-        if (!modifier || stroke.shift.Contains(*modifier)) return std::nullopt;
-        stroke.shift.Include(*modifier);
+        if (!modifier || shift.Contains(*modifier)) return std::nullopt;
+        shift.Include(*modifier);
         text.remove_prefix(plus + 1);
     }
-    if (text.empty()) return std::nullopt;
+    return shift;
+}
+
+std::optional<KeyStroke> ParseKeyStroke(std::string_view text) {
+    const auto shift = ParseModifiers(text);
+    if (!shift || text.empty()) return std::nullopt;
     const auto key = KeyOf(text);
     if (!key) return std::nullopt;
-    stroke.key = *key;
-    return stroke;
+    return KeyStroke{*key, *shift};
 }
 
 std::optional<std::vector<KeyStroke>> ParseKeyStrokes(std::string_view text) {

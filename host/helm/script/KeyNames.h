@@ -18,6 +18,9 @@ struct KeyStroke {
     friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
 };
 
+/// The modifiers ("Ctrl+", "Shift+", "Alt+" in any order) that `text` starts with, removed from it;
+/// nullopt for an unknown or repeated modifier.
+std::optional<platform::TShiftState> ParseModifiers(std::string_view& text);
 /// One key with its modifiers ("Ctrl+", "Shift+", "Alt+" in any order); nullopt for an unknown name.
 std::optional<KeyStroke> ParseKeyStroke(std::string_view text);
 /// Keys pressed one after the other, separated by commas ("Down,Down,Enter"); nullopt when one of

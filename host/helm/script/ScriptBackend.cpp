@@ -68,4 +68,10 @@ platform::TSize ScriptBackend::ScreenSize() {
     return view_ ? view_->ScreenSize() : HeadlessBackend::ScreenSize();
 }
 
+bool ScriptBackend::ShellOpen(const std::string& target, const std::string& verb) {
+    HeadlessBackend::ShellOpen(target, verb);
+    if (shellListener_) shellListener_(verb, target);
+    return true;
+}
+
 }  // namespace helm::script

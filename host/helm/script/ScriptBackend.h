@@ -26,6 +26,9 @@ class ScriptBackend : public platform::HeadlessBackend {
     void SetView(std::unique_ptr<platform::UiBackend> view);
     platform::UiBackend* View() const { return view_.get(); }
     void SetDialogListener(DialogListener listener) { listener_ = std::move(listener); }
+    /// The desktop was asked to open a file (verb, target as the program gave it).
+    using ShellListener = std::function<void(const std::string& verb, const std::string& target)>;
+    void SetShellListener(ShellListener listener) { shellListener_ = std::move(listener); }
     /// The answer of the next message dialog.
     void QueueAnswer(platform::TModalResult answer) { answers_.push_back(answer); }
 
@@ -38,10 +41,13 @@ class ScriptBackend : public platform::HeadlessBackend {
     platform::TModalResult ShowMessageDialog(const platform::MessageDialog& dialog) override;
     platform::TSize TextExtent(const platform::TFont& font, std::string_view text) override;
     platform::TSize ScreenSize() override;
+    /// Recorded and heard, never carried out: a script opens nothing on the desktop.
+    bool ShellOpen(const std::string& target, const std::string& verb) override;
 
   private:
     std::unique_ptr<platform::UiBackend> view_;
     DialogListener listener_;
+    ShellListener shellListener_;
     std::deque<platform::TModalResult> answers_;
 };
 

@@ -28,6 +28,9 @@ struct Open {
 };
 struct Parameter {
     std::string where;
+    /// Instead of `where`: a UTF-8 file whose text is the condition (an import document), relative
+    /// to the script's folder.
+    std::string file;
     friend bool operator==(const Parameter&, const Parameter&) = default;
 };
 struct Show {
@@ -46,11 +49,6 @@ struct Key {
     std::string control;
     friend bool operator==(const Key&, const Key&) = default;
 };
-struct Type {
-    std::string control;
-    std::string text;
-    friend bool operator==(const Type&, const Type&) = default;
-};
 /// A grid cell: `grid[row,column]`, the row counted from the first data row shown, the column a field
 /// name (data grids) or a number; `grid[title,column]` is the column's title (row kTitleRow).
 struct GridCell {
@@ -59,10 +57,55 @@ struct GridCell {
     std::string column;
     friend bool operator==(const GridCell&, const GridCell&) = default;
 };
+struct Type {
+    std::string control;
+    std::string text;
+    /// A grid's cell to type into.
+    std::optional<GridCell> cell;
+    friend bool operator==(const Type&, const Type&) = default;
+};
 struct Click {
     std::string component;
     std::optional<GridCell> cell;
+    /// Keys held while clicking a grid cell ("Ctrl+gdHead[0,MR002]").
+    platform::TShiftState shift;
     friend bool operator==(const Click&, const Click&) = default;
+};
+/// Chooses an item: of a list (a click on it, two with `twice`), a combo box's drop-down, or a grid
+/// cell's pick list.
+struct Select {
+    std::string component;
+    std::optional<GridCell> cell;
+    std::string item;
+    bool twice = false;
+    friend bool operator==(const Select&, const Select&) = default;
+};
+/// Clicks the check box of a check list box's item.
+struct Check {
+    std::string component;
+    std::string item;
+    friend bool operator==(const Check&, const Check&) = default;
+};
+/// Edits a list view item's caption in place: selected, F2, the new text, Enter.
+struct Rename {
+    std::string component;
+    std::string item;
+    std::string text;
+    friend bool operator==(const Rename&, const Rename&) = default;
+};
+/// Drags a list's item with the mouse onto another item, or below the last one.
+struct Drag {
+    std::string component;
+    std::string item;
+    /// nullopt: below the last item.
+    std::optional<std::string> target;
+    friend bool operator==(const Drag&, const Drag&) = default;
+};
+/// Rests the mouse on a list's item, or on the middle of a control.
+struct Hover {
+    std::string component;
+    std::optional<std::string> item;
+    friend bool operator==(const Hover&, const Hover&) = default;
 };
 struct Answer {
     platform::TModalResult result = platform::mrNone;
@@ -85,6 +128,19 @@ struct ExpectProp {
     std::string path;
     std::string value;
     friend bool operator==(const ExpectProp&, const ExpectProp&) = default;
+};
+struct ExpectCell {
+    std::string component;
+    GridCell cell;
+    std::string text;
+    friend bool operator==(const ExpectCell&, const ExpectCell&) = default;
+};
+/// The items of a list, combo box or list view in order; a check list box's checked items read
+/// "[x] text", the others "[ ] text".
+struct ExpectItems {
+    std::string component;
+    std::vector<std::string> items;
+    friend bool operator==(const ExpectItems&, const ExpectItems&) = default;
 };
 struct ExpectField {
     std::string dataSet, field, text;
@@ -112,6 +168,14 @@ struct ExpectResult {
     int32_t code = 0;
     friend bool operator==(const ExpectResult&, const ExpectResult&) = default;
 };
+/// What kind of file a job wrote, by its first bytes.
+enum class FileKind { Xlsx, Xls, Pdf, Text };
+struct ExpectFile {
+    /// A path below the client installation folder; '*' and '?' match within one name.
+    std::string pattern;
+    FileKind kind = FileKind::Text;
+    friend bool operator==(const ExpectFile&, const ExpectFile&) = default;
+};
 /// Prints what a published property reads, as `print` lines of the transcript.
 struct Print {
     /// COMPONENT.PATH or FORM.COMPONENT.PATH.
@@ -134,9 +198,10 @@ struct Setting {
 };
 
 using CommandBody =
-    std::variant<Login, Open, Parameter, Show, RunMode, Key, Type, Click, Answer, ExpectMessage, ExpectDialog,
-                 ExpectProp, ExpectField, ExpectState, ExpectRecords, ExpectNotify, ExpectResult, Print,
-                 Screenshot, Close, Setting>;
+    std::variant<Login, Open, Parameter, Show, RunMode, Key, Type, Click, Select, Check, Rename, Drag, Hover,
+                 Answer, ExpectMessage, ExpectDialog, ExpectProp, ExpectCell, ExpectItems, ExpectField,
+                 ExpectState, ExpectRecords, ExpectNotify, ExpectResult, ExpectFile, Print, Screenshot, Close,
+                 Setting>;
 
 struct Command {
     /// 1-based line of the script.

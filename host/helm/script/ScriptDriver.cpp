@@ -46,6 +46,10 @@ ScriptDriver::ScriptDriver(Shell& shell, ScriptBackend& backend, std::ostream& o
     backend_.SetDialogListener([this](const platform::MessageDialog& dialog, platform::TModalResult,
                                       platform::TModalResult refused) { DialogShown(dialog, refused); });
     shell_.SetNotifyListener([this](Job& job, int32_t code) { Notified(job, code); });
+    // Paths are ANSI, as the job gives them; the transcript is UTF-8.
+    backend_.SetShellListener([this](const std::string& verb, const std::string& target) {
+        out_ << "shell " << verb << " " << EscapeForOutput(platform::AnsiToUtf8(target)) << std::endl;
+    });
 }
 
 ScriptDriver::~ScriptDriver() {
@@ -53,6 +57,7 @@ ScriptDriver::~ScriptDriver() {
     job_.reset();
     shell_.SetNotifyListener({});
     backend_.SetDialogListener({});
+    backend_.SetShellListener({});
 }
 
 int ScriptDriver::Run(std::vector<Command> commands) {

@@ -25,8 +25,12 @@
 namespace platform {
 class MessageDialog;
 class TComponent;
+class TControl;
 class TCustomForm;
+class TCustomGrid;
 class TDataSet;
+struct TGridCoord;
+struct TPoint;
 }  // namespace platform
 
 namespace helm {
@@ -46,6 +50,8 @@ inline constexpr int kScriptError = 2;
 struct DriverOptions {
     /// Where screenshots go ("." when empty).
     std::string screenshotFolder;
+    /// The script's own folder, against which `parameter file` names resolve.
+    std::string scriptFolder;
 };
 
 class ScriptDriver {
@@ -101,6 +107,26 @@ class ScriptDriver {
     void Do(const Screenshot& screenshot);
     platform::TComponent& Component(const std::string& name);
     bool Focus(const std::string& name);
+    /// The grid named `name` and the cell `cell` stands for; ScriptError for a component that is no
+    /// grid or a column it does not have, a failure (nullptr) for a cell out of view.
+    platform::TCustomGrid* GridAndCell(const std::string& name, const GridCell& cell,
+                                       platform::TGridCoord& at);
+
+    // ---- items of lists, combo boxes, list views and grid cells (DriverItems.cpp)
+    void Do(const Select& select);
+    void Do(const Check& check);
+    void Do(const Rename& rename);
+    void Do(const Drag& drag);
+    void Do(const Hover& hover);
+    void Do(const ExpectCell& expect);
+    void Do(const ExpectItems& expect);
+    /// Where item `item` of a list or list view lies in its client area; ScriptError for a component
+    /// without items, a failure (nullopt) for an item it does not have.
+    std::optional<platform::TPoint> ItemPoint(platform::TComponent& component, const std::string& item);
+    /// The failure of a click the control did not take.
+    void ClickRefused(const std::string& component);
+    /// Types into a grid's cell as a user does: the cell clicked, its editor's text selected, typed over.
+    void TypeIntoCell(const Type& type);
 
     // ---- expectations (DriverExpect.cpp)
     void Do(const ExpectMessage& expect);
@@ -114,6 +140,7 @@ class ScriptDriver {
     void Do(const ExpectRecords& expect);
     void Do(const ExpectNotify& expect);
     void Do(const ExpectResult& expect);
+    void Do(const ExpectFile& expect);
     platform::TDataSet& DataSet(const std::string& name);
     std::string PendingDialogs() const;
 

@@ -23,6 +23,8 @@ class Arguments {
 
     int Line() const { return line_; }
     bool AtEnd() const { return next_ == tokens_.size(); }
+    /// Whether a bare word (not a text in double quotes) comes next.
+    bool NextIsWord() const { return !AtEnd() && !tokens_[next_].text; }
 
     [[noreturn]] void Fail(const std::string& message) const { throw ScriptError(line_, message); }
 
@@ -41,6 +43,11 @@ class Arguments {
         if (AtEnd()) return std::nullopt;
         const Token& token = tokens_[next_++];
         return token.text ? *token.text : token.word;
+    }
+    /// The next token when it is a word (not a text); nothing, and nothing taken, otherwise.
+    std::optional<std::string> OptionalWordIf() {
+        if (AtEnd() || tokens_[next_].text) return std::nullopt;
+        return tokens_[next_++].word;
     }
     std::string Text(std::string_view what) {
         if (AtEnd()) Fail("missing " + std::string(what) + " in double quotes");
@@ -115,9 +122,17 @@ bool IsName(std::string_view text) {
 
 /// `name` or `name[row,column]`.
 Click ParseClick(Arguments& args) {
-    const std::string word = args.Word("component");
+    const std::string written = args.Word("component");
+    std::string_view rest = written;
+    const std::optional<platform::TShiftState> shift = ParseModifiers(rest);
+    if (!shift) args.Fail("unknown key held in \"" + written + "\"");
+    const std::string word(rest);
     const size_t open = word.find('[');
-    if (open == std::string::npos) return {word, std::nullopt};
+    if (open == std::string::npos) {
+        if (!shift->Empty())
+            args.Fail("keys are held only while clicking a grid cell, not \"" + written + "\"");
+        return {word, std::nullopt, {}};
+    }
     const size_t comma = word.find(',', open);
     if (open == 0 || comma == std::string::npos || !word.ends_with(']'))
         args.Fail("a grid cell is written grid[row,column], not \"" + word + "\"");
@@ -132,7 +147,7 @@ Click ParseClick(Arguments& args) {
     }
     if (!valid)
         args.Fail("a grid cell is written grid[row,column] or grid[title,column], not \"" + word + "\"");
-    return {word.substr(0, open), GridCell{row, column}};
+    return {word.substr(0, open), GridCell{row, column}, *shift};
 }
 
 /// The text before the last dot and the name after it.
@@ -150,6 +165,14 @@ bool IsFileStem(std::string_view name) {
     for (char c : name)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
     return true;
+}
+
+std::optional<FileKind> FileKindOf(std::string_view name) {
+    if (SameText(name, "xlsx")) return FileKind::Xlsx;
+    if (SameText(name, "xls")) return FileKind::Xls;
+    if (SameText(name, "pdf")) return FileKind::Pdf;
+    if (SameText(name, "text")) return FileKind::Text;
+    return std::nullopt;
 }
 
 CommandBody ParseExpect(Arguments& args) {
@@ -179,6 +202,18 @@ CommandBody ParseExpect(Arguments& args) {
         std::string value = args.Text("property value");
         args.End();
         return ExpectProp{std::move(path), std::move(value)};
+    }
+    if (SameText(what, "cell")) {
+        Click target = ParseClick(args);
+        if (!target.cell) args.Fail("a cell is written grid[row,column]");
+        std::string text = args.Text("cell text");
+        args.End();
+        return ExpectCell{std::move(target.component), std::move(*target.cell), std::move(text)};
+    }
+    if (SameText(what, "items")) {
+        ExpectItems expect{args.Word("component"), {}};
+        while (!args.AtEnd()) expect.items.push_back(args.Text("item"));
+        return expect;
     }
     if (SameText(what, "field") || SameText(what, "value")) {
         auto [dataSet, field] = SplitLastDot(args, args.Word("DATASET.FIELD"), "DATASET.FIELD");
@@ -210,6 +245,16 @@ CommandBody ParseExpect(Arguments& args) {
         args.End();
         return ExpectResult{code};
     }
+    if (SameText(what, "file")) {
+        std::string pattern = args.Text("file path");
+        if (pattern.empty() || pattern.front() == '/' || pattern.find("..") != std::string::npos)
+            args.Fail("a file path lies below the client installation folder, not \"" + pattern + "\"");
+        const std::string kindName = args.Word("file kind");
+        const auto kind = FileKindOf(kindName);
+        if (!kind) args.Fail("a file kind is one of xlsx, xls, pdf, text, not \"" + kindName + "\"");
+        args.End();
+        return ExpectFile{std::move(pattern), *kind};
+    }
     args.Fail("unknown expectation \"" + what + "\"");
 }
 
@@ -236,7 +281,14 @@ const std::map<std::string, CommandParser, std::less<>>& Parsers() {
          }},
         {"parameter",
          [](Arguments& args) {
-             Parameter parameter{args.Text("condition")};
+             Parameter parameter;
+             if (args.NextIsWord()) {
+                 if (!SameText(args.Word("file"), "file"))
+                     args.Fail("the condition must be in double quotes, or file \"PATH\" names a file holding it");
+                 parameter.file = args.Text("file name");
+             } else {
+                 parameter.where = args.Text("condition");
+             }
              args.End();
              return CommandBody(std::move(parameter));
          }},
@@ -264,11 +316,56 @@ const std::map<std::string, CommandParser, std::less<>>& Parsers() {
          }},
         {"type",
          [](Arguments& args) {
-             Type type;
-             type.control = args.Word("control");
-             type.text = args.Text("text");
+             Click target = ParseClick(args);
+             if (target.cell && target.cell->row == GridCell::kTitleRow) args.Fail("a title takes no typing");
+             Type type{std::move(target.component), args.Text("text"), std::move(target.cell)};
              args.End();
              return CommandBody(std::move(type));
+         }},
+        {"select",
+         [](Arguments& args) {
+             Click target = ParseClick(args);
+             Select select{std::move(target.component), std::move(target.cell), args.Text("item")};
+             if (const auto twice = args.OptionalWord("\"double\"")) {
+                 if (!SameText(*twice, "double")) args.Fail("expected \"double\", not \"" + *twice + "\"");
+                 select.twice = true;
+             }
+             args.End();
+             return CommandBody(std::move(select));
+         }},
+        {"check",
+         [](Arguments& args) {
+             Check check{args.Word("component"), args.Text("item")};
+             args.End();
+             return CommandBody(std::move(check));
+         }},
+        {"rename",
+         [](Arguments& args) {
+             Rename rename{args.Word("component"), args.Text("item"), args.Text("new caption")};
+             args.End();
+             return CommandBody(std::move(rename));
+         }},
+        {"drag",
+         [](Arguments& args) {
+             Drag drag{args.Word("component"), args.Text("item"), std::nullopt};
+             const std::string to = args.Word("\"to\"");
+             if (!SameText(to, "to")) args.Fail("expected \"to\", not \"" + to + "\"");
+             if (args.AtEnd()) args.Fail("missing the target item or \"end\"");
+             if (const auto end = args.OptionalWordIf()) {
+                 if (!SameText(*end, "end"))
+                     args.Fail("expected a target item or \"end\", not \"" + *end + "\"");
+             } else {
+                 drag.target = args.Text("target item");
+             }
+             args.End();
+             return CommandBody(std::move(drag));
+         }},
+        {"hover",
+         [](Arguments& args) {
+             Hover hover{args.Word("component"), std::nullopt};
+             if (!args.AtEnd()) hover.item = args.Text("item");
+             args.End();
+             return CommandBody(std::move(hover));
          }},
         {"click",
          [](Arguments& args) {

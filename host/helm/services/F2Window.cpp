@@ -1,6 +1,6 @@
 #include "host/helm/services/F2Window.h"
 
-#include "host/helm/services/Calculator.h"
+#include "host/helm/services/CalculatorWindow.h"
 #include "host/helm/services/CharacterPicker.h"
 #include "host/helm/services/LookupPicker.h"
 #include "host/helm/services/Manager.h"
@@ -10,8 +10,6 @@
 #include "host/helm/services/ShellLanguage.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/NumberText.h"
-#include "platform/vcl/Font.h"
-#include "platform/vcl/MessageDialogs.h"
 
 namespace helm {
 namespace {
@@ -77,34 +75,11 @@ Variant ShowCharaters(const ShellLogin& login, const ShellLanguage& language, st
     return Variant::ArrayOf({language.Read(picked->character)});
 }
 
-std::string FaultText(const ShellLanguage& language, CalcFault fault) {
-    switch (fault) {
-        case CalcFault::NotArithmetic:
-            return language.Text("只能计算数字与 + - * / ^ % ( ) 组成的算式:",
-                                 "Only numbers with + - * / ^ % and parentheses can be calculated:");
-        case CalcFault::DivisionByZero:
-            return language.Text("除数不能为零:", "Division by zero:");
-        case CalcFault::OutOfRange:
-            return language.Text("计算结果超出范围:", "The result is out of range:");
-        case CalcFault::Malformed:
-            break;
-    }
-    return language.Text("算式不完整:", "The expression is not complete:");
-}
-
+// The calculator window, starting from the caller's text; Empty when the user cancels.
 Variant GetCalcValue(const ShellLanguage& language, std::span<Variant> args) {
     RequireArguments(args, 1, "GetCalcValue");
-    const std::string expression = args[0].ToStr();
-    try {
-        return Variant(platform::AnsiToWide(CalcValueText(EvaluateArithmetic(expression))));
-    } catch (const ECalcError& error) {
-        platform::MessageDialog dialog(FaultText(language, error.Fault()) + " " + expression,
-                                       platform::mtError, {platform::mbOK});
-        dialog.caption = language.Text("计算器", "Calculator");
-        dialog.Font().SetCharset(language.Charset());
-        platform::ShowMessageDialog(dialog);
-        return Variant();
-    }
+    const auto value = CalculateInWindow(language, args[0].ToStr());
+    return value ? Variant(platform::AnsiToWide(*value)) : Variant();
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ struct ShellLogin;
 /// F2GetData(lookup array of 19) -> [picked row] or Empty when cancelled;
 /// GetPhrase2(user, company, window, text by reference) -> 0 with the phrase in text, -1 when cancelled;
 /// ShowCharaters(user, company, set by reference, flag, window) -> [character] or Empty when cancelled;
-/// GetCalcValue(expression by reference, window) -> the value as text; an expression without a value
-/// is explained to the user in a message box and answers Empty.
+/// GetCalcValue(expression by reference, window) -> the value as text the user took in the calculator
+/// window, which starts from the expression; Empty when they cancelled.
 std::shared_ptr<platform::AutomationObject> CreateF2Window(std::shared_ptr<ServerConnection> server,
                                                            const ShellLogin& login,
                                                            std::shared_ptr<const ShellLanguage> language);

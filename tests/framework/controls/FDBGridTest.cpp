@@ -1,4 +1,6 @@
 #include "framework/controls/FDBGrid.h"
+#include "platform/db/wwClientDataSet.h"
+#include "platform/vcl/StringList.h"
 
 #include "framework/controls/CurrencyStyle.h"
 #include "framework/controls/FDBGridColors.h"
@@ -170,6 +172,38 @@ TEST_F(FDBGridTest, BooleanCellsShowACentredGlyph) {
     const TRect cell = grid->CellRect(3, 1);
     EXPECT_EQ(draws[0].rect.Left, cell.Left + (cell.Width() - 19) / 2 + 2);
     EXPECT_EQ(draws[0].rect.Top, cell.Top + (cell.Height() - 14) / 2 + 1);
+}
+
+TEST_F(FDBGridTest, ATextShownAsACheckBoxShowsTheGlyphOfItsValue) {
+    auto* marks = new platform::TwwClientDataSet(&form);
+    marks->FieldDefs()->Add("SEL", ftString, 1);
+    marks->CreateDataSet();
+    for (const char* value : {"N", "Y"}) {
+        marks->Append();
+        marks->FieldByName("SEL")->SetAsString(value);
+        marks->Post();
+    }
+    platform::TStringList lines;
+    lines.Add("SEL;CheckBox;Y;N");
+    marks->SetControlType(&lines);
+    marks->First();
+    ds = new TDataSource(&form);
+    ds->SetDataSet(marks);
+    grid = new TFDBGrid(&form);
+    grid->SetParent(&form);
+    grid->SetBounds(0, 0, 300, 200);
+    grid->SetDataSource(ds);
+    form.Show();
+    grid->Repaint();
+    const auto& ops = grid->Canvas()->Operations();
+    std::vector<const platform::TGraphic*> glyphs;
+    for (const CanvasOperation& op : ops)
+        if (op.kind == CanvasOperationKind::Draw) glyphs.push_back(op.graphic);
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_NE(glyphs[0], glyphs[1]) << "unchecked, then checked";
+    EXPECT_TRUE(std::none_of(ops.begin(), ops.end(), [](const CanvasOperation& op) {
+        return op.kind == CanvasOperationKind::TextRect && (op.text == "Y" || op.text == "N");
+    }));
 }
 
 TEST_F(FDBGridTest, AClickBelowTheRecordsAppendsOnlyWithTheInsertPermission) {

@@ -72,10 +72,18 @@ void StubHost::ApplyLayoutDefaults() {
         SetFieldText(layoutDataSet->FieldByName("MR004"), layoutDefault, true);
 }
 
+void StubHost::ApplyUserFieldDefaults() {
+    if (!userFieldDefault.empty() && layoutDataSet)
+        SetFieldText(layoutDataSet->FieldByName("MR004"), userFieldDefault, true);
+}
+
 platform::TModalResult StubHost::ShowHostMessage(const std::string& text, platform::TMsgDlgType type,
                                                  platform::TMsgDlgButtons buttons) {
     messages.push_back(text);
-    return platform::mrOk;
+    if (answers.empty()) return platform::mrOk;
+    const platform::TModalResult answer = answers.front();
+    answers.pop_front();
+    return answer;
 }
 
 std::vector<std::string> StubHost::OfferedValues(const platform::TField& field) const {

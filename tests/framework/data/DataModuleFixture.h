@@ -13,6 +13,7 @@
 #include "tests/support/DemoServer.h"
 #include "tests/support/TestEnv.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -40,12 +41,15 @@ class StubHost : public TDataModuleHost {
     bool CheckRecordBeforePost(platform::TDataSet& dataSet) override { return recordOk; }
     void MainRecordChanged(platform::TDataSet& dataSet) override { ++rowChanges; }
     void ApplyLayoutDefaults() override;
+    void ApplyUserFieldDefaults() override;
     std::string UICodePage() const override { return codePage; }
     platform::TModalResult ShowHostMessage(const std::string& text, platform::TMsgDlgType type,
                                            platform::TMsgDlgButtons buttons) override;
     bool IsRowSelected(const platform::TDataSet& dataSet) const override;
     std::vector<std::string> OfferedValues(const platform::TField& field) const override;
+    void BeginProgress(const std::string& text, int maximum) override { progressTexts.push_back(text); }
     void UpdateProgress(int position, int maximum) override { progress.push_back(position); }
+    void StepProgress() override { ++steps; }
 
     TEditState state = esBrowse;
     bool recordOk = true;
@@ -54,12 +58,18 @@ class StubHost : public TDataModuleHost {
     std::set<std::string> selected;
     /// MR004 a new row takes from the layout's defaults, when set.
     std::string layoutDefault;
+    /// MR004 a new row takes from the user-defined fields after the layout, when set.
+    std::string userFieldDefault;
     platform::TDataSet* layoutDataSet = nullptr;
     int rowChanges = 0;
     /// What the form's lists offer, by field name.
     std::map<std::string, std::vector<std::string>> offered;
     std::vector<std::string> messages;
+    /// The answers to the next messages, in order; without one a message is answered OK.
+    std::deque<platform::TModalResult> answers;
+    std::vector<std::string> progressTexts;
     std::vector<int> progress;
+    int steps = 0;
 };
 
 /// One user's window: its broker, the job's data module and the form's side.

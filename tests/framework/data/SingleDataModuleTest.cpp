@@ -23,27 +23,11 @@ using namespace platform::literals;
 using platform::Variant;
 using ::testing::HasSubstr;
 
-class SingleDataModuleTest : public DataModuleTest {
-  protected:
-    /// A user-defined field of PTCI08 without source fields: `target` takes what `valueQuery` gives.
-    void DefineUserField(const std::string& line, int order, const std::string& target,
-                         const std::string& valueQuery) {
-        Execute(
-            "INSERT INTO ADMTK (TK001, TK002, TK003) SELECT 'PTCI08', 'udf', 'Y' "
-            "WHERE NOT EXISTS (SELECT 1 FROM ADMTK WHERE TK001 = 'PTCI08')");
-        Execute(
-            "INSERT INTO ADMTL (TL001, TL002, TL003, TL005, TL006, TL010, TL011, TL012, TL013) "
-            "VALUES ('PTCI08', ?, 'PTCI08', 'Z01', ?, 'Y', ?, '', ?)",
-            {server::WideTextOf(line), server::WideTextOf(target), order, server::WideTextOf(valueQuery)});
-    }
-};
+class SingleDataModuleTest : public DataModuleTest {};
 
 TEST_F(SingleDataModuleTest, ANewRowTakesShellValuesThenLayoutThenUserFieldsThenTheJobsDefault) {
-    DefineUserField("0001", 1, "MR004", "=from the server");
-    DefineUserField("0002", 2, "UDF01", "=udf");
     const auto session = Connected();
     TdmClassifications& dm = *session->dm;
-    const std::string computed = kCurrentRevision ? "from the server" : "from layout";
     Variant shell = Variant::ArrayCreate({{0, 1}, {0, 2}});
     shell.PutElement({0, 0}, "MR001");
     shell.PutElement({1, 0}, "9");
@@ -53,11 +37,12 @@ TEST_F(SingleDataModuleTest, ANewRowTakesShellValuesThenLayoutThenUserFieldsThen
     shell.PutElement({1, 2}, "from shell");
     dm.ShellDefaults = shell;
     session->host.layoutDefault = "from layout";
+    session->host.userFieldDefault = "from the server";
     session->host.state = esInsert;
     dm.cdsMain->Append();
     EXPECT_EQ(dm.F("MR003")->AsString(), "from shell");
-    EXPECT_EQ(dm.F("MR004")->AsString(), computed);
-    EXPECT_EQ(dm.F("UDF01")->AsString(), kCurrentRevision ? "udf" : "");
+    EXPECT_EQ(dm.F("MR004")->AsString(), kCurrentRevision ? "from the server" : "from layout")
+        << "the earlier revision computes no user-defined fields";
     EXPECT_EQ(dm.F("MR001")->AsString(), "1") << "the job's default comes last";
     EXPECT_TRUE(ui().Dialogs().empty());
 }
@@ -131,21 +116,6 @@ TEST_F(SingleDataModuleTest, ShellValuesThatDoNotFitAreRefusedWithTheirReason) {
         EXPECT_TRUE(dm.ShellDefaults.IsEmpty());
         dm.cdsMain->Cancel();
     }
-}
-
-TEST_F(SingleDataModuleTest, UserFieldValuesThatDoNotFitAreReportedOncePerRow) {
-    if (!kCurrentRevision) GTEST_SKIP() << "the earlier revision computes no user-defined fields";
-    DefineUserField("0001", 1, "UDF51", "=not a number");
-    DefineUserField("0002", 2, "UDF51", "=nor this");
-    const auto session = Connected();
-    TdmClassifications& dm = *session->dm;
-    session->host.state = esInsert;
-    dm.cdsMain->Append();
-    ASSERT_EQ(ui().Dialogs().size(), 1u);
-    EXPECT_THAT(ui().Dialogs()[0].dialog.text, HasSubstr("自定义栏位(UDF51)赋值错误"_gb));
-    dm.cdsMain->Cancel();
-    dm.cdsMain->Append();
-    EXPECT_EQ(ui().Dialogs().size(), 2u) << "the next row reports again";
 }
 
 TEST_F(SingleDataModuleTest, KeptValuesCarryOverToTheNextAddedRowUntilReset) {

@@ -36,9 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
 class BaseFormSettingsTest : public FormTest {
   protected:
     void SetSetting(const std::string& setting, const std::string& item, const std::string& value) {
-        demo_.ExecuteSystem("INSERT INTO USER_SETTINGS (COMPANY_ID, USER_ID, PROGRAM_ID, SETTING, ITEM, VALUE) "
-                            "VALUES ('ZEDuvo65', 'QV', 'PTCI08', ?, ?, ?)",
-                            {server::WideTextOf(setting), server::WideTextOf(item), server::WideTextOf(value)});
+        demo_.ExecuteSystem(
+            "INSERT INTO USER_SETTINGS (COMPANY_ID, USER_ID, PROGRAM_ID, SETTING, ITEM, VALUE) "
+            "VALUES ('ZEDuvo65', 'QV', 'PTCI08', ?, ?, ?)",
+            {server::WideTextOf(setting), server::WideTextOf(item), server::WideTextOf(value)});
     }
 };
 
@@ -62,7 +63,8 @@ TEST_F(BaseFormSettingsTest, InputSettingsDefaultToOnAndFollowTheUser) {
 
 TEST_F(BaseFormSettingsTest, LanguageFilesOfTheJobOverrideThoseOfItsAncestors) {
     const std::string folder = TDirivoIniC().InstallPath + "MultiLanguage/CHS/";
-    testsupport::writeFile(folder + "TfrmBase.Lng", "<r><miAdd Caption=\"base add\"/><miEdit Caption=\"base edit\"/></r>");
+    testsupport::writeFile(folder + "TfrmBase.Lng",
+                           "<r><miAdd Caption=\"base add\"/><miEdit Caption=\"base edit\"/></r>");
     testsupport::writeFile(folder + "TfrmTestClasses.Lng", "<r><miAdd Caption=\"job add\"/></r>");
     Start();
     EXPECT_EQ(form().miAdd->Caption(), "job add");
@@ -75,16 +77,9 @@ TEST_F(BaseFormSettingsTest, GridViewsAreSavedForTheUser) {
     ASSERT_TRUE(platform::ClickMenuItem(*form().NG));
     bool saved = false;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path()))
-        saved = saved || (entry.path().filename() == "PTCI08C.ugs" && entry.path().parent_path().filename() == "QV");
+        saved = saved ||
+                (entry.path().filename() == "PTCI08C.ugs" && entry.path().parent_path().filename() == "QV");
     EXPECT_TRUE(saved);
-}
-
-TEST_F(BaseFormSettingsTest, QuickLocateWaitsForItsDialog) {
-    AddRow("1", "A1", "QV", "ADMIN");
-    Start();
-    form().gdHead->SetFocus();
-    EXPECT_FALSE(platform::ClickMenuItem(*form().mnSearch));
-    EXPECT_FALSE(form().mnSearch->Enabled());
 }
 
 struct HelpCase {

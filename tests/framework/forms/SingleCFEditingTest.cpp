@@ -133,7 +133,7 @@ TEST_F(SingleFormTest, ChangingWithTheShellsValuesAppliesThemAndClosesAfterTheSa
     EXPECT_THAT(Stored("1", "DIR"), StartsWith("Preset/"));
 }
 
-TEST_F(SingleFormTest, TheQueryCommandListsEveryRowAgainAfterACancelledAdd) {
+TEST_F(SingleFormTest, AQueryWithoutConditionsListsEveryRowAgainAfterACancelledAdd) {
     Start();
     const int rows = form_->dm()->cdsMain->RecordCount();
     ASSERT_GT(rows, 0);
@@ -141,6 +141,7 @@ TEST_F(SingleFormTest, TheQueryCommandListsEveryRowAgainAfterACancelledAdd) {
     form_->DoCancel(false);
     ASSERT_EQ(form_->dm()->cdsMain->RecordCount(), 0) << "adding starts from an empty list";
     ASSERT_TRUE(form_->miQuery->Enabled());
+    ui().AddModalStep([](platform::TCustomForm& dialog) { dialog.SetModalResult(platform::mrOk); });
     ASSERT_TRUE(platform::ClickMenuItem(*form_->miQuery));
     EXPECT_EQ(form_->EditState, esBrowse);
     EXPECT_EQ(form_->dm()->cdsMain->RecordCount(), rows);

@@ -1,6 +1,6 @@
-// Starting the single-table window: the start condition, the import run mode this build cannot
-// serve, the saved query schemes, the user-defined field editors, the colours of key and required
-// fields and the fields of the main table by qualified name.
+// Starting the single-table window: the start condition, the XML import of run mode 11, the saved query
+// schemes, the user-defined field editors, the colours of key and required fields and the fields of the main
+// table by qualified name.
 #include "framework/controls/QvrEdit.h"
 #include "framework/kernel/Revision.h"
 #include "platform/core/DesignText.h"
@@ -29,31 +29,91 @@ TEST_F(SingleFormTest, TheStartConditionIsTheFirstQuery) {
     for (main.First(); !main.Eof(); main.Next()) EXPECT_EQ(F("MR001")->AsString(), "3");
 }
 
-TEST_F(SingleFormTest, TheImportModeSaysItCannotImportAndCloses) {
+// An import document of kind-8 codes; each record given as its row's attributes.
+std::string ImportDocument(const std::vector<std::string>& rows) {
+    std::string document = "<dataimport headfields=\"MR001|MR002|MR003|MR004\" bodyfields=\"\">";
+    for (const std::string& row : rows) document += "<record><head><row " + row + "/></head><body/></record>";
+    return document + "</dataimport>";
+}
+
+TEST_F(SingleFormTest, TheImportModeAddsAndSavesEachRecordThenCloses) {
     Start([](TfrmSingleTest& form) {
         form.RunMode = 11;
-        form.InitialWhere = "<dataimport headfields=\"MR001|MR002\"/>";
+        form.InitialWhere =
+            ImportDocument({"MR001=\"8\" MR002=\"IMP1\" MR003=\"" + "导入一"_gb + "\" MR004=\"one\"",
+                            "MR001=\"8\" MR002=\"IMP2\" MR003=\"" + "导入二"_gb + "\" MR004=\"two\""});
     });
-    ASSERT_EQ(DialogTexts().size(), 1u);
-    EXPECT_THAT(DialogTexts()[0], HasSubstr("XML"));
+    EXPECT_EQ(Stored("8", "IMP1"), "导入一/1");
+    EXPECT_EQ(Stored("8", "IMP2"), "导入二/1");
+    EXPECT_TRUE(DialogTexts().empty());
     EXPECT_FALSE(FormAlive());
+}
+
+TEST_F(SingleFormTest, ABadRecordStopsTheImportAndKeepsTheRecordsBeforeIt) {
+    struct Case {
+        const char* what;
+        std::string badRow;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an attribute missing", "MR001=\"8\" MR002=\"IMP3\" MR003=\"c\"", "MR004"},
+        {"a code that exists", "MR001=\"1\" MR002=\"DIR\" MR003=\"x\" MR004=\"x\"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Execute("DELETE FROM CMSMR WHERE MR002 LIKE 'IMP%'");
+        Start([&c](TfrmSingleTest& form) {
+            form.RunMode = 11;
+            form.InitialWhere =
+                ImportDocument({"MR001=\"8\" MR002=\"IMP1\" MR003=\"a\" MR004=\"a\"", c.badRow,
+                                "MR001=\"8\" MR002=\"IMP4\" MR003=\"b\" MR004=\"b\""});
+        });
+        EXPECT_EQ(Stored("8", "IMP1"), "a/1");
+        EXPECT_EQ(Stored("8", "IMP3"), "<none>");
+        EXPECT_EQ(Stored("8", "IMP4"), "<none>") << "nothing after the bad record";
+        ASSERT_FALSE(DialogTexts().empty());
+        EXPECT_THAT(DialogTexts().back(), HasSubstr("第 2 笔资料停止，之前的 1 笔已保存"_gb));
+        EXPECT_THAT(DialogTexts().back(), HasSubstr(c.reason));
+        ASSERT_TRUE(FormAlive()) << "the window stays open on what was saved";
+        EXPECT_EQ(form_->EditState, esBrowse);
+        platform::Free(form_);
+    }
+}
+
+TEST_F(SingleFormTest, TheImportModeWithoutAReadableDocumentStaysOpen) {
+    const std::pair<std::string, size_t> cases[] = {{"", 0}, {"<dataimport>", 1}, {"<other/>", 1}};
+    for (const auto& [document, dialogs] : cases) {
+        SCOPED_TRACE(document);
+        const size_t before = DialogTexts().size();
+        Start([&document](TfrmSingleTest& form) {
+            form.RunMode = 11;
+            form.InitialWhere = document;
+        });
+        EXPECT_EQ(DialogTexts().size() - before, dialogs);
+        if (dialogs) {
+            EXPECT_THAT(DialogTexts().back(), HasSubstr("XML导入文件格式错误"_gb));
+        }
+        EXPECT_TRUE(FormAlive());
+        platform::Free(form_);
+    }
 }
 
 class SingleSchemesTest : public SingleFormTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(SingleSchemesTest, SavedSchemesAreListedUnderTheQueryButtonButCannotRunYet) {
+TEST_P(SingleSchemesTest, SavedSchemesAreListedUnderTheQueryButton) {
     const bool saved = GetParam();
     if (saved)
-        Execute("INSERT INTO DOCUS (NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, VCONDITION, ActivePage) "
-                "VALUES (?, 'QV', 'PTCI08', '20240105', '', 0)",
-                {server::WideTextOf("华东客户")});
+        Execute(
+            "INSERT INTO DOCUS (NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, VCONDITION, ActivePage) "
+            "VALUES (?, 'QV', 'PTCI08', '20240105', '', 0)",
+            {server::WideTextOf("华东客户")});
     Start();
-    EXPECT_TRUE(form_->btnQuery->Enabled()) << "without the query dialog it lists every row";
+    EXPECT_TRUE(form_->btnQuery->Enabled());
     EXPECT_EQ(form_->btnQuery->Style(), saved ? platform::tbsDropDown : platform::tbsButton);
     ASSERT_EQ(form_->mnCondition->Items()->Count(), saved ? 1 : 0);
     if (!saved) return;
     EXPECT_EQ(form_->mnCondition->Items()->Items(0)->Caption(), "华东客户"_gb);
-    EXPECT_FALSE(form_->mnCondition->Items()->Items(0)->Enabled());
+    EXPECT_TRUE(form_->mnCondition->Items()->Items(0)->Enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, SingleSchemesTest, ::testing::Bool());
@@ -96,7 +156,8 @@ struct QualifiedNameCase {
     const char* field;  ///< nullptr: none
 };
 
-class SingleQualifiedNameTest : public SingleFormTest, public ::testing::WithParamInterface<QualifiedNameCase> {};
+class SingleQualifiedNameTest : public SingleFormTest,
+                                public ::testing::WithParamInterface<QualifiedNameCase> {};
 
 TEST_P(SingleQualifiedNameTest, OnlyNamesOfTheMainTableAreItsFields) {
     Start();
@@ -107,13 +168,11 @@ TEST_P(SingleQualifiedNameTest, OnlyNamesOfTheMainTableAreItsFields) {
         EXPECT_EQ(field, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SingleQualifiedNameTest,
-                         ::testing::Values(QualifiedNameCase{"CMSMR.MR003]", "MR003"},
-                                           QualifiedNameCase{"CMSMR.UDF51;", "UDF51"},
-                                           QualifiedNameCase{"CMSMV.MR003]", nullptr},
-                                           QualifiedNameCase{"cmsmr.MR003]", nullptr},
-                                           QualifiedNameCase{"CMSMR.NONE]", nullptr},
-                                           QualifiedNameCase{"MR003", nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, SingleQualifiedNameTest,
+    ::testing::Values(QualifiedNameCase{"CMSMR.MR003]", "MR003"}, QualifiedNameCase{"CMSMR.UDF51;", "UDF51"},
+                      QualifiedNameCase{"CMSMV.MR003]", nullptr}, QualifiedNameCase{"cmsmr.MR003]", nullptr},
+                      QualifiedNameCase{"CMSMR.NONE]", nullptr}, QualifiedNameCase{"MR003", nullptr}));
 
 }  // namespace
 }  // namespace framework::testing

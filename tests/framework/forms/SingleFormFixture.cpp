@@ -4,6 +4,7 @@
 #include "host/helm/services/Manager.h"
 #include "host/helm/services/ServerConnection.h"
 #include "platform/core/DesignText.h"
+#include "platform/db/Field.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/PageControl.h"
@@ -64,6 +65,11 @@ void TfrmSingleTest::InitVariables() {
     MergeRequiredFields("cdsMain:MR004");
 }
 
+bool TfrmSingleTest::DoPrint() {
+    printed.push_back((PreviewMode ? "preview " : "print ") + dm()->F("MR002")->AsString());
+    return true;
+}
+
 SingleFormTest::~SingleFormTest() {
     if (FormAlive()) platform::Free(form_);
 }
@@ -75,8 +81,8 @@ TfrmSingleTest& SingleFormTest::Start(const std::function<void(TfrmSingleTest&)>
     const helm::ShellLogin login{"QV", kCompany, kCompany};
     helm::ManagerOptions options;
     options.interfaceCodePage = 936;
-    form_->Broker->Manager = Variant(helm::CreateManager(
-        std::make_shared<helm::ServerConnection>(login, "PTCI08"), login, {}, options));
+    form_->Broker->Manager = Variant(
+        helm::CreateManager(std::make_shared<helm::ServerConnection>(login, "PTCI08"), login, {}, options));
     EXPECT_TRUE(form_->Initialize(Variant::ArrayOf({"QV", kCompany, kCompany, 0, ""})));
     if (beforeShow) beforeShow(*form_);
     form_->Show();

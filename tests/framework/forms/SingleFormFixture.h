@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class TMemo;
@@ -28,6 +29,10 @@ class TfrmSingleTest : public TfrmSingle {
 
     TdmClassifications* dm() const { return static_cast<TdmClassifications*>(DataModule); }
     void InitVariables() override;
+    /// Records what it would print: "preview MR002" or "print MR002".
+    bool DoPrint() override;
+    using TfrmSingle::CurrentRowKey;
+    using TfrmSingle::PrintResultList;
 
     /// On tbsHead1.
     TQvDBEdit* edMR001;
@@ -37,9 +42,13 @@ class TfrmSingleTest : public TfrmSingle {
     platform::TMemo* mmNote;
     TQvDBEdit* edMR003;
     TQvDBEdit* edMR004;
+    /// DoPrint's records, with "begin" and "end" around a batch.
+    std::vector<std::string> printed;
 
   protected:
     void FormCreate(platform::TObject* sender) override;
+    void BeginBatchPrint() override { printed.push_back("begin"); }
+    void EndBatchPrint() override { printed.push_back("end"); }
 };
 
 class SingleFormTest : public DataModuleTest {

@@ -1,4 +1,5 @@
 #include "platform/core/AnsiString.h"
+#include "platform/core/SplitText.h"
 
 #include "tests/support/TestEnv.h"
 
@@ -47,6 +48,7 @@ TEST_P(AnsiPosTest, FindsOnCharacterBoundariesOnly) {
 INSTANTIATE_TEST_SUITE_P(Cases, AnsiPosTest,
                          testing::Values(PosCase{"A", kTrailUpperA, 1, 0},
                                          PosCase{"A", kTrailUpperA + "A", 1, 3},
+                                         PosCase{"A", kTrailUpperA + "A", 2, 3}, PosCase{"a", "abc", 9, 0},
                                          PosCase{"\xD0\xD6", kZhong + kZhong, 1, 0},
                                          PosCase{kZhong, "x" + kZhong, 1, 2}, PosCase{"b", "abab", 3, 4},
                                          PosCase{"b", "abab", 5, 0}, PosCase{"", "abc", 1, 0},
@@ -55,6 +57,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnsiPosTest,
 TEST_F(AnsiStringTest, AnsiPosSkipsBig5TrailBackslash) {
     const ScopedEnv big5("QVR_ACP", "950");
     EXPECT_EQ(AnsiPos("\\", kTrailBackslash + "\\"), 3u);
+}
+
+TEST_F(AnsiStringTest, SplitTextCutsAtSeparatorsOnCharacterBoundaries) {
+    using Parts = std::vector<std::string>;
+    EXPECT_EQ(SplitText("a,,b", ","), (Parts{"a", "", "b"}));
+    EXPECT_EQ(SplitText("2004--1--5", "--"), (Parts{"2004", "1", "5"}));
+    EXPECT_EQ(SplitText("", ","), (Parts{""}));
+    EXPECT_EQ(SplitText("a,b", ""), (Parts{"a,b"}));
+    EXPECT_EQ(SplitText(kTrailUpperA + "A" + kZhong, "A"), (Parts{kTrailUpperA, kZhong}));
+    const ScopedEnv big5("QVR_ACP", "950");
+    EXPECT_EQ(SplitText("x\\" + kTrailBackslash, "\\"), (Parts{"x", kTrailBackslash}));
 }
 
 TEST_F(AnsiStringTest, CaseChangesLeaveDoubleByteCharactersAlone) {

@@ -139,5 +139,36 @@ TEST(FileIoTest, FailedReplacementLeavesNoTemporaryFile) {
     EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"target"});
 }
 
+TEST(FileIoTest, AnAtomicFileShowsOnlyWhenCommitted) {
+    TempDir dir;
+    writeFile(dir.file("book"), "old");
+    {
+        AtomicFile file(dir.file("book"));
+        ASSERT_TRUE(file.Valid());
+        EXPECT_TRUE(file.Write("new "));
+        EXPECT_TRUE(file.Write("content"));
+        EXPECT_EQ(readFile(dir.file("book")), "old") << "nothing shows before the commit";
+    }
+    EXPECT_EQ(readFile(dir.file("book")), "old") << "abandoned";
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"book"});
+
+    AtomicFile file(dir.file("book"));
+    EXPECT_TRUE(file.Write("new"));
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(readFile(dir.file("book")), "new");
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"book"});
+    EXPECT_FALSE(AtomicFile(dir.file("missing/book")).Valid());
+}
+
+TEST(FileIoTest, CopyFileAtomicallyReplacesTheTarget) {
+    TempDir dir;
+    writeFile(dir.file("from"), std::string(200000, 'x'));
+    writeFile(dir.file("to"), "old");
+    EXPECT_TRUE(CopyFileAtomically(dir.file("from"), dir.file("to")));
+    EXPECT_EQ(readFile(dir.file("to")), std::string(200000, 'x'));
+    EXPECT_FALSE(CopyFileAtomically(dir.file("missing"), dir.file("to")));
+    EXPECT_EQ(readFile(dir.file("to")), std::string(200000, 'x'));
+}
+
 }  // namespace
 }  // namespace platform

@@ -3,13 +3,16 @@
 
 #include "QtViewFixture.h"
 #include "platform/core/DesignText.h"
+#include "platform/vcl/CheckBox.h"
 #include "platform/vcl/ComboBox.h"
+#include "platform/vcl/RadioGroup.h"
 #include "platform/vcl/Strings.h"
 #include "platform/vcl/wwDBComboBox.h"
 #include "tests/platform/qt/GalleryForm.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,7 +48,7 @@ class GalleryViewTest : public QtViewTest {
 };
 
 TEST_F(GalleryViewTest, AListViewShowsItemsColumnsAndTheModelsSelection) {
-    auto& list = Shown<QTreeWidget>(*form->lvKinds);
+    auto& list = *WidgetOf(*form, *form->lvKinds)->findChild<QTreeWidget*>();
     ASSERT_EQ(list.columnCount(), 2);
     EXPECT_EQ(list.headerItem()->text(1), QString::fromUtf8("名称"));
     ASSERT_EQ(list.topLevelItemCount(), 3);
@@ -64,7 +67,7 @@ TEST_F(GalleryViewTest, AListViewShowsItemsColumnsAndTheModelsSelection) {
 }
 
 TEST_F(GalleryViewTest, AClickOnAListRowSelectsItsItem) {
-    auto& list = Shown<QTreeWidget>(*form->lvKinds);
+    auto& list = *WidgetOf(*form, *form->lvKinds)->findChild<QTreeWidget*>();
     // The widget's rows are not the model's 17 pixels: the view finds the item under the mouse.
     Click(*list.viewport(), list.visualItemRect(list.topLevelItem(2)).center());
     EXPECT_EQ(form->lvKinds->ItemIndex(), 2);
@@ -264,6 +267,24 @@ TEST_F(GalleryViewTest, APlainComboBoxDropsDownItsDropDownCountRows) {
     combo->SetDropDownCount(3);
     Settle();
     EXPECT_EQ(Shown<QComboBox>(*combo).maxVisibleItems(), 3);
+}
+
+TEST_F(GalleryViewTest, AGroupBoxFramesItsControlsUnderItsCaption) {
+    auto* group = new TGroupBox(form);
+    group->SetParent(form);
+    group->SetBounds(300, 40, 150, 60);
+    group->SetCaption("方向"_gb);
+    auto* forward = new TRadioButton(form);
+    forward->SetParent(group);
+    forward->SetBounds(8, 16, 100, 17);
+    Settle();
+    auto& box = Shown<QGroupBox>(*group);
+    EXPECT_EQ(box.title(), QString::fromUtf8("方向"));
+    EXPECT_EQ(WidgetOf(*form, *forward)->parentWidget(), &box);
+    EXPECT_EQ(WidgetOf(*form, *forward)->pos(), QPoint(8, 16));
+    group->SetCaption("Origin");
+    Settle();
+    EXPECT_EQ(box.title(), QString::fromUtf8("Origin"));
 }
 
 TEST_F(GalleryViewTest, SavesAScreenshot) {

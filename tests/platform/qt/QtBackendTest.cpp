@@ -11,6 +11,7 @@
 #include "platform/vcl/Charsets.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/Gauge.h"
 #include "platform/vcl/MessageDialogs.h"
 #include "platform/vcl/Screen.h"
 
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -190,6 +192,28 @@ TEST_F(QtBackendTest, PostedMessagesAreDeliveredFromTheQtLoop) {
     while (form.Visible() && !giveUp.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_FALSE(form.Visible());
+}
+
+// A progress window: the program keeps the UI thread busy and asks for painting between its steps.
+TEST_F(QtBackendTest, UpdatePaintsNowButDeliversNoMessageOfTheProgram) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    auto* gauge = new TGauge(&form);
+    gauge->SetParent(&form);
+    gauge->SetBounds(10, 10, 180, 20);
+    form.Show();
+    Settle();
+    auto* bar = dynamic_cast<QProgressBar*>(WidgetOf(form, *gauge));
+    ASSERT_NE(bar, nullptr);
+
+    ASSERT_TRUE(Application().PostMessage(form.Handle(), WM_CLOSE, 0, 0));
+    for (int percent : {25, 50, 75}) {
+        gauge->SetProgress(percent);
+        form.Repaint();
+        EXPECT_EQ(bar->value(), percent) << "painted without a return to the event loop";
+    }
+    EXPECT_TRUE(form.Visible()) << "the posted close waits until the program's work is done";
+    Settle();
 }
 
 TEST_F(QtBackendTest, HourglassOverridesTheCursorUntilRestored) {

@@ -194,3 +194,83 @@ TEST_F(GridsTest, PickListsComeFromTheCellItsColumnOrItsRow) {
     EXPECT_EQ(grid->EditMaskOf(1, 2), "");
     EXPECT_EQ(grid->AllSettings().size(), 2u);
 }
+
+TEST_F(GridsTest, MaskedCellsKeepTheirLiterals) {
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    grid->CellSettings(1, 1).editMask = "9999/99/99;1; ";
+    grid->SetCol(1);
+    grid->SetEditorMode(true);
+    EXPECT_EQ(grid->EditText(), "    /  /  ") << "an empty masked cell shows its literals";
+    EXPECT_EQ(grid->Cells(1, 1), "") << "opening the editor does not write the cell";
+    TypeText("2004x1231");
+    EXPECT_EQ(grid->Cells(1, 1), "2004/12/31") << "a character the mask refuses is dropped";
+    PressKey(VK_BACK);
+    PressKey(VK_BACK);
+    EXPECT_EQ(grid->Cells(1, 1), "2004/12/  ");
+    PressKey(VK_HOME);
+    PressKey(VK_DELETE);
+    EXPECT_EQ(grid->Cells(1, 1), " 004/12/  ") << "deleting blanks a position, the literals stay";
+    TypeText("1");
+    EXPECT_EQ(grid->Cells(1, 1), "1004/12/  ");
+}
+
+TEST_F(GridsTest, ValidateEditCanChangeOrKeepTheCell) {
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing, goAlwaysShowEditor});
+    auto* other = new TEdit(&form);
+    other->SetParent(&form);
+    other->SetTop(200);
+    grid->OnValidateEdit = [&](TObject*, int32_t col, int32_t row, std::string& value, bool& accept) {
+        log.push_back("validate " + std::to_string(col) + "," + std::to_string(row) + " " + value);
+        if (value == "x") value.clear();
+        accept = value != "bad";
+    };
+    grid->SetFocus();
+    TypeText("bad");
+    PressKey(VK_RIGHT);
+    EXPECT_EQ(Current(), "0,1") << "a refused value keeps the cell";
+    EXPECT_THROW(other->SetFocus(), EAbort);
+    EXPECT_TRUE(grid->Focused()) << "and the focus";
+    PressKey(VK_BACK);
+    PressKey(VK_BACK);
+    PressKey(VK_BACK);
+    TypeText("x");
+    PressKey(VK_DOWN);
+    EXPECT_EQ(Current(), "0,2");
+    EXPECT_EQ(grid->Cells(0, 1), "") << "the handler emptied it";
+    EXPECT_EQ(log.back(), "validate 0,1 x");
+}
+
+TEST_F(GridsTest, DeletingARowMovesTheRowsBelowWithTheirSettings) {
+    grid->SetRowCount(4);
+    for (int row = 1; row < 4; ++row) grid->SetCells(0, row, "r" + std::to_string(row));
+    grid->CellSettings(2, 3).checkBox = CheckBoxValues{"Y", "N"};
+    grid->RowSettings(3).color = clRed;
+    grid->CellSettings(1, 2).editMask = "99";
+    grid->SetRow(3);
+    grid->DeleteRow(2);
+    EXPECT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(grid->Cells(0, 2), "r3");
+    EXPECT_NE(grid->CheckBoxOf(2, 2), nullptr);
+    EXPECT_EQ(grid->ColorOf(0, 2), clRed);
+    EXPECT_EQ(grid->EditMaskOf(1, 2), "");
+    EXPECT_EQ(grid->Row(), 2) << "the current row moved up with its cells";
+    grid->DeleteRow(1);
+    grid->DeleteRow(1);
+    EXPECT_EQ(grid->RowCount(), 2) << "one data row stays";
+    grid->DeleteRow(0);
+    EXPECT_EQ(grid->Cells(0, 0), "") << "a fixed row is not deleted";
+}
+
+TEST_F(GridsTest, CheckBoxCellsPaintABox) {
+    grid->CellSettings(2, 1).checkBox = CheckBoxValues{"Y", "N"};
+    grid->SetCells(2, 1, "Y");
+    grid->Repaint();
+    int boxes = 0, ticks = 0;
+    for (const CanvasOperation& op : grid->Canvas()->Operations()) {
+        boxes += op.kind == CanvasOperationKind::Rectangle;
+        ticks += op.kind == CanvasOperationKind::Polyline;
+        EXPECT_NE(op.text, "Y") << "the box shows the value";
+    }
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(ticks, 1);
+}

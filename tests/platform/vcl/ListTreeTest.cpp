@@ -55,6 +55,7 @@ TEST_F(ListTreeTest, ListViewItemsCarryCaptionsSubItemsAndSelection) {
 TEST_F(ListTreeTest, ListViewMultiSelectTogglesWithCtrl) {
     auto* list = new TListView(&form);
     list->SetParent(&form);
+    list->SetViewStyle(vsReport);
     list->SetMultiSelect(true);
     for (int i = 0; i < 3; ++i) list->Items()->Add()->SetCaption(std::to_string(i));
     ClickControlAt(*list, {5, 17 + 2});
@@ -62,6 +63,84 @@ TEST_F(ListTreeTest, ListViewMultiSelectTogglesWithCtrl) {
     EXPECT_EQ(list->SelCount(), 1);
     list->Items()->Item(0)->SetSelected(true);
     EXPECT_EQ(list->SelCount(), 2);
+}
+
+TEST_F(ListTreeTest, ListViewItemsLieWhereTheirViewStyleLaysThemOut) {
+    auto* list = new TListView(&form);
+    list->SetParent(&form);
+    list->SetBounds(0, 0, 250, 40);
+    for (int i = 0; i < 5; ++i) list->Items()->Add()->SetCaption(std::to_string(i));
+    struct Case {
+        TViewStyle style;
+        TRect third;
+    };
+    const Case cases[] = {
+        {vsIcon, Bounds(152, 0, 76, 64)},       // three icons to a row
+        {vsSmallIcon, Bounds(0, 17, 120, 17)},  // two cells to a row
+        {vsList, Bounds(120, 0, 120, 17)},      // two cells to a column
+        {vsReport, Bounds(0, 51, 250, 17)},     // below the header
+    };
+    for (const Case& c : cases) {
+        list->SetViewStyle(c.style);
+        EXPECT_EQ(list->ItemRect(2), c.third) << c.style;
+        EXPECT_EQ(list->GetItemAt(c.third.Left + 1, c.third.Top + 1), list->Items()->Item(2)) << c.style;
+    }
+    EXPECT_EQ(list->GetItemAt(249, 5), nullptr) << "the header";
+    EXPECT_EQ(list->ItemRect(5), TRect{});
+}
+
+TEST_F(ListTreeTest, ListViewCaptionsAreEditedInPlace) {
+    auto* list = new TListView(&form);
+    list->SetParent(&form);
+    list->SetViewStyle(vsReport);
+    for (const char* name : {"one", "two"}) list->Items()->Add()->SetCaption(name);
+    bool allow = true;
+    list->OnEditing = [&](TObject*, TListItem* item, bool& allowEdit) {
+        log.push_back("editing " + item->Caption());
+        allowEdit = allow;
+    };
+    list->OnEdited = [&](TObject*, TListItem* item, std::string& text) {
+        log.push_back("edited " + item->Caption() + " to " + text);
+        if (text == "bad") throw EInvalidOperation("refused");
+        if (text.empty()) text = item->Caption();  // an empty caption keeps the old one
+    };
+    list->SetFocus();
+    PressKey(VK_F2);
+    EXPECT_FALSE(list->IsEditing()) << "nothing selected";
+    ClickControlAt(*list, {5, 17 + 2});
+    PressKey(VK_F2);
+    ASSERT_TRUE(list->IsEditing());
+    EXPECT_EQ(list->EditText(), "one");
+    TypeText("uno");
+    PressKey(VK_LEFT);
+    TypeText("!");
+    PressKey(VK_RETURN);
+    EXPECT_FALSE(list->IsEditing());
+    EXPECT_EQ(list->Items()->Item(0)->Caption(), "un!o");
+
+    list->Items()->Item(0)->EditCaption();
+    TypeText("gone");
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(list->Items()->Item(0)->Caption(), "un!o") << "Esc drops the edit";
+
+    list->Items()->Item(1)->EditCaption();
+    PressKey(VK_DELETE);
+    PressKey(VK_RETURN);
+    EXPECT_EQ(list->Items()->Item(1)->Caption(), "two") << "the handler kept the old caption";
+
+    list->Items()->Item(1)->EditCaption();
+    TypeText("bad");
+    EXPECT_THROW(PressKey(VK_RETURN), EInvalidOperation);
+    EXPECT_FALSE(list->IsEditing());
+    EXPECT_EQ(list->Items()->Item(1)->Caption(), "two") << "a raising handler changes nothing";
+
+    allow = false;
+    EXPECT_FALSE(list->Items()->Item(1)->EditCaption());
+    allow = true;
+    list->SetReadOnly(true);
+    EXPECT_FALSE(list->Items()->Item(1)->EditCaption());
+    EXPECT_EQ(log, (Log{"editing one", "edited one to un!o", "editing un!o", "editing two", "edited two to ",
+                        "editing two", "edited two to bad", "editing two"}));
 }
 
 TEST_F(ListTreeTest, TreeNodesAreCountedDepthFirst) {

@@ -6,6 +6,9 @@
 #include "platform/db/ProviderProtocol.h"
 #include "server/storage/Utf8Text.h"
 #include "tests/server/module/ModuleFixture.h"
+#include "tests/support/TestEnv.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -88,12 +91,39 @@ TEST_P(ColorProviderTest, WithoutADocumentOnlyTheKeyComes) {
     EXPECT_EQ(Rows(Connected()), (std::vector<std::string>{"1|A01", "1|A02", "2|B01"}));
 }
 
-TEST_P(ColorProviderTest, AConditionOutsideTheGuardFailsTheRead) {
+TEST_P(ColorProviderTest, AFailingConditionIsLoggedAndColoursNothing) {
+    testsupport::TempDir installation;
+    testsupport::writeFile(
+        installation.file("registry.ini"),
+        "[HKEY_LOCAL_MACHINE\\Software\\QVR\\Dirivo]\nServerPath=" + installation.path() + "/\n");
+    const testsupport::ScopedEnv registry("QVR_REGISTRY", installation.file("registry.ini"));
     StoreDocument(
         "<colormanager><head><component name=\"gdHead\" enable=\"Y\">"
         "<condition value=\"MR001 IN (SELECT NH001 FROM ADMNH)\" colorx=\"1\" bkcolor=\"1\"/>"
+        "<condition value=\"MR001 = '2'\" colorx=\"255\" bkcolor=\"\"/>"
+        "</component><component name=\"edMR003\" enable=\"Y\">"
+        "<condition value=\"NOSUCH = 1\" colorx=\"1\" bkcolor=\"1\"/>"
         "</component></head></colormanager>");
-    EXPECT_THROW(Rows(Connected()), platform::EOleError);
+    EXPECT_EQ(Rows(Connected()),
+              (std::vector<std::string>{"1|A01||", "1|A02||", "2|B01|bkcolor=;colorx=255;msg=|"}));
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(installation.file("Log")))
+        log += testsupport::readFile(entry.path().string()).value_or("");
+    EXPECT_NE(log.find("MR001 IN (SELECT NH001 FROM ADMNH)"), std::string::npos) << log;
+    EXPECT_NE(log.find("NOSUCH = 1"), std::string::npos) << log;
+}
+
+TEST_P(ColorProviderTest, EveryRowIsColouredOnceAcrossBatches) {
+    for (int i = 0; i < 100; ++i) AddRow("3", "R" + std::to_string(100 + i));
+    StoreDocument(kDocument);
+    const Variant module = Connected();
+    std::vector<Variant> args = {u"pvdColor", 40, 0, wire::kWithMetaData | wire::kReset};
+    const Variant first = OleCall(module, wire::kGetRecords, args);
+    EXPECT_EQ(first[wire::kPacketRows].HighBound() + 1, 40);
+    args = {u"pvdColor", -1, 0, 0};
+    const Variant rest = OleCall(module, wire::kGetRecords, args);
+    EXPECT_EQ(rest[wire::kPacketRows].HighBound() + 1, 63) << "every row comes exactly once, in order";
+    EXPECT_EQ(server::Utf8Of(rest[wire::kPacketRows][62][1]), "R199");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ColorProviderTest, testing::ValuesIn(AllBackends()), BackendName);

@@ -66,6 +66,20 @@ TEST_P(SchemeProviderTest, SchemesAreReplacedDeletedAndRenamed) {
     EXPECT_TRUE(Served(module).empty());
 }
 
+TEST_P(SchemeProviderTest, ASchemeSavedWhileTheMainListIsOpenIsServed) {
+    for (const char* code : {"A1", "A2", "A3"}) AddRow("1", code);
+    const Variant module = Connected("U1");
+    // The main provider's first packet leaves its read position open in the middle of the table.
+    std::vector<Variant> firstPacket = {u"pvdMain", 1, 0, wire::kWithMetaData | wire::kReset};
+    OleCall(module, wire::kGetRecords, firstPacket);
+    const Variant owner = Variant::ArrayOf({"U1", "PTCI08"});
+    OleCall(module, "LoadTable", {owner});
+    EXPECT_TRUE(Served(module).empty());
+    ASSERT_EQ(OleCall(module, "InsertConTable", {Scheme(u"A", "U1")}).AsString(), "");
+    OleCall(module, "LoadTable", {owner});
+    EXPECT_EQ(Served(module), std::vector<std::string>{"A"});
+}
+
 TEST_P(SchemeProviderTest, NoCallTouchesAnotherUsersSchemes) {
     const Variant theirs = Connected("CLERK");
     ASSERT_EQ(OleCall(theirs, "InsertConTable", {Scheme(u"A", "CLERK")}).AsString(), "");

@@ -133,19 +133,70 @@ TEST_P(ServiceCallsTest, ValidationAnswersThroughItsResultArgument) {
     EXPECT_EQ(serial[6].AsString(), "000042");
 }
 
-TEST_P(ServiceCallsTest, UserDefinedValuesComeFromAFixedTextOrAKeyedColumn) {
-    const auto ask = [this](const char* identifier, Variant sources, const char* database = kCompanyDb) {
-        return Call("QueryUDFData", {Variant::ArrayOf({identifier, "", database, "N", std::move(sources)})});
-    };
-    EXPECT_EQ(ask("=N", Variant())[0][0].AsString(), "N");
-    EXPECT_EQ(ask("CMSMR.MR003", Variant::ArrayOf({"1", "A01"}))[0][0].AsWideString(), u"北京");
-    EXPECT_EQ(ask("cmsmr.mr003", Variant::ArrayOf({"1"}))[0][0].AsWideString(), u"北京");
-    EXPECT_TRUE(ask("CMSMR.MR003", Variant::ArrayOf({"1", "A99"})).IsEmpty());
-    for (const char* refused : {"CMSMR", "CMSMR.NOSUCH", "QVRMA.MA001", "CMSMR.MR003\" FROM CMSMR --"})
-        EXPECT_THROW(ask(refused, Variant()), platform::EOleError) << refused;
-    EXPECT_THROW(ask("CMSMR.MR003", Variant::ArrayOf({"1", "A01", "x"})), platform::EOleError);
-    EXPECT_THROW(ask("=N", Variant(), "Other"), platform::EOleError);
+class UserDefinedValuesTest : public ServiceCallsTest {
+  protected:
+    /// A definition of PTCI08 whose value query is `identifier`.
+    void Define(const std::string& line, const std::string& identifier, const char* enabled = "Y") {
+        Write(*company_,
+              "INSERT INTO ADMTK (TK001, TK003) SELECT 'PTCI08', 'Y' "
+              "WHERE NOT EXISTS (SELECT 1 FROM ADMTK WHERE TK001 = 'PTCI08')");
+        Write(*company_,
+              "INSERT INTO ADMTL (TL001, TL002, TL003, TL005, TL006, TL010, TL011, TL013) "
+              "VALUES ('PTCI08', ?, 'PTCI08', 'Z01', 'UDF01', ?, 1, ?)",
+              {server::WideTextOf(line), server::WideTextOf(enabled), server::WideTextOf(identifier)});
+    }
+
+    Variant Ask(const std::string& identifier, Variant sources, const char* database = kCompanyDb) {
+        return Call(
+            "QueryUDFData",
+            {Variant::ArrayOf({server::WideTextOf(identifier), "", database, "N", std::move(sources)})});
+    }
+};
+
+TEST_P(UserDefinedValuesTest, BuiltInQueriesGiveAFixedTextOrAKeyedColumn) {
+    int line = 0;
+    for (const char* identifier :
+         {"=N", "CMSMR.MR003", "cmsmr.mr003", "CMSMR", "CMSMR.NOSUCH", "QVRMA.MA001"})
+        Define(std::to_string(++line), identifier);
+    EXPECT_EQ(Ask("=N", Variant())[0][0].AsString(), "N");
+    EXPECT_EQ(Ask("CMSMR.MR003", Variant::ArrayOf({"1", "A01"}))[0][0].AsWideString(), u"北京");
+    EXPECT_EQ(Ask("cmsmr.mr003", Variant::ArrayOf({"1"}))[0][0].AsWideString(), u"北京");
+    EXPECT_TRUE(Ask("CMSMR.MR003", Variant::ArrayOf({"1", "A99"})).IsEmpty());
+    for (const char* refused : {"CMSMR", "CMSMR.NOSUCH", "QVRMA.MA001"})
+        EXPECT_THROW(Ask(refused, Variant()), platform::EOleError) << refused;
+    EXPECT_THROW(Ask("CMSMR.MR003", Variant::ArrayOf({"1", "A01", "x"})), platform::EOleError);
+    EXPECT_THROW(Ask("=N", Variant(), "Other"), platform::EOleError);
 }
+
+TEST_P(UserDefinedValuesTest, OnlyValueQueriesAnAdministratorStoredForTheProgramRun) {
+    Define("0001", "=stored");
+    Define("0002", "=disabled", "N");
+    Write(*company_,
+          "INSERT INTO ADMTL (TL001, TL002, TL003, TL005, TL006, TL010, TL011, TL013) "
+          "VALUES ('PTCI08', '0003', 'OTHER1', 'Z01', 'UDF01', 'Y', 1, '=elsewhere')");
+    EXPECT_EQ(Ask("=stored", Variant())[0][0].AsString(), "stored");
+    for (const char* refused : {"=client text", "=disabled", "=elsewhere", "", "CMSMR.MR003\" FROM CMSMR --"})
+        EXPECT_THROW(Ask(refused, Variant()), platform::EOleError) << refused;
+}
+
+TEST_P(UserDefinedValuesTest, AStoredSelectTakesTheSourceValuesAsItsParameters) {
+    Define("0001", "SAMENAME");
+    Define("0002", "WRITES");
+    Define("0003", "TWOSTATEMENTS");
+    Write(*company_,
+          "INSERT INTO ADMTQ (TQ001, TQ003) VALUES "
+          "('SAMENAME', 'SELECT COUNT(*) FROM CMSMR WHERE MR003 = ? AND MR001 = ?'), "
+          "('WRITES', 'DELETE FROM CMSMR'), ('TWOSTATEMENTS', 'SELECT 1; DELETE FROM CMSMR')");
+    EXPECT_EQ(Ask("SAMENAME", Variant::ArrayOf({u"北京", "1"}))[0][0].AsInteger(), 1);
+    EXPECT_EQ(Ask("SAMENAME", Variant::ArrayOf({u"北京' OR '1'='1", "1"}))[0][0].AsInteger(), 0)
+        << "values are bound, never spliced";
+    EXPECT_THROW(Ask("SAMENAME", Variant::ArrayOf({"a", "b", "c"})), platform::EOleError);
+    EXPECT_THROW(Ask("WRITES", Variant()), platform::EOleError);
+    EXPECT_THROW(Ask("TWOSTATEMENTS", Variant()), platform::EOleError);
+    EXPECT_EQ(server::QueryValue(*company_, "SELECT COUNT(*) FROM CMSMR")->AsInteger(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, UserDefinedValuesTest, testing::ValuesIn(AllBackends()), BackendName);
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServiceCallsTest, testing::ValuesIn(AllBackends()), BackendName);
 

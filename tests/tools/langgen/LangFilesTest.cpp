@@ -13,6 +13,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 std::string Gb(const char* utf8) {
     return *platform::WideToMultiByte(platform::kCodePageGb, platform::Utf8ToWide(utf8));
@@ -64,6 +65,17 @@ TEST(LangFilesTest, TraditionalAndEnglishFilesCarryTheTranslations) {
                 HasSubstr("<TfrmKinds Caption=\"Kinds &quot;Entry&quot; &amp; &lt;Job&gt;\">"));
     EXPECT_THAT(generated.files.at("ENG/TfrmKinds.Lng"),
                 HasSubstr("<sOpenDoc Msg=\"Exported to: &#13;%s&#13;&#13;Open it?\"/>"));
+}
+
+TEST(LangFilesTest, TextsConvertedWhenShownAreOnlyTranslatedToEnglish) {
+    LangPackage package = kPackage;
+    package.texts.push_back({"QvUserIntl1", "UserDialogInfo.BtnClose", "分类", true});
+    const Generated generated = GenerateLanguageFiles({package}, Dictionary(kEnglish));
+    ASSERT_THAT(generated.problems, IsEmpty());
+    EXPECT_THAT(generated.files.at("CHS/TfrmKinds.Lng"), Not(HasSubstr("QvUserIntl1")));
+    EXPECT_THAT(generated.files.at("CHT/TfrmKinds.Lng"), Not(HasSubstr("QvUserIntl1")));
+    EXPECT_THAT(generated.files.at("ENG/TfrmKinds.Lng"),
+                HasSubstr("<QvUserIntl1 UserDialogInfo.BtnClose=\"Kind\"/>"));
 }
 
 TEST(LangFilesTest, MissingEnglishLeavesTheEnglishFileOutAndSaysWhatToAdd) {

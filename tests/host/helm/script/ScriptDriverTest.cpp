@@ -177,7 +177,7 @@ TEST_F(ScriptDriverTest, GridCellsAreClickedByRowAndColumn) {
 
 TEST_F(ScriptDriverTest, HeadlessScreenshotsAreTextDumpsInTheFolderGiven) {
     const testsupport::TempDir folder;
-    ScriptDriver driver(shell_, *backend_, out_, {folder.path()});
+    ScriptDriver driver(shell_, *backend_, out_, {folder.path(), ""});
     EXPECT_EQ(driver.Run(ParseScript("screenshot main\n")), kScriptPassed);
     std::ifstream file(folder.file("main.txt"));
     std::string first;

@@ -3,6 +3,9 @@
 
 #include "platform/automation/Dispatch.h"
 #include "platform/core/DesignText.h"
+#include "platform/vcl/Edit.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Label.h"
 #include "tests/host/helm/services/ServicesFixture.h"
 
 #include <gtest/gtest.h>
@@ -53,16 +56,27 @@ class CalcServiceTest : public ServicesFixture {
     }
 };
 
-TEST_F(CalcServiceTest, AnswersTheValueAsText) {
-    EXPECT_EQ(Calc("100*3+2").AsString(), "302");
+TEST_F(CalcServiceTest, TheWindowStartsFromTheTextAndAnswersTheValueTaken) {
+    ui().AddModalStep([](platform::TCustomForm& form) {
+        EXPECT_EQ(form.Name(), "frmCalculator");
+        EXPECT_EQ(Find<platform::TEdit>(form, "edExpression").Text(), "100");
+        EXPECT_EQ(Find<platform::TLabel>(form, "lblValue").Caption(), "= 100");
+        Find<platform::TEdit>(form, "edExpression").SetText("100*3+2");
+        EXPECT_EQ(Find<platform::TLabel>(form, "lblValue").Caption(), "= 302");
+        Click(form, "btnOK");
+    });
+    EXPECT_EQ(Calc("100").AsString(), "302");
     EXPECT_TRUE(ui().Dialogs().empty());
 }
 
-TEST_F(CalcServiceTest, TellsTheUserWhyThereIsNoValue) {
+TEST_F(CalcServiceTest, AnExpressionWithoutValueSaysWhyAndIsNotTaken) {
+    ui().AddModalStep([](platform::TCustomForm& form) {
+        EXPECT_EQ(Find<platform::TLabel>(form, "lblValue").Caption(), platform::DesignText("除数不能为零"));
+        Click(form, "btnOK");  // no value: the window stays
+    });
+    ui().AddModalStep([](platform::TCustomForm& form) { Click(form, "btnCancel"); });
     EXPECT_TRUE(Calc("1/0").IsEmpty());
-    ASSERT_EQ(ui().Dialogs().size(), 1u);
-    EXPECT_EQ(ui().Dialogs()[0].dialog.type, platform::mtError);
-    EXPECT_EQ(ui().Dialogs()[0].dialog.text, platform::DesignText("除数不能为零:") + " 1/0");
+    EXPECT_EQ(ui().Beeps(), 1);
 }
 
 }  // namespace

@@ -20,17 +20,6 @@ namespace {
 using platform::TCustomForm;
 using platform::Variant;
 
-template <class T>
-T& Find(TCustomForm& form, const char* name) {
-    auto* component = dynamic_cast<T*>(form.FindComponent(name));
-    if (!component) throw platform::Exception(std::string("no component ") + name + " on " + form.Name());
-    return *component;
-}
-
-void Click(TCustomForm& form, const char* button) {
-    Find<platform::TButton>(form, button).Click();
-}
-
 class F2WindowTest : public ServicesFixture {
   protected:
     F2WindowTest() : window_(Service(NewManager(), "Com_F2Window")) {}

@@ -4,11 +4,15 @@
 // administrator QV of company ZEDuvo65 running PTCI08.
 
 #include "host/helm/services/Manager.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Variant.h"
+#include "platform/vcl/Button.h"
+#include "platform/vcl/Form.h"
 #include "tests/platform/vcl/Headless.h"
 #include "tests/support/TestEnv.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace server {
@@ -38,5 +42,18 @@ class ServicesFixture : public HeadlessTest {
     testsupport::TempDir dir_;
     std::shared_ptr<server::Backend> backend_;
 };
+
+/// A component of a picker the test drives; raises when the form has none of that name and class.
+template <class T>
+T& Find(platform::TCustomForm& form, const char* name) {
+    auto* component = dynamic_cast<T*>(form.FindComponent(name));
+    if (!component) throw platform::Exception(std::string("no component ") + name + " on " + form.Name());
+    return *component;
+}
+
+/// Clicks a button of a picker.
+inline void Click(platform::TCustomForm& form, const char* button) {
+    Find<platform::TButton>(form, button).Click();
+}
 
 }  // namespace helmtest

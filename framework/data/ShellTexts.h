@@ -1,6 +1,7 @@
 #pragma once
-// The broker's text conversion at the shell boundary: the shell's objects take and give wide text,
-// the framework holds GB bytes.
+// Text conversion at the boundary to the shell and the application server: their objects take and
+// give wide text, the framework holds GB bytes. The broker converts every call with these; so do the
+// calls the framework makes on the server object itself.
 
 #include "platform/core/Variant.h"
 

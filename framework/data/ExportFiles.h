@@ -1,0 +1,21 @@
+#pragma once
+// Where the exports of the query result go: the user's folder "c_data/<user>" in the client's
+// working folder, and a file named after the program and the moment ("PTCI08_20240131093000.xls").
+
+#include "platform/core/DateTime.h"
+
+#include <string>
+#include <string_view>
+
+namespace framework {
+
+/// The export folder of `userId`, ending in a separator, from the client configuration.
+std::string ExportFolder(std::string_view userId);
+/// `folder` + program + "_" + yyyymmddhhnnss of `moment` + `extension` (with its dot).
+std::string ExportFileName(std::string_view folder, std::string_view programId, platform::TDateTime moment,
+                           std::string_view extension);
+/// Creates the folder (and every missing level above it) when missing; false when it is not there
+/// afterwards.
+bool MakeExportFolder(const std::string& folder);
+
+}  // namespace framework

@@ -1,0 +1,143 @@
+#include "framework/forms/ListPrint.h"
+
+#include "framework/data/MessageFormat.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Font.h"
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+
+namespace framework {
+namespace {
+
+using platform::TCanvas;
+using platform::TRect;
+
+constexpr platform::TSize kPortrait{595, 842};
+constexpr platform::TSize kLandscape{842, 595};
+// Half an inch of margin around the page.
+constexpr int32_t kMargin = 36;
+constexpr int32_t kTitleHeight = 14;
+constexpr int32_t kTextHeight = 9;
+constexpr int32_t kLineHeight = 13;
+constexpr int32_t kCellPadding = 3;
+// A screen pixel is three quarters of a point at 96 dots per inch.
+constexpr double kPointsPerPixel = 0.75;
+
+// Lays out the pages one after the other, each with its heading, column titles and foot.
+class ListPages {
+  public:
+    ListPages(const ListHeading& heading, const std::vector<ListColumn>& columns, const platform::TFont& font)
+        : heading_(heading), font_(font) {
+        const double wanted =
+            std::accumulate(columns.begin(), columns.end(), 0.0,
+                            [](double sum, const ListColumn& c) { return sum + c.width * kPointsPerPixel; });
+        document_.pageSize = wanted > kPortrait.cx - 2 * kMargin ? kLandscape : kPortrait;
+        document_.charset = font.Charset();
+        document_.title = heading.title;
+        const double room = document_.pageSize.cx - 2 * kMargin;
+        const double scale = wanted > room ? room / wanted : 1.0;
+        int32_t left = kMargin;
+        for (const ListColumn& column : columns) {
+            const auto width = static_cast<int32_t>(column.width * kPointsPerPixel * scale);
+            columns_.push_back({column, left, width});
+            left += width;
+        }
+        right_ = left;
+    }
+
+    void AddRow(const std::vector<std::string>& texts) {
+        if (!canvas_ || y_ + kLineHeight > Bottom()) StartPage();
+        for (size_t i = 0; i < columns_.size() && i < texts.size(); ++i) Cell(columns_[i], texts[i], y_);
+        y_ += kLineHeight;
+    }
+
+    platform::PrintDocument Finish() {
+        if (!canvas_) StartPage();
+        EndPage();
+        // The foot counts the pages, so it is written once all are known.
+        const int count = static_cast<int>(pages_.size());
+        for (int i = 0; i < count; ++i) {
+            TCanvas& canvas = *pages_[static_cast<size_t>(i)];
+            UseFont(canvas, kTextHeight, {});
+            const std::string foot = FormatMessage(heading_.pageFormat, {i + 1, count});
+            canvas.TextOut((document_.pageSize.cx - canvas.TextWidth(foot)) / 2,
+                           document_.pageSize.cy - kMargin + kLineHeight / 2, foot);
+            document_.pages.push_back({canvas.Operations()});
+        }
+        return document_;
+    }
+
+  private:
+    struct PlacedColumn {
+        ListColumn column;
+        int32_t left;
+        int32_t width;
+    };
+
+    int32_t Bottom() const { return document_.pageSize.cy - kMargin; }
+
+    void UseFont(TCanvas& canvas, int32_t height, platform::TFontStyles style) const {
+        canvas.Font()->Assign(font_);
+        canvas.Font()->SetHeight(-height);
+        canvas.Font()->SetStyle(style);
+        canvas.Font()->SetColor(platform::clBlack);
+        canvas.Brush()->SetStyle(platform::bsClear);
+    }
+
+    void Cell(const PlacedColumn& placed, const std::string& text, int32_t top) {
+        const TRect box{placed.left, top, placed.left + placed.width, top + kLineHeight};
+        int32_t x = placed.left + kCellPadding;
+        if (placed.column.alignment == platform::taRightJustify)
+            x = box.Right - kCellPadding - canvas_->TextWidth(text);
+        else if (placed.column.alignment == platform::taCenter)
+            x = placed.left + (placed.width - canvas_->TextWidth(text)) / 2;
+        canvas_->TextRect(box, x, top + (kLineHeight - kTextHeight) / 2, text);
+    }
+
+    void StartPage() {
+        if (canvas_) EndPage();
+        canvas_ = std::make_unique<TCanvas>();
+        TCanvas& canvas = *canvas_;
+        int32_t y = kMargin;
+        UseFont(canvas, kTitleHeight, {platform::fsBold});
+        canvas.TextOut((document_.pageSize.cx - canvas.TextWidth(heading_.title)) / 2, y, heading_.title);
+        y += kTitleHeight + kLineHeight / 2;
+        UseFont(canvas, kTextHeight, {});
+        canvas.TextOut(kMargin, y, heading_.company);
+        canvas.TextOut(right_ - canvas.TextWidth(heading_.date), y, heading_.date);
+        y += kLineHeight + kLineHeight / 2;
+        UseFont(canvas, kTextHeight, {platform::fsBold});
+        for (const PlacedColumn& placed : columns_) Cell(placed, placed.column.label, y);
+        y += kLineHeight;
+        canvas.Pen()->SetColor(platform::clBlack);
+        canvas.MoveTo(kMargin, y);
+        canvas.LineTo(right_, y);
+        UseFont(canvas, kTextHeight, {});
+        y_ = y + kLineHeight / 4;
+    }
+
+    void EndPage() { pages_.push_back(std::move(canvas_)); }
+
+    const ListHeading& heading_;
+    const platform::TFont& font_;
+    std::vector<PlacedColumn> columns_;
+    int32_t right_ = kMargin;
+    platform::PrintDocument document_;
+    std::unique_ptr<TCanvas> canvas_;
+    std::vector<std::unique_ptr<TCanvas>> pages_;
+    int32_t y_ = 0;
+};
+
+}  // namespace
+
+platform::PrintDocument LayOutList(const ListHeading& heading, const std::vector<ListColumn>& columns,
+                                   const std::vector<std::vector<std::string>>& rows,
+                                   const platform::TFont& font) {
+    ListPages pages(heading, columns, font);
+    for (const std::vector<std::string>& row : rows) pages.AddRow(row);
+    return pages.Finish();
+}
+
+}  // namespace framework

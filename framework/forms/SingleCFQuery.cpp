@@ -1,0 +1,150 @@
+// The single-table window's queries: the query dialog prepared for the main dataset, the query
+// command, the refresh with the dialog's last conditions, and the user's saved schemes as entries of
+// the query button's menu that run a scheme directly.
+#include "framework/controls/FDBGrid.h"
+#include "framework/data/Brokers.h"
+#include "framework/data/ShellTexts.h"
+#include "framework/data/SingleCD.h"
+#include "framework/forms/SingleCF.h"
+#include "framework/kernel/LibStrs.h"
+#include "framework/language/CodeConverter.h"
+#include "framework/query/QvQBE.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/NumberText.h"
+#include "platform/db/Field.h"
+#include "platform/db/wwClientDataSet.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/PageControl.h"
+#include "platform/vcl/Screen.h"
+#include "platform/vcl/ToolBar.h"
+
+namespace framework {
+namespace {
+
+using platform::Variant;
+
+}  // namespace
+
+void TfrmSingle::PrepareQueryDialog() {
+    TdmSingle* module = SingleModule();
+    if (!module) return;
+    if (!QBEForm) QBEForm = platform::Create<TQBEForm>(this);
+    QBEForm->Prepare(module->cdsMain, module->MainTable, module->KeyFields(), module->SelectColumns,
+                     SqlType != 0);
+}
+
+bool TfrmSingle::DoQuery() {
+    TdmSingle* module = SingleModule();
+    if (!module) return false;
+    PrepareQueryDialogOnce();
+    int32_t rowLimit = 0;
+    const std::string limit = Broker->GetSysValue("SYS151");
+    if (!platform::TryStrToInt(limit, rowLimit))
+        throw platform::EConvertError("'" + limit + "' is not a valid integer value");
+    QBEForm->SetTopRows(rowLimit);
+    std::string where;
+    std::string order;
+    if (QBEForm->Execute(where, order)) RunQuery(where, order, QBEForm->TopRows());
+    ShowPage(tbsBrowse);
+    FocusIfPossible(gdHead);
+    return true;
+}
+
+void TfrmSingle::PrepareQueryDialogOnce() {
+    if (!QBEForm) PrepareQueryDialog();
+}
+
+void TfrmSingle::RunQuery(const std::string& where, const std::string& order, int32_t topRows) {
+    TdmSingle* module = SingleModule();
+    try {
+        {
+            const platform::ScopedCursor hourglass;
+            if (SqlType == 0) platform::OleCall(module->AppServer, "SetTopRow", {Variant(topRows)});
+            std::string prepared;
+            PrepareWhere(where, prepared);
+            SetQuery(module->cdsMain, prepared, order);
+        }
+        SetEditState(esBrowse);
+        if (LastQueryFailure) ReportQueryFailure(*LastQueryFailure);
+    } catch (const platform::EAbort&) {
+        throw;
+    } catch (const std::exception& error) {
+        ReportQueryFailure(error.what());
+    }
+}
+
+void TfrmSingle::ReportQueryFailure(const std::string& failure) {
+    ShowMessageDialog(DesignToScreen(failure), platform::mtError, {platform::mbOK});
+    Broker->ShowMsg("W", "000001", {}, false);
+}
+
+std::string TfrmSingle::QueryDialogWhere() const {
+    return QBEForm ? QBEForm->CurrentWhere() : std::string();
+}
+
+std::string TfrmSingle::QueryDialogOrder() const {
+    return QBEForm ? QBEForm->OrderClause() : std::string();
+}
+
+// ---- saved schemes
+
+void TfrmSingle::ListQuerySchemes() {
+    mnCondition->Items()->Clear();
+    TdmSingle* module = SingleModule();
+    int schemes = 0;
+    if (module && module->AppServer.IsDispatch()) {
+        platform::OleCall(module->AppServer, "LoadTable",
+                          {brokers::ForShell(Variant::ArrayOf({Broker->UserID, Broker->ProgramID}))});
+        platform::TwwClientDataSet* saved = module->cdsSaveCondition;
+        saved->Close();
+        saved->Open();
+        for (saved->First(); !saved->Eof(); saved->Next()) {
+            auto* item = new platform::TMenuItem(this);
+            item->SetName("mnu" + std::to_string(++schemes));
+            item->SetCaption(
+                QvConverter->DataToScreen(Variant(saved->FieldByName("NCONDITION")->AsString())).ToStr());
+            item->OnClick =
+                platform::MakeMethod(this, "SavedConditionClick", &TfrmSingle::SavedConditionClick);
+            mnCondition->Items()->Add(item);
+        }
+    }
+    btnQuery->SetStyle(schemes > 0 ? platform::tbsDropDown : platform::tbsButton);
+    btnQuery->SetDropdownMenu(schemes > 0 ? mnCondition : nullptr);
+}
+
+void TfrmSingle::SavedConditionClick(platform::TObject* sender) {
+    auto* item = dynamic_cast<platform::TMenuItem*>(sender);
+    TdmSingle* module = SingleModule();
+    if (!item || !module) return;
+    PrepareQueryDialogOnce();
+    platform::TwwClientDataSet& saved = *module->cdsSaveCondition;
+    // Back the way the caption came: from the data's text to the screen's.
+    const std::string name = QvConverter->ScreenToData(Variant(item->Caption())).ToStr();
+    if (saved.Active() &&
+        saved.FindKey({Variant(name), Variant(Broker->UserID), Variant(Broker->ProgramID)})) {
+        QBEForm->ApplyScheme(saved.FieldByName("ActivePage")->AsInteger(),
+                             saved.FieldByName("VCONDITION")->AsString());
+        std::string where;
+        std::string order;
+        QBEForm->BuildClauses(where, order);
+        RunQuery(where, order, QBEForm->TopRows());
+    }
+    ShowPage(tbsBrowse);
+    FocusIfPossible(gdHead);
+}
+
+void TfrmSingle::QuerySchemesChanged() {
+    ListQuerySchemes();
+}
+
+void TfrmSingle::QuerySchemeRenamed(const std::string& oldCaption, const std::string& newCaption) {
+    for (int i = 0; i < mnCondition->Items()->Count(); ++i) {
+        platform::TMenuItem* item = mnCondition->Items()->Items(i);
+        if (item->Caption() != oldCaption) continue;
+        item->SetCaption(newCaption);
+        return;
+    }
+}
+
+}  // namespace framework

@@ -1,0 +1,195 @@
+#include "platform/spreadsheet/XlsxBook.h"
+
+#include "platform/core/AnsiString.h"
+#include "platform/core/Environment.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/FileIo.h"
+
+#include <xlsxwriter.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace platform::spreadsheet {
+namespace {
+
+// The most characters a cell holds.
+constexpr long kMaxTextLength = 32767;
+
+void Check(lxw_error error, const std::string& what) {
+    if (error != LXW_NO_ERROR) throw EOleError(what + ": " + lxw_strerror(error));
+}
+
+// A file in the temporary folder that the library may overwrite.
+std::string NewTemporaryPath() {
+    std::string pattern = TempFolder();
+    if (!pattern.ends_with('/')) pattern += '/';
+    pattern += "qvr-workbook-XXXXXX.xlsx";
+    const int fd = ::mkstemps(pattern.data(), 5);
+    if (fd < 0)
+        throw EOleError("Cannot create a temporary workbook file: " + std::string(std::strerror(errno)));
+    ::close(fd);
+    return pattern;
+}
+
+// The rules the format has for sheet names, the uniqueness among `others` aside.
+bool SameSheetName(const std::string& a, const std::string& b) {
+    return AnsiLowerCase(a) == AnsiLowerCase(b);
+}
+
+}  // namespace
+
+XlsxBook::XlsxBook(int sheetCount) : temporaryPath_(NewTemporaryPath()) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    workbook_ = workbook_new_opt(temporaryPath_.c_str(), &options);
+    if (!workbook_) {
+        ::unlink(temporaryPath_.c_str());
+        throw EOleError("Cannot start a new workbook");
+    }
+    sheets_.resize(static_cast<size_t>(std::max(sheetCount, 1)));
+    for (size_t i = 0; i < sheets_.size(); ++i) sheets_[i].name = "Sheet" + std::to_string(i + 1);
+}
+
+XlsxBook::~XlsxBook() {
+    if (workbook_) lxw_workbook_free(workbook_);
+    ::unlink(temporaryPath_.c_str());
+}
+
+void XlsxBook::RequireOpen() const {
+    if (!workbook_) throw EOleError("The workbook was saved; its cells cannot change any more");
+}
+
+const std::string& XlsxBook::SheetName(int sheet) const {
+    return sheets_.at(static_cast<size_t>(sheet)).name;
+}
+
+void XlsxBook::SetSheetName(int sheet, const std::string& utf8Name) {
+    Sheet& target = sheets_.at(static_cast<size_t>(sheet));
+    if (target.name == utf8Name) return;
+    RequireOpen();
+    if (target.worksheet) throw EOleError("The sheet's name cannot change once its rows are written");
+    Check(workbook_validate_sheet_name(workbook_, utf8Name.c_str()),
+          "Invalid sheet name \"" + utf8Name + "\"");
+    for (const Sheet& other : sheets_)
+        if (&other != &target && SameSheetName(other.name, utf8Name))
+            throw EOleError("Invalid sheet name \"" + utf8Name + "\": another sheet has it");
+    target.name = utf8Name;
+}
+
+lxw_worksheet* XlsxBook::WorksheetOf(Sheet& sheet) {
+    // Sheets take their place in the workbook in the order the library gets them.
+    for (Sheet& each : sheets_) {
+        if (!each.worksheet) {
+            each.worksheet = workbook_add_worksheet(workbook_, each.name.c_str());
+            if (!each.worksheet) throw EOleError("Cannot add the sheet \"" + each.name + "\"");
+        }
+        if (&each == &sheet) break;
+    }
+    return sheet.worksheet;
+}
+
+Cell& XlsxBook::CellAt(int sheetIndex, uint32_t row, uint16_t column) {
+    RequireOpen();
+    Sheet& sheet = sheets_.at(static_cast<size_t>(sheetIndex));
+    if (row > kMaxRow || column > kMaxColumn)
+        throw EOleError("Cells(" + std::to_string(row + 1) + ", " + std::to_string(column + 1) +
+                        ") lies outside the sheet");
+    if (row < sheet.open)
+        throw EOleError("Cells(" + std::to_string(row + 1) + ", " + std::to_string(column + 1) +
+                        "): the row was finished; rows are written in order");
+    if (row != sheet.row) {
+        FinishRow(sheet);
+        sheet.row = row;
+    }
+    const auto found = std::find_if(sheet.cells.begin(), sheet.cells.end(),
+                                    [column](const auto& cell) { return cell.first == column; });
+    if (found != sheet.cells.end()) return found->second;
+    return sheet.cells.emplace_back(column, Cell{}).second;
+}
+
+void XlsxBook::PutValue(Cell& cell, CellValue value) {
+    if (const auto* number = std::get_if<double>(&value); number && !std::isfinite(*number))
+        throw EOleError("Not a number a sheet can hold");
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        const auto characters = std::count_if(text->begin(), text->end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        if (characters > kMaxTextLength) throw EOleError("A cell holds at most 32,767 characters");
+    }
+    cell.value = std::move(value);
+}
+
+const Cell* XlsxBook::FindCell(int sheetIndex, uint32_t row, uint16_t column) const {
+    const Sheet& sheet = sheets_.at(static_cast<size_t>(sheetIndex));
+    if (row != sheet.row) return nullptr;
+    const auto found = std::find_if(sheet.cells.begin(), sheet.cells.end(),
+                                    [column](const auto& cell) { return cell.first == column; });
+    return found == sheet.cells.end() ? nullptr : &found->second;
+}
+
+void XlsxBook::FinishRow(Sheet& sheet) {
+    if (sheet.cells.empty()) return;
+    lxw_worksheet* worksheet = WorksheetOf(sheet);
+    // The row is finished whatever the library makes of it: a row is never written twice.
+    std::vector<std::pair<uint16_t, Cell>> cells = std::move(sheet.cells);
+    sheet.cells.clear();
+    sheet.open = sheet.row + 1;
+    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [column, cell] : cells) WriteCell(worksheet, sheet.row, column, cell);
+}
+
+void XlsxBook::WriteCell(lxw_worksheet* worksheet, uint32_t row, uint16_t column, const Cell& cell) {
+    lxw_format* format = FormatOf(cell.style);
+    lxw_error error = LXW_NO_ERROR;
+    if (const auto* number = std::get_if<double>(&cell.value))
+        error = worksheet_write_number(worksheet, row, column, *number, format);
+    else if (const auto* text = std::get_if<std::string>(&cell.value))
+        error = worksheet_write_string(worksheet, row, column, text->c_str(), format);
+    else if (const auto* flag = std::get_if<bool>(&cell.value))
+        error = worksheet_write_boolean(worksheet, row, column, *flag ? 1 : 0, format);
+    else if (format)
+        error = worksheet_write_blank(worksheet, row, column, format);
+    if (error != LXW_NO_ERROR)
+        Check(error, "Cells(" + std::to_string(row + 1) + ", " + std::to_string(column + 1) + ")");
+}
+
+lxw_format* XlsxBook::FormatOf(uint16_t id) {
+    if (id == StyleTable::kDefault) return nullptr;
+    if (formats_.size() <= id) formats_.resize(styles_.Count(), nullptr);
+    if (lxw_format* made = formats_[id]) return made;
+    const CellStyle& style = styles_.Style(id);
+    lxw_format* format = workbook_add_format(workbook_);
+    if (!format) throw EOleError("Cannot add a cell format");
+    if (!style.numberFormat.empty()) format_set_num_format(format, style.numberFormat.c_str());
+    if (!style.fontName.empty()) format_set_font_name(format, style.fontName.c_str());
+    if (style.fontSize > 0) format_set_font_size(format, style.fontSize);
+    if (style.bold) format_set_bold(format);
+    if (style.italic) format_set_italic(format);
+    if (style.strikethrough) format_set_font_strikeout(format);
+    if (style.underline != 0) format_set_underline(format, style.underline);
+    if (style.color) format_set_font_color(format, *style.color);
+    formats_[id] = format;
+    return format;
+}
+
+void XlsxBook::Finish() {
+    for (Sheet& sheet : sheets_) FinishRow(sheet);
+    WorksheetOf(sheets_.back());
+    lxw_workbook* workbook = std::exchange(workbook_, nullptr);
+    // The library frees the workbook whatever the outcome.
+    Check(workbook_close(workbook), "Cannot write the workbook");
+}
+
+void XlsxBook::Save(const std::string& path) {
+    if (workbook_) Finish();
+    if (!CopyFileAtomically(temporaryPath_, path))
+        throw EOleError("Cannot save the workbook as " + path + ": " + std::strerror(errno));
+    savedPath_ = path;
+}
+
+}  // namespace platform::spreadsheet

@@ -1,0 +1,54 @@
+#pragma once
+// Printing: documents the program lays out as pages of recorded drawing (TCanvas operations), and
+// the seam to whatever can put them on paper, show them or write them as PDF. The program decides
+// what to print; the print backend only carries it out, as the UI backend does for dialogs.
+//
+// The process has one print backend: until a host installs another, one that has no printer, shows
+// no preview and writes no PDF (every operation answers false), so headless code tells the user that
+// printing is not possible rather than pretending it printed.
+
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Geometry.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+/// A page in points (1/72 inch): the drawing of one sheet of paper.
+struct PrintPage {
+    std::vector<CanvasOperation> operations;
+};
+
+struct PrintDocument {
+    /// The job's name in the printer queue and the preview's caption (ANSI, as the screen shows it:
+    /// decoded with `charset`).
+    std::string title;
+    TFontCharset charset = DEFAULT_CHARSET;
+    /// Points; A4 portrait is 595 by 842.
+    TSize pageSize{595, 842};
+    std::vector<PrintPage> pages;
+};
+
+class PrintBackend {
+  public:
+    virtual ~PrintBackend() = default;
+
+    /// Whether a printer is set up for this program to print on.
+    virtual bool HasPrinter() = 0;
+    /// Prints on the default printer; false when that failed.
+    virtual bool Print(const PrintDocument& document) = 0;
+    /// Shows the document in a preview window, from which the user may print it, and returns when
+    /// the window is closed; false when this backend shows no windows.
+    virtual bool Preview(const PrintDocument& document) = 0;
+    /// Writes the document as a PDF file; false when that failed.
+    virtual bool WritePdf(const PrintDocument& document, const std::string& path) = 0;
+};
+
+/// The process's print backend.
+PrintBackend& CurrentPrintBackend();
+/// Installs a print backend (nullptr: the one that cannot print) and returns the one it replaces.
+std::unique_ptr<PrintBackend> SetPrintBackend(std::unique_ptr<PrintBackend> backend);
+
+}  // namespace platform
