@@ -11,10 +11,9 @@
 // (framework/query), whose saved schemes the query button lists as a menu that runs a scheme
 // directly; print and preview (DoPrint, a hook for the job), the voucher-format menus with the
 // workstation's default format, batch selection and batch print over the grid's selected rows, the
-// two spreadsheet exports, the calculator on the active control and the per-user options.
-//
-// Commands of features this build does not have yet (colour filter, XML import) keep their menu
-// entries and buttons, disabled; the run modes that need them report that they are not available.
+// two spreadsheet exports, the calculator on the active control and the per-user options; and what an
+// administrator sets up per company: colour rules with their filter, user-defined fields, the form
+// layout, links to other jobs and XML imports (run mode 11).
 
 #include "framework/forms/BaseCF.h"
 #include "framework/forms/LinkCondition.h"

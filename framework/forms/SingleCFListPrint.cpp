@@ -11,6 +11,7 @@
 #include "framework/kernel/LibStrs.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DesignText.h"
+#include "platform/db/DbTypes.h"
 #include "platform/db/Field.h"
 #include "platform/db/wwClientDataSet.h"
 #include "platform/vcl/DBGridColumns.h"
@@ -20,27 +21,9 @@
 #include <cstdio>
 
 namespace framework {
-namespace {
 
 using namespace platform::literals;
 using platform::TField;
-
-bool IsNumber(const TField& field) {
-    switch (field.DataType()) {
-        case platform::ftSmallint:
-        case platform::ftInteger:
-        case platform::ftWord:
-        case platform::ftFloat:
-        case platform::ftCurrency:
-        case platform::ftBCD:
-        case platform::ftLargeint:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
 
 std::string TfrmSingle::CurrentRowKey() const {
     const platform::TwwClientDataSet* main = MainDataSet();
@@ -62,7 +45,8 @@ bool TfrmSingle::PrintResultList(const std::vector<std::string>& rowKeys) {
         if (!column.Visible() || !field || field == module->SelectionField()) continue;
         fields.push_back(field);
         columns.push_back({column.Title()->Caption(), column.Width(),
-                           IsNumber(*field) ? platform::taRightJustify : platform::taLeftJustify});
+                           platform::IsNumericFieldType(field->DataType()) ? platform::taRightJustify
+                                                                           : platform::taLeftJustify});
     }
 
     std::vector<std::vector<std::string>> rows;
