@@ -1,6 +1,7 @@
 #pragma once
-// A connection to one schema (a company database or the system database) of a PostgreSQL backend.
-// Statements the server writes run as prepared statements; inside a transaction each runs behind a
+// One schema (a company database or the system database) of a PostgreSQL backend, worked on through
+// a connection borrowed from the pool for each statement, transaction or read. Statements the server
+// writes run as prepared statements; inside a transaction each runs behind a
 // savepoint, so that a failing one (a key violation, say) is refused without ending the transaction,
 // as on SQLite. Client statements run as the company's client role; reads through a cursor in a
 // read-only transaction of their own, fetched in batches, so a provider's first packet never reads

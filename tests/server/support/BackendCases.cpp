@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -66,12 +67,23 @@ std::string DatabaseOf(const std::string& dataFolder) {
 }
 
 // Every program of the server suites says so when its PostgreSQL cases cannot run.
-TEST(PostgresEngine, TheTestClusterRuns) {
-    if (!ServerBinariesPresent())
-        GTEST_SKIP() << "no PostgreSQL server binaries (/usr/lib/postgresql/*/bin): the PostgreSQL cases "
-                        "are left out; scripts/install-deps installs them";
-    EXPECT_FALSE(ClusterConnection().empty());
-}
+class TestClusterRuns : public testing::Test {
+    void TestBody() override {
+        if (!ServerBinariesPresent())
+            GTEST_SKIP() << "no PostgreSQL server binaries (/usr/lib/postgresql/*/bin): the PostgreSQL cases "
+                            "are left out; scripts/install-deps installs them";
+        EXPECT_FALSE(ClusterConnection().empty());
+    }
+};
+
+// Named after the program: CTest knows a test by its name alone, and this one is in every program
+// of the server suites.
+const bool kClusterTestRegistered = [] {
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+    testing::RegisterTest("PostgresEngine", ("TheTestClusterRunsFor_" + program).c_str(), nullptr, nullptr,
+                          __FILE__, __LINE__, []() -> testing::Test* { return new TestClusterRuns; });
+    return true;
+}();
 
 }  // namespace
 

@@ -20,7 +20,8 @@ struct ParsedLine {
 
 TEST(ScriptParserTest, EveryCommandReadsItsArguments) {
     const ParsedLine cases[] = {
-        {"login QV ZEDuvo65 ZEDuvo65", Login{"QV", "ZEDuvo65", "ZEDuvo65"}},
+        {"login QV ZEDuvo65 ZEDuvo65", Login{"QV", "ZEDuvo65", "ZEDuvo65", ""}},
+        {"login QV ZEDuvo65 ZEDuvo65 \"pass word\"", Login{"QV", "ZEDuvo65", "ZEDuvo65", "pass word"}},
         {"open PTCI08", Open{"PTCI08", false}},
         {"open PTCI08 modal", Open{"PTCI08", true}},
         {"OPEN PTCI08 Modal", Open{"PTCI08", true}},
@@ -99,7 +100,7 @@ TEST(ScriptParserTest, LinesThatAreNoCommandsAreRefusedSayingWhy) {
         {"fly away", "unknown command \"fly\""},
         {"\"login\" QV", "starts with a command"},
         {"login QV ZEDuvo65", "missing database"},
-        {"login QV ZEDuvo65 ZEDuvo65 extra", "unexpected \"extra\""},
+        {"login QV ZEDuvo65 ZEDuvo65 secret extra", "unexpected \"extra\""},
         {"open PTCI08 modeless", "expected \"modal\""},
         {"parameter MR001", "must be in double quotes"},
         {"parameter \"open", "no closing double quote"},
