@@ -48,6 +48,18 @@ int64_t LengthOf(const std::pair<int, int>& bound) {
     return int64_t{bound.second} - bound.first + 1;
 }
 
+// The elements an array of these bounds holds; raises for bounds or a type no array can have.
+int64_t CheckedElementCount(const std::vector<std::pair<int, int>>& bounds, VarType elementType) {
+    if (bounds.empty() || !IsElementType(elementType)) RaiseCreateError();
+    int64_t count = 1;
+    for (const auto& bound : bounds) {
+        if (LengthOf(bound) < 0) RaiseCreateError();
+        count *= LengthOf(bound);
+        if (count > kMaxElements) RaiseCreateError();
+    }
+    return count;
+}
+
 }  // namespace
 
 struct Variant::ArrayData {
@@ -83,13 +95,7 @@ struct Variant::ArrayData {
 };
 
 Variant Variant::ArrayCreate(std::vector<std::pair<int, int>> bounds, VarType elementType) {
-    if (bounds.empty() || !IsElementType(elementType)) RaiseCreateError();
-    int64_t count = 1;
-    for (const auto& bound : bounds) {
-        if (LengthOf(bound) < 0) RaiseCreateError();
-        count *= LengthOf(bound);
-        if (count > kMaxElements) RaiseCreateError();
-    }
+    const int64_t count = CheckedElementCount(bounds, elementType);
     auto data = std::make_shared<ArrayData>();
     data->elementType = elementType;
     data->bounds = std::move(bounds);
@@ -207,13 +213,7 @@ const std::vector<Variant>& Variant::ArrayItems() const {
 
 Variant Variant::ArrayFromItems(std::vector<std::pair<int, int>> bounds, VarType elementType,
                                 std::vector<Variant> items, std::string bytes) {
-    if (bounds.empty() || !IsElementType(elementType)) RaiseCreateError();
-    int64_t count = 1;
-    for (const auto& bound : bounds) {
-        if (LengthOf(bound) < 0) RaiseCreateError();
-        count *= LengthOf(bound);
-        if (count > kMaxElements) RaiseCreateError();
-    }
+    const int64_t count = CheckedElementCount(bounds, elementType);
     auto data = std::make_shared<ArrayData>();
     data->elementType = elementType;
     data->bounds = std::move(bounds);
