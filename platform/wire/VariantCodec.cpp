@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace platform::wire {
 namespace {
@@ -35,6 +36,16 @@ using Packer = msgpack::packer<StringSink>;
 void AppendBigEndian(std::string& out, uint64_t value, int bytes) {
     for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8)
         out.push_back(static_cast<char>(value >> shift));
+}
+
+// A float in msgpack's own 32- or 64-bit form. The packer writes a float holding a whole number as an
+// integer, which would come back as another type.
+template <class Float>
+void PackFloat(Packer& packer, Float value) {
+    using Bits = std::conditional_t<sizeof(Float) == 4, uint32_t, uint64_t>;
+    std::string bytes(1, static_cast<char>(sizeof(Float) == 4 ? 0xca : 0xcb));
+    AppendBigEndian(bytes, std::bit_cast<Bits>(value), sizeof(Float));
+    packer.pack_bin_body(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 void PackExtension(Packer& packer, Extension type, const std::string& body) {
@@ -118,10 +129,10 @@ void PackValue(Packer& packer, const Variant& value, int depth) {
             PackTypedInteger(packer, value.Type(), value.AsInt64());
             return;
         case varSingle:
-            packer.pack_float(static_cast<float>(value.AsFloat()));
+            PackFloat(packer, static_cast<float>(value.AsFloat()));
             return;
         case varDouble:
-            packer.pack_double(value.AsFloat());
+            PackFloat(packer, value.AsFloat());
             return;
         case varCurrency: {
             std::string body;
