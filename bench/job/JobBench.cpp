@@ -229,9 +229,9 @@ struct ProcessCpuClock {
     using duration = std::chrono::nanoseconds;
     using time_point = std::chrono::time_point<ProcessCpuClock>;
     static time_point now() {
-        timespec spec{};
-        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spec);
-        return time_point(duration(static_cast<int64_t>(spec.tv_sec) * 1'000'000'000 + spec.tv_nsec));
+        timespec used{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+        return time_point(duration(static_cast<int64_t>(used.tv_sec) * 1'000'000'000 + used.tv_nsec));
     }
 };
 

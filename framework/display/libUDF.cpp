@@ -46,13 +46,13 @@ Variant TUDFField::SourceValues() const {
     return Variant::ArrayOf(std::move(values));
 }
 
-platform::TField* ResolveUDFSource(std::string_view spec, const platform::TDataSet& mainDataSet,
+platform::TField* ResolveUDFSource(std::string_view source, const platform::TDataSet& mainDataSet,
                                    const std::string& mainTable) {
-    const size_t dot = spec.find('.');
-    if (dot == std::string_view::npos || spec.substr(0, dot) != mainTable || spec.size() < dot + 2)
+    const size_t dot = source.find('.');
+    if (dot == std::string_view::npos || source.substr(0, dot) != mainTable || source.size() < dot + 2)
         return nullptr;
-    // The closing character ends every specification, whatever it is.
-    return mainDataSet.FindField(std::string(spec.substr(dot + 1, spec.size() - dot - 2)));
+    // The closing character ends every source text, whatever it is.
+    return mainDataSet.FindField(std::string(source.substr(dot + 1, source.size() - dot - 2)));
 }
 
 std::unique_ptr<TUDFFields> LoadUDFDefinitions(TBrokers& broker, const std::string& program,
@@ -76,8 +76,9 @@ std::unique_ptr<TUDFFields> LoadUDFDefinitions(TBrokers& broker, const std::stri
         definition.ValueQuery = RowText(row, 1);
         std::string sources = RowText(row, 2);
         while (!sources.empty()) {
-            const std::string spec = PopToken(sources, ";");
-            definition.RelatedFields.push_back({spec, ResolveUDFSource(spec, mainDataSet, mainTable), {}});
+            const std::string source = PopToken(sources, ";");
+            definition.RelatedFields.push_back(
+                {source, ResolveUDFSource(source, mainDataSet, mainTable), {}});
         }
     }
     return definitions;

@@ -65,9 +65,9 @@ std::unique_ptr<TUDFFields> LoadUDFDefinitions(TBrokers& broker, const std::stri
                                                const platform::TDataSet& mainDataSet,
                                                const std::string& mainTable);
 
-/// The field a source specification denotes: "TABLE.FIELDx" with TABLE equal to `mainTable`
+/// The field a source text denotes: "TABLE.FIELDx" with TABLE equal to `mainTable`
 /// (case-sensitive) names FIELD of `mainDataSet`; nullptr otherwise.
-platform::TField* ResolveUDFSource(std::string_view spec, const platform::TDataSet& mainDataSet,
+platform::TField* ResolveUDFSource(std::string_view source, const platform::TDataSet& mainDataSet,
                                    const std::string& mainTable);
 
 /// The server's value for `definition` from `sourceValues` ("QueryUDFData"); nullopt when the answer
