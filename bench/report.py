@@ -46,7 +46,8 @@ def run_case(build_dir, program, case, repetitions):
                '--benchmark_report_aggregates_only=true']
     done = subprocess.run(command, capture_output=True, text=True)
     if done.returncode != 0:
-        return f'{program} failed (status {done.returncode}): {done.stderr.strip()[-300:]}'
+        last_line = (done.stderr.strip().splitlines() or [''])[-1].strip()
+        return f'{program} failed (status {done.returncode}): {last_line[-300:]}'
     entries = json.loads(done.stdout)['benchmarks']
     if any(entry.get('error_occurred') for entry in entries):
         return next(entry.get('error_message', 'error') for entry in entries if entry.get('error_occurred'))
