@@ -6,6 +6,7 @@
 #include "server/storage/sqlite/SqliteClientLimits_p.h"
 #include "server/storage/sqlite/SqliteDdl_p.h"
 #include "server/storage/sqlite/SqliteError_p.h"
+#include "server/storage/sqlite/SqliteStatementShelf_p.h"
 #include "server/storage/sqlite/SqliteStatement_p.h"
 
 namespace server {
@@ -13,6 +14,9 @@ namespace {
 
 // How long a writer waits for another connection's write transaction before giving up.
 constexpr int kBusyTimeoutMs = 10000;
+// The server's own statements kept compiled per connection: the applier's inserts, updates and
+// lookups per table, parameters and checks.
+constexpr size_t kKeptStatements = 32;
 // SQLite names the tables as the database.table dialect does.
 constexpr int kSqlTypeDatabaseDotTable = 1;
 
@@ -45,6 +49,7 @@ SqliteDatabase::SqliteDatabase(const std::string& fileName, SqliteOpen mode, con
         Execute("PRAGMA foreign_keys = ON", "switching foreign keys on");
         Execute("PRAGMA journal_mode = WAL", "switching to the write-ahead log");
         Execute("PRAGMA synchronous = NORMAL", "setting the synchronous mode");
+        shelf_ = std::make_shared<SqliteStatementShelf>(db_, kKeptStatements);
     } catch (...) {
         sqlite3_close(db_);
         throw;
@@ -52,16 +57,21 @@ SqliteDatabase::SqliteDatabase(const std::string& fileName, SqliteOpen mode, con
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    shelf_.reset();
     sqlite3_close(db_);
 }
 
 std::unique_ptr<Statement> SqliteDatabase::Prepare(std::string_view sql) {
+    const int schemaVersion = shelf_->SchemaVersion();
+    if (sqlite3_stmt* kept = shelf_->Take(sql, schemaVersion))
+        return std::make_unique<SqliteStatement>(db_, kept, shelf_, std::string(sql), schemaVersion);
     sqlite3_stmt* statement = nullptr;
     CheckSqlite(db_,
-                sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), 0, &statement, nullptr),
+                sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                   &statement, nullptr),
                 "compiling \"" + std::string(sql) + "\"");
     if (!statement) throw EStorageError("the SQL text holds no statement", SQLITE_MISUSE);
-    return std::make_unique<SqliteStatement>(db_, statement);
+    return std::make_unique<SqliteStatement>(db_, statement, shelf_, std::string(sql), schemaVersion);
 }
 
 ClientStatement SqliteDatabase::PrepareClient(std::string_view sql, const AccessRule& rule) {

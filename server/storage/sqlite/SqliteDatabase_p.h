@@ -5,12 +5,15 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 
 namespace server {
 
 /// Whether opening a database file may create it.
 enum class SqliteOpen { Existing, Create };
+
+class SqliteStatementShelf;
 
 class SqliteDatabase final : public Database {
   public:
@@ -40,6 +43,7 @@ class SqliteDatabase final : public Database {
 
     sqlite3* db_ = nullptr;
     ClientBudget budget_;
+    std::shared_ptr<SqliteStatementShelf> shelf_;
 };
 
 }  // namespace server
