@@ -104,29 +104,18 @@ void BM_RawIconvBig5ToGb(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * MixedBig5Text().size()));
 }
 
-// Wide text with the characters BIG5 lacks: each becomes '?' (or its linked pair) in place.
-void BM_WideToMultiByteBig5(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(platform::WideToMultiByte(platform::kCodePageBig5, MixedWideText()));
+// The wide text to a code page given as the argument: to BIG5, each character it lacks becomes '?'
+// (or its linked pair) in place; back to GB, every character has its code.
+void BM_WideToMultiByte(benchmark::State& state) {
+    const auto codePage = static_cast<unsigned>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::WideToMultiByte(codePage, MixedWideText()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * MixedGbText().size()));
 }
 
-void BM_RawIconvWideToBig5(benchmark::State& state) {
+void BM_RawIconvWideTo(benchmark::State& state) {
+    const std::string target = "CP" + std::to_string(state.range(0)) + "//IGNORE";
     for (auto _ : state)
-        benchmark::DoNotOptimize(RawIconv("CP950//IGNORE", WideEncoding(), BytesOf(MixedWideText())));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * MixedGbText().size()));
-}
-
-// The same text back to GB, where every character has its code.
-void BM_WideToMultiByteGb(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(platform::WideToMultiByte(platform::kCodePageGb, MixedWideText()));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * MixedGbText().size()));
-}
-
-void BM_RawIconvWideToGb(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(RawIconv("CP936", WideEncoding(), BytesOf(MixedWideText())));
+        benchmark::DoNotOptimize(RawIconv(target.c_str(), WideEncoding(), BytesOf(MixedWideText())));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * MixedGbText().size()));
 }
 
@@ -134,10 +123,14 @@ BENCHMARK(BM_TableGbToBig5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawIconvGbToBig5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableBig5ToGb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawIconvBig5ToGb)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WideToMultiByteBig5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawIconvWideToBig5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WideToMultiByteGb)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawIconvWideToGb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WideToMultiByte)
+    ->Arg(platform::kCodePageBig5)
+    ->Arg(platform::kCodePageGb)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawIconvWideTo)
+    ->Arg(platform::kCodePageBig5)
+    ->Arg(platform::kCodePageGb)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
