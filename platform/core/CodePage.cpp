@@ -68,8 +68,8 @@ constexpr size_t kWidePiece = 4096;
 void AppendFromWide(std::string& bytes, IconvConverter& converter, std::u16string_view text,
                     unsigned codePage) {
     // A character found lacking goes to iconv as the '?' it becomes, so a text repeating it converts
-    // in one run. What a code page lacks is the C library's table and cannot change while the process
-    // runs; a code page that writes '?' otherwise than ASCII does keeps its refusals.
+    // in one run. What a code page lacks is the C library's table, which cannot change while the
+    // process runs. Only code pages that write '?' as ASCII does take this shortcut.
     IconvConverter::CharacterSet* lacking = KeepsAscii(codePage) ? &converter.Refused() : nullptr;
     const auto substitute = [codePage, lacking](std::string_view rest, std::string& output) {
         char32_t character = 0;
