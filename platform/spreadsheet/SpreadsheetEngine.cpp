@@ -15,6 +15,12 @@ namespace {
 
 // A 1-based whole number of an index.
 int64_t Position(const Variant& value, std::string_view what) {
+    // Callers mostly pass whole numbers, which need no conversion.
+    if (value.Type() == varInteger) {
+        const int32_t whole = value.AsInteger();
+        if (whole < 1) throw EOleError("Invalid " + std::string(what) + " index");
+        return whole;
+    }
     const double number = value.IsNumeric() || value.IsString() ? value.AsFloat() : 0;
     if (number < 1 || number != std::floor(number))
         throw EOleError("Invalid " + std::string(what) + " index");
@@ -33,7 +39,8 @@ class WorksheetObject : public Dispatch {
 
     Variant GetProperty(std::string_view name, std::span<Variant> index) override {
         if (IsMember(name, "Name")) return Variant(Utf8ToWide(book_->SheetName(sheet_)));
-        if (IsMember(name, "Cells")) return Variant(MakeRange(CellOf(book_, sheet_, index)));
+        if (IsMember(name, "Cells"))
+            return Variant(CellObjectFor(range_, CellOf(book_, sheet_, index), MakeRange));
         if (IsMember(name, "Index")) return sheet_ + 1;
         RaiseMemberNotSupported("Property", name);
     }
@@ -53,6 +60,7 @@ class WorksheetObject : public Dispatch {
   private:
     std::shared_ptr<XlsxBook> book_;
     int sheet_;
+    CellObjectPtr range_;
 };
 
 class WorkbookObject : public Dispatch {
