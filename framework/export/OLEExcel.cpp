@@ -188,7 +188,7 @@ void TOLEExcel::WriteNumber(int32_t row, int32_t column, const platform::TFont* 
                             double value) {
     if (format) {
         SelectCell(1, 1);
-        OleSet(Cell(row, column), "NumberFormatLocal", Variant(NumberFormatText()));
+        OleSet(Cell(row, column), "NumberFormatLocal", NumberFormatValue());
     }
     if (font) {
         const Variant cellFont = OleGet(Cell(row, column), "Font");
@@ -208,6 +208,15 @@ void TOLEExcel::ReadSheetFont(platform::TFont& font) const {
     const Variant cellFont = OleGet(Cell(1, 1), "Font");
     font.SetName(WideToCodePage(OleGet(cellFont, "Name").AsWideString(), ScreenCodePage(UICodePage)));
     font.SetSize(OleGet(cellFont, "Size").AsInteger());
+}
+
+const Variant& TOLEExcel::NumberFormatValue() {
+    NumberFormatMade& made = numberFormat_;
+    if (made.text.IsEmpty() || made.decimals != Decimals || made.thousandSign != ThousandSign ||
+        made.numberType != NumberType) {
+        made = {Decimals, ThousandSign, NumberType, Variant(NumberFormatText())};
+    }
+    return made.text;
 }
 
 std::string TOLEExcel::NumberFormatText() const {

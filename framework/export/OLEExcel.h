@@ -102,6 +102,9 @@ class TOLEExcel : public platform::TComponent {
 
   private:
     platform::Variant Cell(int32_t row, int32_t column) const;
+    /// NumberFormatText as the program is given it; made again only when Decimals, ThousandSign or
+    /// NumberType differ from the last time (every formatted number of an export asks for it).
+    const platform::Variant& NumberFormatValue();
     /// Text for the program: wide, read in the screen's code page.
     platform::Variant WideText(const std::string& text) const;
     void ApplyFont(const platform::Variant& cellFont, const platform::TFont& font) const;
@@ -114,6 +117,14 @@ class TOLEExcel : public platform::TComponent {
     platform::Variant firstCell_;
     bool connected_ = false;
     bool visible_ = false;
+
+    struct NumberFormatMade {
+        uint16_t decimals = 0;
+        std::string thousandSign;
+        TNumberType numberType = tp_Number4;
+        platform::Variant text;
+    };
+    NumberFormatMade numberFormat_;
 };
 
 }  // namespace framework
