@@ -27,9 +27,10 @@ void RaiseMemberNotSupported(std::string_view kind, std::string_view name) {
 }
 
 bool IsMember(std::string_view name, std::string_view member) {
-    // Member names are ASCII; a letter differs from its other case in bit 0x20 alone.
-    return name.size() == member.size() &&
-           std::equal(name.begin(), name.end(), member.begin(), [](char a, char b) {
+    // Callers mostly spell a member as it is declared. Member names are ASCII; a letter differs
+    // from its other case in bit 0x20 alone.
+    if (name.size() != member.size()) return false;
+    return name == member || std::equal(name.begin(), name.end(), member.begin(), [](char a, char b) {
                const char lower = static_cast<char>(a | 0x20);
                return a == b || (lower == (b | 0x20) && lower >= 'a' && lower <= 'z');
            });
