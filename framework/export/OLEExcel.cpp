@@ -170,7 +170,7 @@ void TOLEExcel::WriteText(int32_t row, int32_t column, const platform::TFont* fo
     }
     if (font) {
         const Variant cellFont = OleGet(Cell(row, column), "Font");
-        OleSet(cellFont, "Name", WideText(font->Name()));
+        OleSet(cellFont, "Name", FontNameValue(*font));
         ApplyFont(cellFont, *font);
     }
     OleSet(sheet_, "Cells", WideText(text), {row, column});
@@ -193,7 +193,7 @@ void TOLEExcel::WriteNumber(int32_t row, int32_t column, const platform::TFont* 
     if (font) {
         const Variant cellFont = OleGet(Cell(row, column), "Font");
         if (value < -kNegativeTolerance) OleSet(cellFont, "color", kExcelRed);
-        OleSet(cellFont, "Name", WideText(font->Name()));
+        OleSet(cellFont, "Name", FontNameValue(*font));
         ApplyFont(cellFont, *font);
     }
     OleSet(sheet_, "Cells", value, {row, column});
@@ -210,13 +210,26 @@ void TOLEExcel::ReadSheetFont(platform::TFont& font) const {
     font.SetSize(OleGet(cellFont, "Size").AsInteger());
 }
 
-const Variant& TOLEExcel::NumberFormatValue() {
-    NumberFormatMade& made = numberFormat_;
-    if (made.text.IsEmpty() || made.decimals != Decimals || made.thousandSign != ThousandSign ||
-        made.numberType != NumberType) {
-        made = {Decimals, ThousandSign, NumberType, Variant(NumberFormatText())};
+namespace {
+
+template <class Made, class... From, class Make>
+const Variant& Remade(Made& made, std::tuple<From...> from, Make make) {
+    if (made.value.IsEmpty() || made.from != from) {
+        made.value = make();
+        made.from = std::move(from);
     }
-    return made.text;
+    return made.value;
+}
+
+}  // namespace
+
+const Variant& TOLEExcel::NumberFormatValue() {
+    return Remade(numberFormat_, std::tuple(Decimals, ThousandSign, NumberType),
+                  [this] { return Variant(NumberFormatText()); });
+}
+
+const Variant& TOLEExcel::FontNameValue(const platform::TFont& font) {
+    return Remade(fontName_, std::tuple(font.Name(), UICodePage), [&] { return WideText(font.Name()); });
 }
 
 std::string TOLEExcel::NumberFormatText() const {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 namespace platform {
 class TFont;
@@ -102,11 +103,12 @@ class TOLEExcel : public platform::TComponent {
 
   private:
     platform::Variant Cell(int32_t row, int32_t column) const;
-    /// NumberFormatText as the program is given it; made again only when Decimals, ThousandSign or
-    /// NumberType differ from the last time (every formatted number of an export asks for it).
+    /// NumberFormatText as the program is given it.
     const platform::Variant& NumberFormatValue();
     /// Text for the program: wide, read in the screen's code page.
     platform::Variant WideText(const std::string& text) const;
+    /// The font's name as the program is given it.
+    const platform::Variant& FontNameValue(const platform::TFont& font);
     void ApplyFont(const platform::Variant& cellFont, const platform::TFont& font) const;
     void ReleaseObjects();
 
@@ -118,13 +120,15 @@ class TOLEExcel : public platform::TComponent {
     bool connected_ = false;
     bool visible_ = false;
 
-    struct NumberFormatMade {
-        uint16_t decimals = 0;
-        std::string thousandSign;
-        TNumberType numberType = tp_Number4;
-        platform::Variant text;
+    /// A value given to the program for every formatted cell of an export, made again only when
+    /// what it is made from differs from the last time.
+    template <class... From>
+    struct MadeFrom {
+        std::tuple<From...> from;
+        platform::Variant value;
     };
-    NumberFormatMade numberFormat_;
+    MadeFrom<uint16_t, std::string, TNumberType> numberFormat_;
+    MadeFrom<std::string, std::string> fontName_;
 };
 
 }  // namespace framework
