@@ -36,15 +36,21 @@ std::string Utf8Of(const Variant& value);
 CellValue CellValueOf(const Variant& value, const CellStyle& style);
 /// A cell value as a variant (text as wide text).
 Variant VariantOf(const CellValue& value);
-/// The cell of a 1-based (row, column) index; EOleError unless it is two whole positive numbers.
-CellRef CellOf(const std::shared_ptr<XlsxBook>& book, int sheet, std::span<Variant> index);
+/// A cell's row and column, counted from 0.
+struct CellPosition {
+    uint32_t row = 0;
+    uint16_t column = 0;
+};
+/// The cell of a 1-based (row, column) index; EOleError unless it is two whole positive numbers
+/// within a sheet.
+CellPosition CellOf(std::span<Variant> index);
 
 /// An automation object that stands for one cell: a Range or its Font.
 class CellObject : public Dispatch {
   public:
     explicit CellObject(CellRef cell) : cell_(std::move(cell)) {}
-    bool StandsFor(const CellRef& cell) const { return cell_.row == cell.row && cell_.column == cell.column; }
-    void MoveTo(const CellRef& cell) {
+    bool StandsFor(CellPosition cell) const { return cell_.row == cell.row && cell_.column == cell.column; }
+    void MoveTo(CellPosition cell) {
         cell_.row = cell.row;
         cell_.column = cell.column;
     }
@@ -58,16 +64,16 @@ DispatchPtr MakeWorksheet(std::shared_ptr<XlsxBook> book, int sheet);
 CellObjectPtr MakeRange(CellRef cell);
 CellObjectPtr MakeFont(CellRef cell);
 
-/// The object for `cell` (of the sheet `kept` belongs to), made by `make` and kept in `kept`. A cell
+/// The object for `cell` (of the sheet `kept` belongs to), made by `make()` and kept in `kept`. A cell
 /// is asked for a few times in a row (its format, then its font) and every cell of an export once:
 /// the kept object serves again when it stands for the cell, and when nobody else holds it, it is
 /// moved to the cell instead of a new one being made (no caller can tell the difference).
 template <class Make>
-const CellObjectPtr& CellObjectFor(CellObjectPtr& kept, const CellRef& cell, Make make) {
+const CellObjectPtr& CellObjectFor(CellObjectPtr& kept, CellPosition cell, Make make) {
     if (kept && kept.use_count() == 1)
         kept->MoveTo(cell);
     else if (!kept || !kept->StandsFor(cell))
-        kept = make(cell);
+        kept = make();
     return kept;
 }
 

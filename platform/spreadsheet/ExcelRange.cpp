@@ -139,7 +139,9 @@ class RangeObject : public CellObject {
             const std::string& format = StyleOf(cell_).numberFormat;
             return Variant(Utf8ToWide(format.empty() ? "General" : format));
         }
-        if (IsMember(name, "Font")) return Variant(CellObjectFor(font_, cell_, MakeFont));
+        if (IsMember(name, "Font"))
+            return Variant(
+                CellObjectFor(font_, {cell_.row, cell_.column}, [this] { return MakeFont(cell_); }));
         if (IsMember(name, "Row")) return static_cast<int32_t>(cell_.row + 1);
         if (IsMember(name, "Column")) return static_cast<int32_t>(cell_.column + 1);
         if (IsMember(name, "Select")) return true;
