@@ -141,8 +141,9 @@ void QtBackend::Update(TControl& control) {
     } done{updating_};
     view->Sync();
     const FormView::CloseHold hold;
+    // Painted first: the update the sync asked for is then found done, not painted a second time.
+    view->Window()->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (const FormView* still = ViewOf(*form)) still->Window()->repaint();
     // The caller goes on with its work right away (a progress window between rows).
     ClearUpperVectorState();
 }
