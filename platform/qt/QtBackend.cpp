@@ -142,7 +142,8 @@ void QtBackend::Update(TControl& control) {
     view->Sync();
     const FormView::CloseHold hold;
     // Painted first: the update the sync asked for is then found done, not painted a second time.
-    view->Window()->repaint();
+    // (A painting handler run by the sync may have freed the form.)
+    if (const FormView* still = ViewOf(*form)) still->Window()->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // The caller goes on with its work right away (a progress window between rows).
     ClearUpperVectorState();

@@ -47,10 +47,10 @@ void ContainerView::SyncContent() {
     }
     // A panel shows its caption in the middle, as the model paints it.
     const auto* panel = dynamic_cast<const TCustomPanel*>(&Control());
-    const int bevel = !panel                             ? QFrame::NoFrame
-                      : panel->BevelOuter() == bvNone    ? QFrame::NoFrame
-                      : panel->BevelOuter() == bvLowered ? QFrame::Panel | QFrame::Sunken
-                                                         : QFrame::Panel | QFrame::Raised;
+    const int bevel = !panel                                ? QFrame::NoFrame
+                      : panel->BevelOuter() == bvNone       ? QFrame::NoFrame
+                      : panel->BevelOuter() == bvLowered    ? QFrame::Panel | QFrame::Sunken
+                                                            : QFrame::Panel | QFrame::Raised;
     frame.setFrameStyle(bevel);
     if (!panel) return;
     QLabel& caption = CaptionLabel(frame);
@@ -59,8 +59,7 @@ void ContainerView::SyncContent() {
     caption.setText(Text(panel->Caption()));
 }
 
-GroupBoxView::GroupBoxView(TControl& control, QWidget* parent)
-    : ControlView(control, new QGroupBox(parent)) {}
+GroupBoxView::GroupBoxView(TControl& control, QWidget* parent) : ControlView(control, new QGroupBox(parent)) {}
 
 void GroupBoxView::SyncContent() {
     auto& box = static_cast<QGroupBox&>(*Widget());
@@ -74,8 +73,8 @@ void LabelView::SyncContent() {
     auto& label = static_cast<QLabel&>(*Widget());
     const auto& model = static_cast<const TCustomLabel&>(Control());
     // Lines end as the model writes them (CR LF); the label breaks at LF alone.
-    const QString text = Text(model.ShowAccelChar() ? StripHotkey(model.Caption()) : model.Caption())
-                             .remove(QLatin1Char('\r'));
+    const QString text =
+        Text(model.ShowAccelChar() ? StripHotkey(model.Caption()) : model.Caption()).remove(QLatin1Char('\r'));
     if (label.text() != text) label.setText(text);
     label.setWordWrap(model.WordWrap());
     const Qt::Alignment horizontal = model.Alignment() == taRightJustify ? Qt::AlignRight
