@@ -1,5 +1,5 @@
-// The driver's job commands: login, open, parameter, runmode, show, the user's settings a job starts
-// with, and what happens when a job ends.
+// The driver's job commands: login, launcher, open, parameter, runmode, show, the user's settings a
+// job starts with, and what happens when a job ends.
 #include "host/helm/Job.h"
 #include "host/helm/LoginWindow.h"
 #include "host/helm/MainWindow.h"
