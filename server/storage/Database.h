@@ -34,6 +34,9 @@ struct AccessRule {
     /// before and after the change; the engine stops a statement that touches any other row. Each
     /// table of the rule has these columns.
     std::vector<RowCondition> rowScope;
+    /// Whether plain `?` may stand for values the server binds. Only for the administrator's stored
+    /// value queries, which come from the company's own tables; a client's text never holds them.
+    bool serverBoundValues = false;
 };
 
 /// What one statement shaped by a client's text may cost before the engine stops it: a query that

@@ -115,7 +115,7 @@ std::vector<BackendCase> AllBackends() {
                      server::StandardPostgresSettings(DatabaseOf(folder), 16), std::move(company),
                      std::move(system));
              },
-             false, false});
+             false});
     return cases;
 }
 

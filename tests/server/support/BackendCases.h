@@ -26,9 +26,6 @@ struct BackendCase {
     /// it computes them (SQLite); PostgreSQL bounds only the values of the result, and the
     /// statement's time.
     bool limitsComputedValues = true;
-    /// Whether an administrator's stored value query may take the source values as `?` parameters
-    /// (SQLite); PostgreSQL's client-SQL path refuses parameters so far.
-    bool bindsStoredQueryParameters = true;
 };
 
 std::vector<BackendCase> AllBackends();
