@@ -64,6 +64,8 @@ class DeltaApplier {
   private:
     platform::Variant ApplyInTransaction(const DeltaLayout& layout, int maxErrors, int& errorCount,
                                          std::string_view token);
+    /// A save's answer: [errors, committed].
+    static platform::Variant Answer(std::vector<platform::Variant> errors, bool committed);
     /// The result of a recorded answer [result, errorCount].
     static platform::Variant Answered(const platform::Variant& answer, int& errorCount);
     std::optional<Refusal> ApplyEntry(const DeltaLayout& layout, const std::vector<platform::Variant>& entry,
