@@ -3,6 +3,7 @@
 #include "server/storage/StorageErrors.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace server {
 
@@ -45,14 +46,40 @@ void PgConnection::UseSchema(const std::string& schema) {
 }
 
 bool PgConnection::InTransaction() const {
+    if (beginPending_) return true;
     const PGTransactionStatusType status = PQtransactionStatus(conn_);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
 
+void PgConnection::SendPendingBegin() {
+    if (!std::exchange(beginPending_, false)) return;
+    Execute("BEGIN", "opening a transaction");
+}
+
+void PgConnection::EndTransaction(const char* command, std::string_view doing) {
+    if (std::exchange(beginPending_, false)) return;
+    Execute(command, doing);
+}
+
 PgResult PgConnection::Execute(const std::string& sql, std::string_view doing) {
-    PgResult result(PQexec(conn_, sql.c_str()));
+    // Commands without parameters carry a pending BEGIN in front, in the same message.
+    const bool begin = std::exchange(beginPending_, false);
+    PgResult result(PQexec(conn_, begin ? ("BEGIN; " + sql).c_str() : sql.c_str()));
     CheckResult(conn_, result.get(), doing);
     return result;
+}
+
+PgResult PgConnection::ExecuteScript(const std::string& sql, size_t position, std::string_view doing) {
+    const bool begin = std::exchange(beginPending_, false);
+    if (PQsendQuery(conn_, begin ? ("BEGIN; " + sql).c_str() : sql.c_str()) != 1)
+        throw EStorageError(std::string(doing) + ": " + PQerrorMessage(conn_), 0);
+    // One result per command; the first failure ends the script, and its result comes last.
+    std::vector<PgResult> results;
+    while (PGresult* result = PQgetResult(conn_)) results.emplace_back(result);
+    for (const PgResult& result : results) CheckResult(conn_, result.get(), doing);
+    const size_t answer = position + (begin ? 1 : 0);
+    if (answer >= results.size()) throw EStorageError(std::string(doing) + ": a command gave no result", 0);
+    return std::move(results[answer]);
 }
 
 namespace {
@@ -68,6 +95,7 @@ std::vector<const char*> Values(const PgParameters& parameters) {
 
 PgResult PgConnection::Execute(const std::string& sql, const PgParameters& parameters,
                                std::string_view doing) {
+    SendPendingBegin();
     const std::vector<const char*> values = Values(parameters);
     PgResult result(PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
                                  nullptr, nullptr, 0));
@@ -77,6 +105,7 @@ PgResult PgConnection::Execute(const std::string& sql, const PgParameters& param
 
 std::vector<std::string> PgConnection::PrepareAs(const std::string& name, const std::string& sql,
                                                  std::string_view doing) {
+    SendPendingBegin();
     PgResult made(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr));
     CheckResult(conn_, made.get(), doing);
     // The columns are known before the first row, as callers may ask for them then.
@@ -110,6 +139,7 @@ std::vector<std::string> PgConnection::Check(const std::string& sql, std::string
 PgResult PgConnection::ExecutePrepared(const std::string& key, const std::string& sql,
                                        const PgParameters& parameters, std::string_view doing) {
     const std::string& name = PreparedStatement(key, sql, doing).name;
+    SendPendingBegin();
     const std::vector<const char*> values = Values(parameters);
     PgResult result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(),
                                    nullptr, nullptr, 0));
@@ -133,16 +163,19 @@ PgResult PgConnection::ExecutePreparedStep(const std::string& key, const std::st
     if (!InTransaction()) return ExecutePrepared(key, sql, parameters, doing);
     const std::string& name = PreparedStatement(key, sql, doing).name;
     const std::vector<const char*> values = Values(parameters);
+    const auto sendCommand = [this](const char* command) {
+        return PQsendQueryParams(conn_, command, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    };
     if (PQenterPipelineMode(conn_) != 1)
         throw EStorageError(std::string(doing) + ": " + PQerrorMessage(conn_), 0);
-    const bool sent =
-        PQsendQueryParams(conn_, "SAVEPOINT qvr_step", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-        PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
-                            nullptr, 0) &&
-        PQsendQueryParams(conn_, "RELEASE SAVEPOINT qvr_step", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-        PQpipelineSync(conn_);
+    // A pending BEGIN, the savepoint, the statement and the release: one round trip.
+    const bool begin = std::exchange(beginPending_, false);
+    const bool sent = (!begin || sendCommand("BEGIN")) && sendCommand("SAVEPOINT qvr_step") &&
+                      PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(),
+                                          nullptr, nullptr, 0) == 1 &&
+                      sendCommand("RELEASE SAVEPOINT qvr_step") && PQpipelineSync(conn_) == 1;
     // Each command's result, then a null; the sync's result last.
-    PgResult results[3];
+    std::vector<PgResult> results(begin ? 4 : 3);
     for (PgResult& result : results) {
         if (!sent) break;
         result.reset(PQgetResult(conn_));
@@ -153,15 +186,17 @@ PgResult PgConnection::ExecutePreparedStep(const std::string& key, const std::st
     }
     PQexitPipelineMode(conn_);
     if (!sent) throw EStorageError(std::string(doing) + ": " + PQerrorMessage(conn_), 0);
-    CheckResult(conn_, results[0].get(), doing);
-    const ExecStatusType status = results[1] ? PQresultStatus(results[1].get()) : PGRES_FATAL_ERROR;
+    const size_t savepoint = begin ? 1 : 0;
+    for (size_t step = 0; step <= savepoint; ++step) CheckResult(conn_, results[step].get(), doing);
+    PgResult& statement = results[savepoint + 1];
+    const ExecStatusType status = statement ? PQresultStatus(statement.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         if (!Broken())
             Execute("ROLLBACK TO SAVEPOINT qvr_step; RELEASE SAVEPOINT qvr_step", "undoing a step");
-        CheckResult(conn_, results[1].get(), doing);
+        CheckResult(conn_, statement.get(), doing);
     }
-    CheckResult(conn_, results[2].get(), doing);
-    return std::move(results[1]);
+    CheckResult(conn_, results[savepoint + 2].get(), doing);
+    return std::move(statement);
 }
 
 std::string PostgresText(std::string_view sql) {

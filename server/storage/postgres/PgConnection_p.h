@@ -44,10 +44,22 @@ class PgConnection {
 
     PGconn* Handle() const { return conn_; }
     bool Broken() const { return PQstatus(conn_) != CONNECTION_OK; }
+    /// Whether a transaction is open, or begun and waiting for its first statement.
     bool InTransaction() const;
+    /// Whether the server holds nothing of this connection's work: no transaction has reached it.
+    bool ServerIdle() const { return PQtransactionStatus(conn_) == PQTRANS_IDLE; }
+
+    /// Begins a transaction with the next statement, in the same round trip: a save's BEGIN costs
+    /// no wait of its own, and a transaction that runs nothing costs nothing.
+    void BeginWithNextStatement() { beginPending_ = true; }
+    /// Ends the transaction with `command` (COMMIT or ROLLBACK); nothing is sent when it never began.
+    void EndTransaction(const char* command, std::string_view doing);
 
     /// Runs SQL without parameters (one or more commands); raises on failure.
     PgResult Execute(const std::string& sql, std::string_view doing);
+    /// Runs several commands without parameters in one round trip and answers the result of the
+    /// command at `position` (from 0); raises when any of them fails.
+    PgResult ExecuteScript(const std::string& sql, size_t position, std::string_view doing);
     /// Runs one statement with text parameters; raises on failure.
     PgResult Execute(const std::string& sql, const PgParameters& parameters, std::string_view doing);
     /// Runs a statement prepared once per connection under `key` (the SQL and the schema it was
@@ -80,6 +92,8 @@ class PgConnection {
         std::string name;
         std::vector<std::string> columns;
     };
+    /// Sends the BEGIN of BeginWithNextStatement on its own, before a statement that cannot carry it.
+    void SendPendingBegin();
     /// Prepares `sql` as `name` ("" the unnamed statement) and answers its columns' names.
     std::vector<std::string> PrepareAs(const std::string& name, const std::string& sql,
                                        std::string_view doing);
@@ -88,6 +102,7 @@ class PgConnection {
     PGconn* conn_ = nullptr;
     std::map<std::string, Prepared> prepared_;
     std::string schema_;
+    bool beginPending_ = false;
 };
 
 /// Raises EStorageError for a result that is not a success, naming what was being done.

@@ -9,6 +9,7 @@
 
 #include "server/storage/Database.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ class PgDatabase final : public Database {
     /// The connection, borrowed from the pool unless one is held, in this database's schema; made
     /// anew first when it broke outside a transaction (the server restarted).
     PgConnection& Connection();
+    /// Runs `work` on the connection. When nothing of this database's transaction or read had
+    /// reached the server yet and the connection turns out broken (the server restarted since the
+    /// connection was last used), runs it once more on a new one: nothing of it was applied. A
+    /// failure within a transaction the server had begun is never repeated.
+    void OnConnection(const std::function<void(PgConnection&)>& work);
     /// Gives the connection back to the pool unless a transaction or a read holds it: a database
     /// holds one only while it works, so many idle sessions share a small pool.
     void ReleaseIfIdle();
@@ -85,7 +91,7 @@ class PgDatabase final : public Database {
     void CheckScopeHeld(const AccessRule& rule);
     /// The trigger that refuses, while a scoped client write runs, any change of a row outside it.
     void GuardRowScope(const TableDef& table);
-    void EndTransaction(const char* command, const char* doing);
+    void EndTransaction(bool commit);
 
     std::shared_ptr<PgPool> pool_;
     std::unique_ptr<PgConnection> connection_;

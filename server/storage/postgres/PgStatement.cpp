@@ -68,6 +68,13 @@ int64_t TimeoutMilliseconds(const ClientBudget& budget) {
     return std::max<int64_t>(1000, budget.steps / 100'000);
 }
 
+// The client's time limit, for its statements only: SET LOCAL would keep it for the rest of the
+// transaction, over the server's own statements after a client read or write in a save.
+std::string ClientTimeout(const ClientBudget& budget) {
+    return "SET LOCAL statement_timeout = " + std::to_string(TimeoutMilliseconds(budget));
+}
+constexpr std::string_view kServerTimeout = "SET LOCAL statement_timeout TO DEFAULT";
+
 // The rows an INSERT, UPDATE or DELETE changed.
 int64_t ChangedRowsOf(PGresult* result) {
     int64_t changed = 0;
@@ -146,8 +153,10 @@ void PgStatement::Run() {
     // refused without ending the transaction, as on SQLite. Its rows are read whole, so the
     // connection goes back to the pool at once outside a transaction.
     const PgDatabase::IdleRelease release(database_);
-    result_ = database_.Connection().ExecutePreparedStep(database_.PreparedKey(sql_), sql_, parameters_,
-                                                         "running \"" + sql_ + "\"");
+    database_.OnConnection([&](PgConnection& connection) {
+        result_ = connection.ExecutePreparedStep(database_.PreparedKey(sql_), sql_, parameters_,
+                                                 "running \"" + sql_ + "\"");
+    });
     if (PQresultStatus(result_.get()) == PGRES_COMMAND_OK)
         database_.SetChangedRows(ChangedRowsOf(result_.get()));
 }
@@ -159,12 +168,12 @@ void PgStatement::Declare() {
     PgConnection& connection = database_.Connection();
     try {
         // Privileges and row policies are checked as the cursor opens; the role goes back at once.
-        connection.Execute("SET LOCAL ROLE " + database_.Policy().role + "; SET LOCAL statement_timeout = " +
-                               std::to_string(TimeoutMilliseconds(database_.Budget())),
-                           "taking the client's role");
+        connection.Execute(
+            "SET LOCAL ROLE " + database_.Policy().role + "; " + ClientTimeout(database_.Budget()),
+            "taking the client's role");
         connection.Execute("DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + sql_, PgParameters(parameters_),
                            "running the client's statement");
-        connection.Execute("RESET ROLE", "leaving the client's role");
+        connection.Execute("RESET ROLE; " + std::string(kServerTimeout), "leaving the client's role");
     } catch (const EStorageError& failure) {
         AbandonCursor();
         RaiseClientFailure(failure, database_.Budget());
@@ -181,9 +190,11 @@ bool PgStatement::Fetch() {
     if (database_.TransactionNumber() != cursorTransaction_)
         throw EStorageError("the read ended with its transaction; read again", 0);
     try {
-        result_ =
-            database_.Connection().Execute("FETCH FORWARD " + std::to_string(kFetchRows) + " FROM " + cursor_,
-                                           "reading the client's statement");
+        // The fetch runs the client's statement further, so under the client's time limit again.
+        result_ = database_.Connection().ExecuteScript(
+            ClientTimeout(database_.Budget()) + "; FETCH FORWARD " + std::to_string(kFetchRows) + " FROM " +
+                cursor_ + "; " + std::string(kServerTimeout),
+            1, "reading the client's statement");
     } catch (const EStorageError& failure) {
         // Past its time (statement_timeout) or otherwise failed: the client's request ends here.
         AbandonCursor();
@@ -212,10 +223,9 @@ void PgStatement::RunWrite() {
         throw EStorageError("a statement that changes data runs inside a transaction", 0);
     PgConnection& connection = database_.Connection();
     connection.BehindSavepoint([&] {
-        std::string settings =
-            "SET LOCAL ROLE " + database_.Policy().role +
-            "; SET LOCAL statement_timeout = " + std::to_string(TimeoutMilliseconds(database_.Budget()));
-        connection.Execute(settings, "taking the client's role");
+        connection.Execute(
+            "SET LOCAL ROLE " + database_.Policy().role + "; " + ClientTimeout(database_.Budget()),
+            "taking the client's role");
         PgParameters scope;
         const char* active = rule_.rowScope.empty() ? "off" : "on";
         std::string scopeSql = std::string("SELECT set_config('qvr.scope_active', '") + active + "', true)";
@@ -230,7 +240,8 @@ void PgStatement::RunWrite() {
         } catch (const EStorageError& failure) {
             RaiseClientFailure(failure, database_.Budget());
         }
-        connection.Execute("RESET ROLE; SELECT set_config('qvr.scope_active', 'off', true)",
+        connection.Execute("RESET ROLE; " + std::string(kServerTimeout) +
+                               "; SELECT set_config('qvr.scope_active', 'off', true)",
                            "leaving the client's role");
     });
     database_.SetChangedRows(ChangedRowsOf(result_.get()));
