@@ -2,6 +2,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/wire/VariantCodec.h"
+#include "server/storage/Database.h"
 #include "server/storage/Query.h"
 #include "server/storage/StorageErrors.h"
 #include "server/storage/Utf8Text.h"
@@ -101,9 +102,10 @@ void ClaimApplyToken(Database& company, std::string_view token, std::string_view
     if (PurgeDue(companyId))
         ExecuteWrite(company, "DELETE FROM APPLY_TOKENS WHERE APPLIED < ?",
                      {WideTextOf(Stamp(platform::Now() - kKeptDays))});
-    ExecuteWrite(company, "INSERT INTO APPLY_TOKENS (TOKEN, USER_ID, APPLIED, ANSWER) VALUES (?, ?, ?, ?)",
-                 {WideTextOf(token), WideTextOf(userId), WideTextOf(Stamp(platform::Now())),
-                  WideTextOf(ToHex(platform::wire::EncodeVariant(keptWhole)))});
+    // Its failure (the token held) ends the save, so it may go with the save's first read.
+    company.WriteWithNext("INSERT INTO APPLY_TOKENS (TOKEN, USER_ID, APPLIED, ANSWER) VALUES (?, ?, ?, ?)",
+                          {WideTextOf(token), WideTextOf(userId), WideTextOf(Stamp(platform::Now())),
+                           WideTextOf(ToHex(platform::wire::EncodeVariant(keptWhole)))});
 }
 
 void RecordApplyAnswer(Database& company, std::string_view token, const platform::Variant& answer) {

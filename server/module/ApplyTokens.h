@@ -29,8 +29,9 @@ std::optional<platform::Variant> AnswerAfterFailure(Database& company, std::stri
 /// Inside the save's transaction, first: takes the token for this save, recording `keptWhole`, the
 /// answer of a save kept without a refused entry (the usual one, so that it costs no statement of
 /// its own), and now and then forgets the company's tokens of more than a week ago. Raises (the
-/// engine's error) when another save holds the token or held it; an engine with row locks makes a
-/// second save with the token wait here until the first one ended. The caller then asks
+/// engine's error) when another save holds the token or held it, here or with the save's next
+/// statement (Database::WriteWithNext); an engine with row locks makes a second save with the
+/// token wait there until the first one ended. The caller then asks
 /// AnswerAfterFailure, so a save given again costs nothing before this claim.
 void ClaimApplyToken(Database& company, std::string_view token, std::string_view userId,
                      std::string_view companyId, const platform::Variant& keptWhole);

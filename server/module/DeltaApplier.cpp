@@ -81,10 +81,20 @@ Variant DeltaApplier::Apply(const Variant& delta, int maxErrors, int& errorCount
     try {
         return ApplyInTransaction(layout, maxErrors, errorCount, token);
     } catch (const EStorageError&) {
+        // The commit's answer was lost with the database connection: the save may have been kept,
+        // and its recorded answer says so once the database answers again.
+        if (commitSent_) {
+            if (auto answer = AnswerAfterFailure(company_, token)) return Answered(*answer, errorCount);
+            throw;
+        }
         // The claim of the token failed, as a save with it was kept (before, or while this one
-        // waited for it), or the commit's answer was lost with the database connection: a recorded
-        // answer stands for this save. Otherwise the failure stands.
-        if (auto answer = AnswerAfterFailure(company_, token)) return Answered(*answer, errorCount);
+        // waited for it): its answer stands for this one. Otherwise the failure stands.
+        try {
+            if (auto answer = RecordedAnswer(company_, token)) return Answered(*answer, errorCount);
+        } catch (const EStorageError&) {
+            // The database cannot be asked; nothing of this save was kept, and the first failure
+            // says why.
+        }
         throw;
     }
 }
@@ -116,6 +126,7 @@ Variant DeltaApplier::ApplyInTransaction(const DeltaLayout& layout, int maxError
         // The claim recorded the answer of a save without refused entries.
         if (!token.empty() && errorCount > 0)
             RecordApplyAnswer(company_, token, Variant::ArrayOf({result, errorCount}));
+        commitSent_ = true;
         transaction.Commit();
     }
     return result;

@@ -97,6 +97,8 @@ class DeltaApplier {
     Applicant applicant_;
     AuditStamp stamp_;
     std::map<std::string, int>& previousCodes_;
+    /// Whether the save's COMMIT went out: a failure after it leaves the outcome to be learnt.
+    bool commitSent_ = false;
     std::string keyWhere_;
     std::string selectByKey_;
     std::map<std::string, std::unique_ptr<Statement>> statements_;

@@ -52,6 +52,9 @@ PgConnection& PgDatabase::Connection() {
 void PgDatabase::OnConnection(const std::function<void(PgConnection&)>& work) {
     PgConnection& connection = Connection();
     const bool untouched = connection.ServerIdle();
+    // The transaction's writes not sent yet go to the new connection too.
+    std::vector<PgConnection::DeferredWrite> unsent =
+        untouched ? connection.DeferredWrites() : std::vector<PgConnection::DeferredWrite>{};
     try {
         work(connection);
     } catch (const EStorageError&) {
@@ -59,6 +62,7 @@ void PgDatabase::OnConnection(const std::function<void(PgConnection&)>& work) {
         pool_->DiscardBroken(std::move(connection_));
         PgConnection& fresh = Connection();
         if (explicit_) fresh.BeginWithNextStatement();
+        for (PgConnection::DeferredWrite& write : unsent) fresh.ExecutePreparedLater(std::move(write));
         work(fresh);
     }
 }
@@ -119,6 +123,11 @@ void PgDatabase::EndTransaction(bool commit) {
                 0);
         return;
     }
+    if (commit && connection_->TransactionFailed()) {
+        // The server answers COMMIT of a failed transaction with a rollback, and no error.
+        connection_->EndTransaction("ROLLBACK", "rolling back");
+        throw EStorageError("committing: a statement of the transaction failed; nothing of it was kept", 0);
+    }
     if (commit)
         connection_->EndTransaction("COMMIT", "committing");
     else
@@ -133,6 +142,16 @@ void PgDatabase::Commit() {
 void PgDatabase::Rollback() {
     if (!explicit_) throw EStorageError("no transaction is open", 0);
     EndTransaction(false);
+}
+
+void PgDatabase::WriteWithNext(std::string_view sql, const std::vector<platform::Variant>& parameters) {
+    if (!explicit_) throw EStorageError("a statement that changes data runs inside a transaction", 0);
+    const std::string text = PostgresText(sql);
+    PgParameters values;
+    for (const platform::Variant& parameter : parameters) values.push_back(PgParameterText(parameter));
+    OnConnection([&](PgConnection& connection) {
+        connection.ExecutePreparedLater({PreparedKey(text), text, values, "running \"" + text + "\""});
+    });
 }
 
 bool PgDatabase::InTransaction() const {

@@ -1,11 +1,11 @@
 #pragma once
 // One schema (a company database or the system database) of a PostgreSQL backend, worked on through
 // a connection borrowed from the pool for each statement, transaction or read. Statements the server
-// writes run as prepared statements; inside a transaction each runs behind a
-// savepoint, so that a failing one (a key violation, say) is refused without ending the transaction,
-// as on SQLite. Client statements run as the company's client role; reads through a cursor in a
-// read-only transaction of their own, fetched in batches, so a provider's first packet never reads
-// the whole table.
+// writes run as prepared statements; inside a transaction each write runs behind a savepoint, so
+// that a failing one (a key violation, say) is refused without ending the transaction, as on
+// SQLite. A failed read ends the transaction: it cannot commit then. Client statements run as the company's
+// client role; reads through a cursor in a read-only transaction of their own, fetched in batches, so a
+// provider's first packet never reads the whole table.
 
 #include "server/storage/Database.h"
 
@@ -39,6 +39,7 @@ class PgDatabase final : public Database {
     void Commit() override;
     void Rollback() override;
     bool InTransaction() const override;
+    void WriteWithNext(std::string_view sql, const std::vector<platform::Variant>& parameters) override;
     int64_t ChangedRows() const override { return changedRows_; }
     bool HasTable(std::string_view table) override;
     void CreateTable(const TableDef& table) override;

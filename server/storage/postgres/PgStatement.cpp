@@ -30,33 +30,6 @@ std::string NumberText(double value) {
     return text;
 }
 
-std::optional<std::string> ParameterText(const platform::Variant& value) {
-    using namespace platform;
-    if (value.IsEmptyOrNull()) return std::nullopt;
-    switch (value.Type()) {
-        case varBoolean:
-            return value.AsBoolean() ? "1" : "0";
-        case varSmallint:
-        case varInteger:
-        case varShortInt:
-        case varByte:
-        case varWord:
-        case varLongWord:
-        case varInt64:
-            return std::to_string(value.AsInt64());
-        case varSingle:
-        case varDouble:
-        case varCurrency:
-        case varDate:
-            return NumberText(value.AsFloat());
-        case varOleStr:
-        case varString:
-            return Utf8Of(value);
-        default:
-            throw EStorageError("a value of type " + VarTypeAsText(value.Type()) + " cannot be bound", 0);
-    }
-}
-
 bool ChangesData(std::string_view sql) {
     const std::string start = platform::AnsiLowerCase(platform::TrimmedView(sql).substr(0, 7));
     return start.starts_with("insert") || start.starts_with("update") || start.starts_with("delete");
@@ -123,6 +96,33 @@ std::string SpelledAsWritten(const std::string& name, std::string_view sql) {
 
 }  // namespace
 
+std::optional<std::string> PgParameterText(const platform::Variant& value) {
+    using namespace platform;
+    if (value.IsEmptyOrNull()) return std::nullopt;
+    switch (value.Type()) {
+        case varBoolean:
+            return value.AsBoolean() ? "1" : "0";
+        case varSmallint:
+        case varInteger:
+        case varShortInt:
+        case varByte:
+        case varWord:
+        case varLongWord:
+        case varInt64:
+            return std::to_string(value.AsInt64());
+        case varSingle:
+        case varDouble:
+        case varCurrency:
+        case varDate:
+            return NumberText(value.AsFloat());
+        case varOleStr:
+        case varString:
+            return Utf8Of(value);
+        default:
+            throw EStorageError("a value of type " + VarTypeAsText(value.Type()) + " cannot be bound", 0);
+    }
+}
+
 PgStatement::PgStatement(PgDatabase& database, std::string_view written, PgStatementKind kind,
                          AccessRule rule, std::vector<std::string> columns)
     : database_(database),
@@ -143,19 +143,22 @@ PgStatement::~PgStatement() {
 void PgStatement::Bind(int position, const platform::Variant& value) {
     if (position < 1) throw EStorageError("parameters are counted from 1", 0);
     if (static_cast<size_t>(position) > parameters_.size()) parameters_.resize(static_cast<size_t>(position));
-    parameters_[static_cast<size_t>(position) - 1] = ParameterText(value);
+    parameters_[static_cast<size_t>(position) - 1] = PgParameterText(value);
 }
 
 void PgStatement::Run() {
     if (ChangesData(sql_) && !database_.InExplicitTransaction())
         throw EStorageError("a statement that changes data runs inside a transaction", 0);
-    // Behind a savepoint inside a transaction: a failing statement (a key violation, say) is
-    // refused without ending the transaction, as on SQLite. Its rows are read whole, so the
-    // connection goes back to the pool at once outside a transaction.
+    // A write runs behind a savepoint inside a transaction: a failing one (a key violation, say)
+    // is refused without ending the transaction, as on SQLite. A read of the server's own has no
+    // refusal to survive (a failure ends the request, and a transaction that failed does not
+    // commit), so it saves the savepoint's work. Its rows are read whole, so the connection goes
+    // back to the pool at once outside a transaction.
     const PgDatabase::IdleRelease release(database_);
+    const bool write = ChangesData(sql_);
     database_.OnConnection([&](PgConnection& connection) {
         result_ = connection.ExecutePreparedStep(database_.PreparedKey(sql_), sql_, parameters_,
-                                                 "running \"" + sql_ + "\"");
+                                                 "running \"" + sql_ + "\"", write);
     });
     if (PQresultStatus(result_.get()) == PGRES_COMMAND_OK)
         database_.SetChangedRows(ChangedRowsOf(result_.get()));
