@@ -75,6 +75,10 @@ class Database {
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
     virtual bool InTransaction() const = 0;
+    /// Runs a write inside the open transaction whose failure ends the transaction anyway (a save's
+    /// token, say). An engine that talks to a server may send it with the next statement or the
+    /// commit, saving a round trip, and raise its failure there; by default it runs at once.
+    virtual void WriteWithNext(std::string_view sql, const std::vector<platform::Variant>& parameters);
     /// Rows changed by the last INSERT, UPDATE or DELETE that completed.
     virtual int64_t ChangedRows() const = 0;
 

@@ -26,16 +26,26 @@ void Skip(const char* why) {
 
 }  // namespace
 
-DaemonFixture::DaemonFixture() {
+DaemonFixture::DaemonFixture(TestCluster cluster) {
     std::ostringstream out, err;
     EXPECT_EQ(tools::InitDemo({dir_.file("demo"), false, {}}, out, err), 0) << err.str();
     registry_ = std::make_unique<testsupport::ScopedEnv>("QVR_REGISTRY", dir_.file("demo/registry.ini"));
     if (GetParam() == kPostgres) {
         // Fifty clients' sessions share the daemon's pool; each holds a connection only while it works.
-        if (!servertest::ConfigurePostgres(dir_.file("demo/server/DirivoS.ini"), dir_.path(), 32)) {
+        constexpr int kPoolSize = 32;
+        const std::string serverIni = dir_.file("demo/server/DirivoS.ini");
+        if (!testsupport::PostgresServerPresent()) {
             // A skip recorded here keeps the test from running.
             Skip("no PostgreSQL server binaries on this machine");
             return;
+        }
+        if (cluster == TestCluster::Own) {
+            ownCluster_ = std::make_unique<testsupport::PostgresCluster>();
+            servertest::PointAtPostgres(
+                serverIni, testsupport::CreatePostgresDatabase(ownCluster_->Connection(), "daemon"),
+                kPoolSize);
+        } else {
+            servertest::ConfigurePostgres(serverIni, dir_.path(), kPoolSize);
         }
         server::SeedDemoData(*Storage());
     }

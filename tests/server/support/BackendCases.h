@@ -34,6 +34,10 @@ std::vector<BackendCase> AllBackends();
 /// same one again for the same `key`; nullopt where the machine has no PostgreSQL server.
 std::optional<std::string> PostgresTestDatabase(const std::string& key);
 
+/// Points the installation whose server configuration is `serverIni` (DirivoS.ini) at the
+/// PostgreSQL database `connection` names, with a pool of `poolSize`.
+void PointAtPostgres(const std::string& serverIni, const std::string& connection, int poolSize);
+
 /// Points the installation whose server configuration is `serverIni` (DirivoS.ini) at the new
 /// database PostgresTestDatabase(key) answers, with a pool of `poolSize`; false, changing nothing,
 /// where the machine has no PostgreSQL server.
