@@ -67,7 +67,9 @@ std::shared_ptr<const platform::wire::RemoteSetup> DaemonFixture::Setup(const st
     auto setup = std::make_shared<platform::wire::RemoteSetup>();
     setup->servers = {{"localhost", port_}};
     setup->connection.trustedCertificates = dir_.file("demo/client/appserver.crt");
-    setup->connection.connectTimeout = std::chrono::seconds(5);
+    // Fifty clients shaking hands at once on a busy two-core machine can take longer than a user
+    // would wait; the tests judge what was saved, not how fast a connection came up.
+    setup->connection.connectTimeout = std::chrono::seconds(30);
     setup->connection.callTimeout = std::chrono::seconds(60);
     setup->credentials = {user, password};
     return setup;
