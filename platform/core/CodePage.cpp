@@ -153,9 +153,74 @@ bool IsAscii(std::basic_string_view<Char> text) {
     return std::all_of(text.begin(), text.end(), [](Char c) { return static_cast<uint32_t>(c) < 0x80; });
 }
 
+// The length of the well-formed UTF-8 sequence at the start of `rest` and its code point; 0 for a
+// malformed one (overlong, a surrogate, past U+10FFFF, cut short), which iconv refuses too.
+size_t Utf8Sequence(std::string_view rest, uint32_t& code) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(rest[i]); };
+    const auto continues = [&](size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
+        return i < rest.size() && byte(i) >= low && byte(i) <= high;
+    };
+    const unsigned first = byte(0);
+    if (first < 0x80) {
+        code = first;
+        return 1;
+    }
+    if (first >= 0xC2 && first <= 0xDF && continues(1)) {
+        code = ((first & 0x1F) << 6) | (byte(1) & 0x3F);
+        return 2;
+    }
+    if (first >= 0xE0 && first <= 0xEF) {
+        const unsigned low = first == 0xE0 ? 0xA0 : 0x80;
+        const unsigned high = first == 0xED ? 0x9F : 0xBF;
+        if (!continues(1, low, high) || !continues(2)) return 0;
+        code = ((first & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+        return 3;
+    }
+    if (first >= 0xF0 && first <= 0xF4) {
+        const unsigned low = first == 0xF0 ? 0x90 : 0x80;
+        const unsigned high = first == 0xF4 ? 0x8F : 0xBF;
+        if (!continues(1, low, high) || !continues(2) || !continues(3)) return 0;
+        code = ((first & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+        return 4;
+    }
+    return 0;
+}
+
+// UTF-8 to UTF-16 needs no table either (every text the storage hands out goes this way); a
+// malformed byte becomes '?', as iconv's refusals do for every code page.
+std::u16string DecodeUtf8(std::string_view text) {
+    // Never more units than bytes: written in place, cut to length at the end.
+    std::u16string wide(text.size(), u'\0');
+    char16_t* out = wide.data();
+    for (size_t at = 0; at < text.size();) {
+        const auto first = static_cast<unsigned char>(text[at]);
+        if (first < 0x80) {
+            *out++ = first;
+            ++at;
+            continue;
+        }
+        uint32_t code = 0;
+        const size_t length = Utf8Sequence(text.substr(at), code);
+        if (length == 0) {
+            *out++ = u'?';
+            ++at;
+        } else if (code < 0x10000) {
+            *out++ = static_cast<char16_t>(code);
+            at += length;
+        } else {
+            *out++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+            at += length;
+        }
+    }
+    wide.resize(static_cast<size_t>(out - wide.data()));
+    return wide;
+}
+
 std::optional<std::u16string> ConvertToWide(unsigned codePage, std::string_view text,
                                             const CodePageExtension* extension) {
     if (KeepsAscii(codePage) && IsAscii(text)) return std::u16string(text.begin(), text.end());
+    if (codePage == kCodePageUtf8) return DecodeUtf8(text);
     IconvConverter* converter = IconvConverter::ToWide(codePage);
     if (!converter) return std::nullopt;
     return WideFromBytes(extension ? ExtendedToWideBytes(*converter, *extension, text, codePage)
@@ -275,7 +340,7 @@ std::string WideToUtf8(std::u16string_view wide) {
 }
 
 std::u16string Utf8ToWide(std::string_view utf8) {
-    return Available(MultiByteToWide(kCodePageUtf8, utf8), kCodePageUtf8);
+    return DecodeUtf8(utf8);
 }
 
 }  // namespace platform

@@ -86,6 +86,11 @@ class Database {
     /// Creates the table as defined, inside the open transaction.
     virtual void CreateTable(const TableDef& table) = 0;
 
+    /// Has the engine keep `table`'s row count in ROW_COUNTS (RowCounts.h), which must exist: the
+    /// count of the rows the table holds now, then triggers that change it with every insert and
+    /// delete in the writer's transaction. Inside the transaction of a migration step.
+    virtual void KeepRowCount(const TableDef& table) = 0;
+
     /// The naming dialect clients build SQL text for (the answer to WhatIs "SQLTYPE"): 0 qualifies
     /// tables as database..table, 1 as database.table.
     virtual int SqlType() const = 0;

@@ -245,6 +245,14 @@ void PgDatabase::CreateTable(const TableDef& table) {
     GuardRowScope(table);
 }
 
+void PgDatabase::KeepRowCount(const TableDef& table) {
+    if (!explicit_)
+        throw EStorageError("row counts are kept from inside the transaction of a migration step", 0);
+    PgConnection& connection = Connection();
+    for (const std::string& sql : PgKeepRowCountSql(table, schema_))
+        connection.Execute(sql, "keeping the row count of " + table.name);
+}
+
 int PgDatabase::SqlType() const {
     return kSqlTypeDatabaseDotTable;
 }

@@ -43,6 +43,7 @@ class PgDatabase final : public Database {
     int64_t ChangedRows() const override { return changedRows_; }
     bool HasTable(std::string_view table) override;
     void CreateTable(const TableDef& table) override;
+    void KeepRowCount(const TableDef& table) override;
     int SqlType() const override;
     std::string_view RowLockSuffix() const override { return " FOR UPDATE"; }
 

@@ -2,6 +2,7 @@
 
 #include "server/storage/Query.h"
 #include "server/storage/StorageErrors.h"
+#include "server/storage/TableDef.h"
 #include "server/storage/sqlite/SqliteAuthorizer_p.h"
 #include "server/storage/sqlite/SqliteClientLimits_p.h"
 #include "server/storage/sqlite/SqliteDdl_p.h"
@@ -47,6 +48,8 @@ SqliteDatabase::SqliteDatabase(const std::string& fileName, SqliteOpen mode, con
         CheckSqlite(db_, sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr),
                     "reading double quotes as names in the schema");
         Execute("PRAGMA foreign_keys = ON", "switching foreign keys on");
+        // A row that INSERT OR REPLACE removes fires the delete triggers, as a kept row count needs.
+        Execute("PRAGMA recursive_triggers = ON", "switching recursive triggers on");
         Execute("PRAGMA journal_mode = WAL", "switching to the write-ahead log");
         Execute("PRAGMA synchronous = NORMAL", "setting the synchronous mode");
         shelf_ = std::make_shared<SqliteStatementShelf>(db_, kKeptStatements);
@@ -143,6 +146,14 @@ void SqliteDatabase::CreateTable(const TableDef& table) {
     if (!InTransaction())
         throw EStorageError("tables are created inside the transaction of a migration step", SQLITE_MISUSE);
     Execute(CreateTableSql(table), "creating a table");
+}
+
+void SqliteDatabase::KeepRowCount(const TableDef& table) {
+    if (!InTransaction())
+        throw EStorageError("row counts are kept from inside the transaction of a migration step",
+                            SQLITE_MISUSE);
+    for (const std::string& sql : KeepRowCountSql(table))
+        Execute(sql, "keeping the row count of " + table.name);
 }
 
 int SqliteDatabase::SqlType() const {

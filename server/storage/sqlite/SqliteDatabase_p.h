@@ -35,6 +35,7 @@ class SqliteDatabase final : public Database {
     int64_t ChangedRows() const override;
     bool HasTable(std::string_view table) override;
     void CreateTable(const TableDef& table) override;
+    void KeepRowCount(const TableDef& table) override;
     int SqlType() const override;
 
   private:

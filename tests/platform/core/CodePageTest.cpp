@@ -214,6 +214,29 @@ TEST(CodePageTest, Utf8Boundaries) {
     EXPECT_EQ(Utf8ToWide("中文"), u"中文");
 }
 
+TEST(CodePageTest, Utf8ToWideDecodesEveryLengthAndMarksEachMalformedByte) {
+    const std::pair<std::string_view, std::u16string_view> cases[] = {
+        {"a\u00E9\u4E2D\U0001F600z", u"a\u00E9\u4E2D\U0001F600z"},
+        {"\xEF\xBF\xBF\xF4\x8F\xBF\xBF", u"\uFFFF\U0010FFFF"},
+        {"\x80"
+         "a",
+         u"?a"},                             // a continuation byte alone
+        {"\xC0\x80", u"??"},                 // overlong
+        {"\xE0\x9F\xBF", u"???"},            // overlong, three bytes
+        {"\xED\xA0\x80", u"???"},            // a surrogate
+        {"\xF4\x90\x80\x80", u"????"},       // past U+10FFFF
+        {"\xF8\x88\x80\x80\x80", u"?????"},  // five bytes
+        {"x\xE4\xB8", u"x??"},               // cut short at the end
+        {"\xE4\xB8"
+         "x",
+         u"??x"},  // cut short before a character
+    };
+    for (const auto& [utf8, wide] : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(utf8)));
+        EXPECT_EQ(Utf8ToWide(utf8), wide);
+    }
+}
+
 TEST(CodePageTest, ThreadsConvertIndependently) {
     std::u16string fromOtherThread;
     std::thread worker([&] { fromOtherThread = MultiByteToWide(950, "\xA4\xA4").value_or(u""); });
