@@ -63,10 +63,15 @@ class Row:
 
 ROWS = [
     # Code pages (bench_code_tables)
-    Row('bench_code_tables', 'GB→BIG5 over 10 MB of mixed text: table converter vs iconv 936→950',
-        'BM_TableGbToBig5', 'BM_IconvGbToBig5', Ratio(1.0), metric='bytes_per_second'),
-    Row('bench_code_tables', 'BIG5→GB over 10 MB: table converter vs iconv 950→936',
-        'BM_TableBig5ToGb', 'BM_IconvBig5ToGb', Ratio(1.0), metric='bytes_per_second'),
+    Row('bench_code_tables', 'GB→BIG5 over 10 MB of mixed text: table converter vs raw iconv 936→950//IGNORE',
+        'BM_TableGbToBig5', 'BM_RawIconvGbToBig5', Ratio(1.0), metric='bytes_per_second'),
+    Row('bench_code_tables', 'BIG5→GB over 10 MB: table converter vs raw iconv 950→936//IGNORE',
+        'BM_TableBig5ToGb', 'BM_RawIconvBig5ToGb', Ratio(1.0), metric='bytes_per_second'),
+    Row('bench_code_tables', '`WideToMultiByte` to 950 of the same text (characters BIG5 lacks) vs raw iconv '
+        'of the wide text', 'BM_WideToMultiByte/950', 'BM_RawIconvWideTo/950', Ratio(1.5),
+        metric='bytes_per_second'),
+    Row('bench_code_tables', '`WideToMultiByte` to 936 vs raw iconv', 'BM_WideToMultiByte/936',
+        'BM_RawIconvWideTo/936', Ratio(1.5), metric='bytes_per_second'),
     # The data layer (bench_db)
     Row('bench_db', 'open a client dataset, first packet of 1,000 rows: provider of 1,000,000 vs 1,000 rows',
         'BM_OpenFirstPacket/1000000', 'BM_OpenFirstPacket/1000'),
@@ -130,8 +135,8 @@ ROWS = [
         'BM_LibxlsxwriterDirect', Ratio(1.5)),
     Row('bench_export', 'the same: peak memory', 'BM_ExportWithFormats', 'BM_LibxlsxwriterDirect',
         metric='peak_rss_MiB', unit='MiB'),
-    Row('bench_export', 'the same export with the progress window shown in the Qt view (offscreen) vs without',
-        'BM_ExportWithFormatsAndProgress', 'BM_ExportWithFormats', Ratio(1.05)),
+    Row('bench_export', 'the same export in the Qt view (offscreen) with the progress window shown vs without',
+        'BM_ExportWithFormatsAndProgress', 'BM_ExportWithFormatsInQtView', Ratio(1.05)),
     Row('bench_export', 'the same export after a query', 'BM_ExportWithFormatsAfterQuery'),
     Row('bench_export', 'export without formats (BIFF8 `.xls`), 100,000 rows × 6 columns', 'BM_ExportToXls',
         metric='rows_per_s', unit='rows'),

@@ -36,8 +36,10 @@ constexpr const char* kUsage =
     "       qvtool user add USER --group GROUP [--name NAME] --company COMPANY... [--password-file FILE]\n"
     "       qvtool user passwd USER [--password-file FILE] | disable USER | enable USER\n"
     "                                       the users who log in to appserverd (password: FILE or stdin)\n"
-    "       qvtool server init [--demo]     create the configured engine's system database (PostgreSQL:\n"
+    "       qvtool server init [--demo [--showcase]]\n"
+    "                                       create the configured engine's system database (PostgreSQL:\n"
     "                                       its schemas), with --demo the demo company and passwords\n"
+    "                                       (and the showcase, as demo-init)\n"
     "       qvtool layout show|remove COMPANY PROGRAM | check FILE | store COMPANY PROGRAM FILE\n"
     "                                       a company's form layout of a program\n";
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "server/demo/DemoData.h"
+#include "server/demo/DemoShowcase.h"
 #include "server/schema/StandardBackend.h"
 #include "server/storage/Backend.h"
 #include "server/storage/ServerConfig.h"
@@ -14,7 +15,7 @@
 namespace tools {
 namespace {
 
-constexpr const char* kUsage = "usage: qvtool server init [--demo]\n";
+constexpr const char* kUsage = "usage: qvtool server init [--demo [--showcase]]\n";
 
 // demo-init keeps the passwords in the installation's root, the server folder's parent.
 std::string PasswordFolder(const std::string& serverPath) {
@@ -26,9 +27,11 @@ std::string PasswordFolder(const std::string& serverPath) {
 }  // namespace
 
 int RunServerInit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const bool demo = args.size() == 3 && args[2] == "--demo";
-    if (args.size() < 2 || args[1] != "init" || (args.size() == 3 && !demo) || args.size() > 3) {
-        err << "qvtool: server takes init and --demo at most\n" << kUsage;
+    const bool demo = args.size() >= 3 && args[2] == "--demo";
+    const bool showcase = args.size() == 4 && args[3] == "--showcase";
+    if (args.size() < 2 || args[1] != "init" || (args.size() >= 3 && !demo) ||
+        (args.size() == 4 && !showcase) || args.size() > 4) {
+        err << "qvtool: server takes init, --demo and --showcase at most\n" << kUsage;
         return kBadArguments;
     }
     try {
@@ -47,6 +50,7 @@ int RunServerInit(const std::vector<std::string>& args, std::ostream& out, std::
             return kOk;
         }
         server::SeedDemoData(*backend);
+        if (showcase) server::SeedDemoShowcase(*backend);
         const std::string folder = PasswordFolder(config.serverPath);
         out << "Created the system database and the demo company " << server::kDemoCompany << " ("
             << config.databaseType << ")\n"

@@ -5,8 +5,9 @@
 //    formats written straight with libxlsxwriter in constant-memory mode; BM_ExportWithFormatsAfterQuery
 //    the same export right after a query, fetching the rows as it goes;
 //  - BM_ExportToXls: the export without formats (the BIFF8 writer), rows per second;
-//  - BM_ExportWithFormats/progress: the same export with the progress window shown in the Qt view
-//    (offscreen), whose painting must cost less than 5 % of the export.
+//  - BM_ExportWithFormatsAndProgress: the same export with the progress window shown in the Qt view
+//    (offscreen), whose painting must cost less than 5 % of the export, against
+//    BM_ExportWithFormatsInQtView, the export in the same Qt view without the window.
 // Every case reports the process's peak RSS; run each in a process of its own for a clean peak
 // (bench/export/run).
 #include "framework/data/DataModuleHost.h"
@@ -55,8 +56,9 @@ const std::vector<Row>& Rows() {
         for (int i = 0; i < kRows; ++i) {
             char code[12];
             std::snprintf(code, sizeof code, "C%06d", i);
-            made.push_back({code, kNames[i % 4] + std::to_string(i), std::string(1, static_cast<char>('1' + i % 9)),
-                            i % 1000, i * 0.25, (i % 7 == 0 ? -1 : 1) * i * 1.5});
+            made.push_back({code, kNames[i % 4] + std::to_string(i),
+                            std::string(1, static_cast<char>('1' + i % 9)), i % 1000, i * 0.25,
+                            (i % 7 == 0 ? -1 : 1) * i * 1.5});
         }
         return made;
     }();
@@ -72,8 +74,9 @@ double PeakRssMiB() {
 std::shared_ptr<MemoryProvider> Provider() {
     auto provider = std::make_shared<MemoryProvider>();
     provider->AddTable("pvdMain",
-                       {TFieldDef("CODE", ftString, 10, true), TFieldDef("NAME", ftString, 40), TFieldDef("KIND", ftString, 1),
-                        TFieldDef("QTY", ftInteger), TFieldDef("PRICE", ftFloat), TFieldDef("AMOUNT", ftFloat)},
+                       {TFieldDef("CODE", ftString, 10, true), TFieldDef("NAME", ftString, 40),
+                        TFieldDef("KIND", ftString, 1), TFieldDef("QTY", ftInteger),
+                        TFieldDef("PRICE", ftFloat), TFieldDef("AMOUNT", ftFloat)},
                        {"CODE"});
     for (const Row& row : Rows())
         provider->AddRow("pvdMain", {Variant(Utf8ToWide(row.code)), Variant(Utf8ToWide(row.name)),
@@ -137,13 +140,16 @@ struct Environment {
     testsupport::TestInstallation installation;
 };
 
-void ExportWithFormats(benchmark::State& state, bool progress, bool fetched) {
+// Where the export runs: headless, in the Qt view, or in the Qt view with the progress window shown.
+enum class View { headless, qt, qtWithProgress };
+
+void ExportWithFormats(benchmark::State& state, View view, bool fetched) {
     Environment environment;
     std::optional<QtApplication> qt;
     static int argc = 1;
     static char program[] = "bench_export";
     static char* argv[] = {program, nullptr};
-    if (progress) {
+    if (view != View::headless) {
         qt.emplace(argc, argv);
         InstallQtBackend();
         // The first window of a process loads the fonts and styles; that is the view's start, not
@@ -153,7 +159,7 @@ void ExportWithFormats(benchmark::State& state, bool progress, bool fetched) {
         warmUp.EndProgress();
     }
     std::unique_ptr<ExportSession> session;
-    BenchHost host(progress);
+    BenchHost host(view == View::qtWithProgress);
     for (auto _ : state) {
         state.PauseTiming();
         session.reset();
@@ -171,20 +177,26 @@ void ExportWithFormats(benchmark::State& state, bool progress, bool fetched) {
 
 // The rows all fetched before: the export against libxlsxwriter alone.
 void BM_ExportWithFormats(benchmark::State& state) {
-    ExportWithFormats(state, false, true);
+    ExportWithFormats(state, View::headless, true);
 }
 BENCHMARK(BM_ExportWithFormats)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The first packet fetched, as after a query: the export fetches the other 99,000 rows.
 void BM_ExportWithFormatsAfterQuery(benchmark::State& state) {
-    ExportWithFormats(state, false, false);
+    ExportWithFormats(state, View::headless, false);
 }
 BENCHMARK(BM_ExportWithFormatsAfterQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ExportWithFormatsAndProgress(benchmark::State& state) {
-    ExportWithFormats(state, true, true);
+    ExportWithFormats(state, View::qtWithProgress, true);
 }
 BENCHMARK(BM_ExportWithFormatsAndProgress)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The Qt view running (its threads, a window shown before), no progress window: what the window adds
+// to the export is measured against this.
+void BM_ExportWithFormatsInQtView(benchmark::State& state) {
+    ExportWithFormats(state, View::qt, true);
+}
+BENCHMARK(BM_ExportWithFormatsInQtView)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same workbook straight through libxlsxwriter: texts in text format, integers "0_ ", the two
 // quantities "#,##0.00_ " in the sheet's font, negatives red.
@@ -211,7 +223,8 @@ void BM_LibxlsxwriterDirect(benchmark::State& state) {
         lxw_format* positive = number(false);
         lxw_format* negative = number(true);
         const char* const labels[] = {"CODE", "NAME", "KIND", "QTY", "PRICE", "AMOUNT"};
-        for (lxw_col_t column = 0; column < 6; ++column) worksheet_write_string(sheet, 0, column, labels[column], text);
+        for (lxw_col_t column = 0; column < 6; ++column)
+            worksheet_write_string(sheet, 0, column, labels[column], text);
         for (size_t i = 0; i < rows.size(); ++i) {
             const Row& row = rows[i];
             const auto at = static_cast<lxw_row_t>(i + 1);

@@ -469,11 +469,13 @@ void BM_QueryContainsSqlite3(benchmark::State& state) {
     sqlite3_close(raw);
 }
 
+// The CPU column counts every thread of the process: the server serves the open in it too.
 BENCHMARK(BM_OpenJob)
     ->Args({100, 0})
     ->Args({1'000'000, 0})
     ->Args({1'000'000, 1})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_RecomputeUserField)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 100 next to 1,000: the rate must not fall as the codes add up.

@@ -1,7 +1,8 @@
 // The first packet (40 rows, every column) of the classification provider's select over 1,000,000
 // rows in CMSMR, once by an indexed condition and once unrestricted: the server's path (guard,
 // authorizer, rows read into variants with wide texts) against the same SELECT through the plain
-// SQLite C API. Target: within 2x.
+// SQLite C API, which steps the same rows and reads every column's value as the server must. Compare
+// CPU times (the machine may be busy). Target: within 1.3x.
 
 #include "platform/core/Environment.h"
 #include "server/schema/CompanySchema.h"

@@ -170,7 +170,7 @@ void TOLEExcel::WriteText(int32_t row, int32_t column, const platform::TFont* fo
     }
     if (font) {
         const Variant cellFont = OleGet(Cell(row, column), "Font");
-        OleSet(cellFont, "Name", WideText(font->Name()));
+        OleSet(cellFont, "Name", FontNameValue(*font));
         ApplyFont(cellFont, *font);
     }
     OleSet(sheet_, "Cells", WideText(text), {row, column});
@@ -188,12 +188,12 @@ void TOLEExcel::WriteNumber(int32_t row, int32_t column, const platform::TFont* 
                             double value) {
     if (format) {
         SelectCell(1, 1);
-        OleSet(Cell(row, column), "NumberFormatLocal", Variant(NumberFormatText()));
+        OleSet(Cell(row, column), "NumberFormatLocal", NumberFormatValue());
     }
     if (font) {
         const Variant cellFont = OleGet(Cell(row, column), "Font");
         if (value < -kNegativeTolerance) OleSet(cellFont, "color", kExcelRed);
-        OleSet(cellFont, "Name", WideText(font->Name()));
+        OleSet(cellFont, "Name", FontNameValue(*font));
         ApplyFont(cellFont, *font);
     }
     OleSet(sheet_, "Cells", value, {row, column});
@@ -208,6 +208,28 @@ void TOLEExcel::ReadSheetFont(platform::TFont& font) const {
     const Variant cellFont = OleGet(Cell(1, 1), "Font");
     font.SetName(WideToCodePage(OleGet(cellFont, "Name").AsWideString(), ScreenCodePage(UICodePage)));
     font.SetSize(OleGet(cellFont, "Size").AsInteger());
+}
+
+namespace {
+
+template <class Made, class... From, class Make>
+const Variant& Remade(Made& made, std::tuple<From...> from, Make make) {
+    if (made.value.IsEmpty() || made.from != from) {
+        made.value = make();
+        made.from = std::move(from);
+    }
+    return made.value;
+}
+
+}  // namespace
+
+const Variant& TOLEExcel::NumberFormatValue() {
+    return Remade(numberFormat_, std::tuple(Decimals, ThousandSign, NumberType),
+                  [this] { return Variant(NumberFormatText()); });
+}
+
+const Variant& TOLEExcel::FontNameValue(const platform::TFont& font) {
+    return Remade(fontName_, std::tuple(font.Name(), UICodePage), [&] { return WideText(font.Name()); });
 }
 
 std::string TOLEExcel::NumberFormatText() const {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 namespace platform {
 class TFont;
@@ -102,8 +103,12 @@ class TOLEExcel : public platform::TComponent {
 
   private:
     platform::Variant Cell(int32_t row, int32_t column) const;
+    /// NumberFormatText as the program is given it.
+    const platform::Variant& NumberFormatValue();
     /// Text for the program: wide, read in the screen's code page.
     platform::Variant WideText(const std::string& text) const;
+    /// The font's name as the program is given it.
+    const platform::Variant& FontNameValue(const platform::TFont& font);
     void ApplyFont(const platform::Variant& cellFont, const platform::TFont& font) const;
     void ReleaseObjects();
 
@@ -114,6 +119,16 @@ class TOLEExcel : public platform::TComponent {
     platform::Variant firstCell_;
     bool connected_ = false;
     bool visible_ = false;
+
+    /// A value given to the program for every formatted cell of an export, made again only when
+    /// what it is made from differs from the last time.
+    template <class... From>
+    struct MadeFrom {
+        std::tuple<From...> from;
+        platform::Variant value;
+    };
+    MadeFrom<uint16_t, std::string, TNumberType> numberFormat_;
+    MadeFrom<std::string, std::string> fontName_;
 };
 
 }  // namespace framework

@@ -28,8 +28,9 @@ class TfrmShowStatus : public TQVForm {
     QVR_CLASS(TfrmShowStatus, TQVForm)
 
   public:
-    /// How often, at most, a step paints the window.
-    static constexpr std::chrono::milliseconds kRepaintInterval{50};
+    /// How often, at most, a step paints the window: ten times a second still shows the bar moving,
+    /// and a painting of the bar costs about a millisecond.
+    static constexpr std::chrono::milliseconds kRepaintInterval{100};
 
     /// "Status", a client area of 501 by 65 with a single border, centred on the screen.
     explicit TfrmShowStatus(platform::TComponent* owner);

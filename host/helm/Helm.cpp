@@ -83,18 +83,6 @@ bool Begin(Shell& shell, const CommandLine& line) {
     return true;
 }
 
-/// The login window until the server accepts a login; false when the user cancelled it.
-bool LogInByWindow(Shell& shell, const ShellLanguage& language) {
-    const TfrmLogin::TryLogin tryLogin = [&shell](const std::string& user, const std::string& company,
-                                                  const std::string& password) {
-        return shell.Login({user, company, ""}, password.empty() ? std::nullopt : std::optional(password));
-    };
-    auto* window = new TfrmLogin(nullptr, language, shell.RemoteServerConfigured(), tryLogin);
-    const bool loggedIn = window->ShowModal() == platform::mrOk;
-    platform::Free(window);
-    return loggedIn && shell.LoggedIn();
-}
-
 int RunScript(const CommandLine& line, const ClientSettings& settings, const ManagerOptions& options,
               int& argc, char** argv) {
     std::ifstream file(line.script, std::ios::binary);

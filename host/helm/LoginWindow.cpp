@@ -1,6 +1,7 @@
 #include "host/helm/LoginWindow.h"
 
 #include "host/helm/LastLogin.h"
+#include "host/helm/Shell.h"
 #include "host/helm/services/PickerForm.h"
 #include "host/helm/services/ShellLanguage.h"
 #include "platform/core/AnsiString.h"
@@ -33,7 +34,9 @@ TfrmLogin::TfrmLogin(TComponent* owner, const ShellLanguage& language, bool askP
     edCompany->SetText(last.company);
     edPassword = AddField("Password", language.Text("密码(&P)", "&Password"), 80);
     edPassword->SetPasswordChar('*');
+    // The in-process server asks for no password: neither the field nor its label shows.
     edPassword->SetVisible(askPassword);
+    static_cast<TLabel*>(FindComponent("lblPassword"))->SetVisible(askPassword);
 
     lblMessage = MakeControl<TLabel>(this, this, "lblMessage");
     lblMessage->SetBounds(16, 112, 300, 20);
@@ -73,6 +76,17 @@ void TfrmLogin::Accept() {
     }
     SaveLastLogin({user, company});
     SetModalResult(mrOk);
+}
+
+bool LogInByWindow(Shell& shell, const ShellLanguage& language) {
+    const TfrmLogin::TryLogin tryLogin = [&shell](const std::string& user, const std::string& company,
+                                                  const std::string& password) {
+        return shell.Login({user, company, ""}, password.empty() ? std::nullopt : std::optional(password));
+    };
+    auto* window = new TfrmLogin(nullptr, language, shell.RemoteServerConfigured(), tryLogin);
+    const bool loggedIn = window->ShowModal() == mrOk;
+    Free(window);
+    return loggedIn && shell.LoggedIn();
 }
 
 }  // namespace helm

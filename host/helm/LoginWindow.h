@@ -19,6 +19,7 @@ class TLabel;
 
 namespace helm {
 
+class Shell;
 class ShellLanguage;
 
 class TfrmLogin : public platform::TForm {
@@ -46,5 +47,9 @@ class TfrmLogin : public platform::TForm {
     const ShellLanguage& language_;
     TryLogin tryLogin_;
 };
+
+/// Shows the login window modally until the server accepts a login of `shell`; false when the user
+/// cancelled it. An empty password takes the shell's default one (--password-file, QVR_PASSWORD).
+bool LogInByWindow(Shell& shell, const ShellLanguage& language);
 
 }  // namespace helm

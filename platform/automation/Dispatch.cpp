@@ -4,7 +4,8 @@
 #include "platform/core/Exceptions.h"
 
 #include <algorithm>
-#include <array>
+#include <cstddef>
+#include <new>
 
 namespace platform {
 
@@ -26,9 +27,10 @@ void RaiseMemberNotSupported(std::string_view kind, std::string_view name) {
 }
 
 bool IsMember(std::string_view name, std::string_view member) {
-    // Member names are ASCII; a letter differs from its other case in bit 0x20 alone.
-    return name.size() == member.size() &&
-           std::equal(name.begin(), name.end(), member.begin(), [](char a, char b) {
+    // Callers mostly spell a member as it is declared. Member names are ASCII; a letter differs
+    // from its other case in bit 0x20 alone.
+    if (name.size() != member.size()) return false;
+    return name == member || std::equal(name.begin(), name.end(), member.begin(), [](char a, char b) {
                const char lower = static_cast<char>(a | 0x20);
                return a == b || (lower == (b | 0x20) && lower >= 'a' && lower <= 'z');
            });
@@ -77,23 +79,42 @@ Variant OleCall(const Variant& target, std::string_view method, std::vector<Vari
 namespace {
 
 // The arguments of a call as the callee may change them: copies, on the stack for the usual few
-// (a late-bound call is made for every cell an export writes).
+// (a late-bound call is made for every cell an export writes). Only the copies made are constructed.
 class ArgumentCopies {
   public:
     explicit ArgumentCopies(std::initializer_list<Variant> args) {
         if (args.size() <= kOnStack) {
-            std::copy(args.begin(), args.end(), stack_.begin());
-            span_ = std::span<Variant>(stack_.data(), args.size());
+            auto* copies = reinterpret_cast<Variant*>(stack_);
+            try {
+                for (const Variant& arg : args) {
+                    new (copies + count_) Variant(arg);
+                    ++count_;
+                }
+            } catch (...) {
+                DestroyCopies();
+                throw;
+            }
+            span_ = std::span<Variant>(copies, count_);
         } else {
             heap_.assign(args.begin(), args.end());
             span_ = heap_;
         }
     }
+    ~ArgumentCopies() { DestroyCopies(); }
+    ArgumentCopies(const ArgumentCopies&) = delete;
+    ArgumentCopies& operator=(const ArgumentCopies&) = delete;
+
     std::span<Variant> Span() { return span_; }
 
   private:
+    void DestroyCopies() {
+        auto* copies = reinterpret_cast<Variant*>(stack_);
+        for (size_t i = 0; i < count_; ++i) copies[i].~Variant();
+    }
+
     static constexpr size_t kOnStack = 4;
-    std::array<Variant, kOnStack> stack_;
+    alignas(Variant) std::byte stack_[kOnStack * sizeof(Variant)];
+    size_t count_ = 0;
     std::vector<Variant> heap_;
     std::span<Variant> span_;
 };

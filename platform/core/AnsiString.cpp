@@ -143,7 +143,15 @@ int CompareText(std::string_view a, std::string_view b) {
 }
 
 bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CompareText(a, b) == 0;
+    if (a.size() != b.size()) return false;
+    // Up to the first byte of 0x80 or above, every code page reads single ASCII characters, so names
+    // (the usual case) compare without asking which code page is in force.
+    for (size_t i = 0; i < a.size(); ++i) {
+        if ((static_cast<unsigned char>(a[i]) | static_cast<unsigned char>(b[i])) >= 0x80)
+            return CompareText(a, b) == 0;
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    }
+    return true;
 }
 
 bool StartsText(std::string_view prefix, std::string_view s) {

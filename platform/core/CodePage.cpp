@@ -2,11 +2,13 @@
 
 #include "platform/core/IconvConverter.h"
 #include "platform/core/UserDefinedArea.h"
+#include "platform/core/UserDefinedCharacters.h"
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace platform {
@@ -28,18 +30,6 @@ size_t CharacterLength(std::string_view rest, unsigned codePage) {
     return pair ? 2 : 1;
 }
 
-// In UTF-16 bytes: a surrogate pair the code page cannot hold counts as one character.
-size_t InvalidWideLength(std::string_view rest) {
-    if (rest.size() < 2 * sizeof(char16_t)) return rest.size();
-    char16_t first = 0;
-    char16_t second = 0;
-    rest.copy(reinterpret_cast<char*>(&first), sizeof(char16_t), 0);
-    rest.copy(reinterpret_cast<char*>(&second), sizeof(char16_t), sizeof(char16_t));
-    const bool high = first >= 0xD800 && first <= 0xDBFF;
-    const bool low = second >= 0xDC00 && second <= 0xDFFF;
-    return high && low ? 2 * sizeof(char16_t) : sizeof(char16_t);
-}
-
 std::atomic<const CodePageExtension*> g_extension{nullptr};
 
 const CodePageExtension* ExtensionOf(unsigned codePage) {
@@ -47,33 +37,74 @@ const CodePageExtension* ExtensionOf(unsigned codePage) {
     return extension && extension->codePage == codePage ? extension : nullptr;
 }
 
-std::string WideBytesOf(char16_t wide) {
-    return std::string(WideBytes(std::u16string_view(&wide, 1)));
-}
-
 // What iconv refuses: a pair of the user-defined area becomes its private-use value, anything else '?'.
 std::string ToWideBytes(IconvConverter& converter, std::string_view text, unsigned codePage) {
-    return converter.Convert(text, [codePage](std::string_view rest) -> IconvConverter::Substitute {
+    std::string bytes;
+    bytes.reserve(2 * text.size());
+    converter.Append(bytes, text, [codePage](std::string_view rest, std::string& output) {
         const size_t length = CharacterLength(rest, codePage);
         const char16_t userDefined =
             length == 2 ? UserDefinedPairToWide(codePage, static_cast<unsigned char>(rest[0]),
                                                 static_cast<unsigned char>(rest[1]))
                         : 0;
-        return {length, WideBytesOf(userDefined ? userDefined : u'?')};
+        output += WideBytes(userDefined ? std::u16string_view(&userDefined, 1) : u"?");
+        return length;
     });
+    return bytes;
 }
 
-// What iconv refuses: a private-use value of the user-defined area becomes its pair, anything else '?'.
+// The code pages this system speaks keep ASCII as it is, so plain ASCII text needs no converter
+// (exported and printed cells are mostly codes and numbers).
+bool KeepsAscii(unsigned codePage) {
+    return codePage == kCodePageGb || codePage == kCodePageBig5 || codePage == kCodePageOem ||
+           codePage == kCodePageUtf8;
+}
+
+// UTF-16 units per piece handed to iconv as UCS-4: small enough to stay in the cache.
+constexpr size_t kWidePiece = 4096;
+
+// What iconv refuses: a private-use value of the user-defined area becomes its pair, anything else (a
+// character the code page lacks, an unpaired surrogate) '?'.
+void AppendFromWide(std::string& bytes, IconvConverter& converter, std::u16string_view text,
+                    unsigned codePage) {
+    // A character found lacking goes to iconv as the '?' it becomes, so a text repeating it converts
+    // in one run. What a code page lacks is the C library's table, which cannot change while the
+    // process runs. Only code pages that write '?' as ASCII does take this shortcut.
+    IconvConverter::CharacterSet* lacking = KeepsAscii(codePage) ? &converter.Refused() : nullptr;
+    const auto substitute = [codePage, lacking](std::string_view rest, std::string& output) {
+        char32_t character = 0;
+        std::memcpy(&character, rest.data(), std::min(rest.size(), sizeof character));
+        const uint16_t pair =
+            character <= 0xFFFF ? WideToUserDefinedPair(codePage, static_cast<char16_t>(character)) : 0;
+        if (pair != 0) {
+            output += static_cast<char>(pair >> 8);
+            output += static_cast<char>(pair & 0xFF);
+        } else {
+            output += '?';
+            if (lacking && character < lacking->size()) lacking->set(character);
+        }
+        return sizeof character;
+    };
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.size(), at + kWidePiece);
+        const bool highSurrogate = text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF;
+        if (highSurrogate && end < text.size()) ++end;  // a surrogate pair stays whole
+        std::u32string characters = CharactersOf(text.substr(at, end - at));
+        if (lacking)
+            for (char32_t& character : characters)
+                if (character < lacking->size() && lacking->test(character)) character = U'?';
+        converter.Append(
+            bytes, {reinterpret_cast<const char*>(characters.data()), characters.size() * sizeof(char32_t)},
+            substitute);
+        at = end;
+    }
+}
+
 std::string FromWide(IconvConverter& converter, std::u16string_view text, unsigned codePage) {
-    return converter.Convert(
-        WideBytes(text), [codePage](std::string_view rest) -> IconvConverter::Substitute {
-            const size_t length = InvalidWideLength(rest);
-            char16_t wide = 0;
-            if (length == sizeof(char16_t)) rest.copy(reinterpret_cast<char*>(&wide), sizeof(char16_t));
-            if (const uint16_t pair = WideToUserDefinedPair(codePage, wide))
-                return {length, {static_cast<char>(pair >> 8), static_cast<char>(pair & 0xFF)}};
-            return {length, "?"};
-        });
+    std::string bytes;
+    bytes.reserve(2 * text.size());
+    AppendFromWide(bytes, converter, text, codePage);
+    return bytes;
 }
 
 // The extension's pairs become its wide values; the runs between them go to iconv whole.
@@ -103,23 +134,18 @@ bool IsSurrogate(char16_t c) {
 std::string ExtendedFromWide(IconvConverter& converter, const CodePageExtension& extension,
                              std::u16string_view text, unsigned codePage) {
     std::string bytes;
+    bytes.reserve(2 * text.size());
     size_t runStart = 0;
     for (size_t at = 0; at < text.size(); ++at) {
         const uint16_t pair = IsSurrogate(text[at]) ? 0 : extension.wideToPair(text[at]);
         if (pair == 0) continue;
-        bytes += FromWide(converter, text.substr(runStart, at - runStart), codePage);
+        AppendFromWide(bytes, converter, text.substr(runStart, at - runStart), codePage);
         bytes += static_cast<char>(pair >> 8);
         bytes += static_cast<char>(pair & 0xFF);
         runStart = at + 1;
     }
-    return bytes + FromWide(converter, text.substr(runStart), codePage);
-}
-
-// The code pages this system speaks keep ASCII as it is, so plain ASCII text needs no converter
-// (exported and printed cells are mostly codes and numbers).
-bool KeepsAscii(unsigned codePage) {
-    return codePage == kCodePageGb || codePage == kCodePageBig5 || codePage == kCodePageOem ||
-           codePage == kCodePageUtf8;
+    AppendFromWide(bytes, converter, text.substr(runStart), codePage);
+    return bytes;
 }
 
 template <class Char>
@@ -127,9 +153,74 @@ bool IsAscii(std::basic_string_view<Char> text) {
     return std::all_of(text.begin(), text.end(), [](Char c) { return static_cast<uint32_t>(c) < 0x80; });
 }
 
+// The length of the well-formed UTF-8 sequence at the start of `rest` and its code point; 0 for a
+// malformed one (overlong, a surrogate, past U+10FFFF, cut short), which iconv refuses too.
+size_t Utf8Sequence(std::string_view rest, uint32_t& code) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(rest[i]); };
+    const auto continues = [&](size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
+        return i < rest.size() && byte(i) >= low && byte(i) <= high;
+    };
+    const unsigned first = byte(0);
+    if (first < 0x80) {
+        code = first;
+        return 1;
+    }
+    if (first >= 0xC2 && first <= 0xDF && continues(1)) {
+        code = ((first & 0x1F) << 6) | (byte(1) & 0x3F);
+        return 2;
+    }
+    if (first >= 0xE0 && first <= 0xEF) {
+        const unsigned low = first == 0xE0 ? 0xA0 : 0x80;
+        const unsigned high = first == 0xED ? 0x9F : 0xBF;
+        if (!continues(1, low, high) || !continues(2)) return 0;
+        code = ((first & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+        return 3;
+    }
+    if (first >= 0xF0 && first <= 0xF4) {
+        const unsigned low = first == 0xF0 ? 0x90 : 0x80;
+        const unsigned high = first == 0xF4 ? 0x8F : 0xBF;
+        if (!continues(1, low, high) || !continues(2) || !continues(3)) return 0;
+        code = ((first & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+        return 4;
+    }
+    return 0;
+}
+
+// UTF-8 to UTF-16 needs no table either (every text the storage hands out goes this way); a
+// malformed byte becomes '?', as iconv's refusals do for every code page.
+std::u16string DecodeUtf8(std::string_view text) {
+    // Never more units than bytes: written in place, cut to length at the end.
+    std::u16string wide(text.size(), u'\0');
+    char16_t* out = wide.data();
+    for (size_t at = 0; at < text.size();) {
+        const auto first = static_cast<unsigned char>(text[at]);
+        if (first < 0x80) {
+            *out++ = first;
+            ++at;
+            continue;
+        }
+        uint32_t code = 0;
+        const size_t length = Utf8Sequence(text.substr(at), code);
+        if (length == 0) {
+            *out++ = u'?';
+            ++at;
+        } else if (code < 0x10000) {
+            *out++ = static_cast<char16_t>(code);
+            at += length;
+        } else {
+            *out++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+            at += length;
+        }
+    }
+    wide.resize(static_cast<size_t>(out - wide.data()));
+    return wide;
+}
+
 std::optional<std::u16string> ConvertToWide(unsigned codePage, std::string_view text,
                                             const CodePageExtension* extension) {
     if (KeepsAscii(codePage) && IsAscii(text)) return std::u16string(text.begin(), text.end());
+    if (codePage == kCodePageUtf8) return DecodeUtf8(text);
     IconvConverter* converter = IconvConverter::ToWide(codePage);
     if (!converter) return std::nullopt;
     return WideFromBytes(extension ? ExtendedToWideBytes(*converter, *extension, text, codePage)
@@ -249,7 +340,7 @@ std::string WideToUtf8(std::u16string_view wide) {
 }
 
 std::u16string Utf8ToWide(std::string_view utf8) {
-    return Available(MultiByteToWide(kCodePageUtf8, utf8), kCodePageUtf8);
+    return DecodeUtf8(utf8);
 }
 
 }  // namespace platform

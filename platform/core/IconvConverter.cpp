@@ -2,7 +2,6 @@
 
 #include "platform/core/CodePage.h"
 
-#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <map>
@@ -31,7 +30,7 @@ IconvConverter* CachedConverter(unsigned codePage, bool toWide) {
     if (found == converters.end()) {
         const std::string name = IconvName(codePage);
         iconv_t descriptor =
-            toWide ? iconv_open(WideEncoding(), name.c_str()) : iconv_open(name.c_str(), WideEncoding());
+            toWide ? iconv_open(WideEncoding(), name.c_str()) : iconv_open(name.c_str(), "WCHAR_T");
         if (descriptor == kFailedOpen && errno != EINVAL)
             throw std::system_error(errno, std::generic_category(), "iconv_open " + name);
         auto converter = descriptor == kFailedOpen ? nullptr : std::make_unique<IconvConverter>(descriptor);
@@ -54,34 +53,24 @@ IconvConverter::~IconvConverter() {
     iconv_close(descriptor_);
 }
 
-std::string IconvConverter::Convert(std::string_view input, const Substitution& substitution) {
+void IconvConverter::Reset() {
     iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
-    std::string output(2 * input.size() + 16, '\0');
-    size_t used = 0;
+}
+
+size_t IconvConverter::ConvertRun(std::string& output, std::string_view input) {
+    // iconv writes here and the output takes what it wrote: no zero-filled slack in the output.
+    char buffer[16384];
     char* in = const_cast<char*>(input.data());  // iconv never writes through it
     size_t inLeft = input.size();
     while (inLeft > 0) {
-        char* out = output.data() + used;
-        size_t outLeft = output.size() - used;
+        char* out = buffer;
+        size_t outLeft = sizeof buffer;
         const size_t result = iconv(descriptor_, &in, &inLeft, &out, &outLeft);
-        used = output.size() - outLeft;
-        if (result != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG) {
-            output.resize(2 * output.size());
-            continue;
-        }
-        // EILSEQ or EINVAL (cut off at the end): the substitute takes the sequence.
-        const Substitute substitute = substitution(std::string_view(in, inLeft));
-        const size_t skip = std::clamp(substitute.length, size_t{1}, inLeft);
-        in += skip;
-        inLeft -= skip;
-        const std::string& replacement = substitute.replacement;
-        if (output.size() - used < replacement.size()) output.resize(2 * output.size() + replacement.size());
-        replacement.copy(output.data() + used, replacement.size());
-        used += replacement.size();
+        const int error = errno;
+        output.append(buffer, static_cast<size_t>(out - buffer));
+        if (result == static_cast<size_t>(-1) && error != E2BIG) break;
     }
-    output.resize(used);
-    return output;
+    return input.size() - inLeft;
 }
 
 std::string_view WideBytes(std::u16string_view wide) {

@@ -110,17 +110,19 @@ TypedCharacter TypeCharacter(unsigned codePage, char32_t character) {
 }
 
 std::u32string CharactersOf(std::u16string_view wide) {
-    std::u32string characters;
-    characters.reserve(wide.size());
+    // Written in place: the code pages decode every wide text they convert with it.
+    std::u32string characters(wide.size(), U'\0');
+    size_t count = 0;
     for (size_t at = 0; at < wide.size(); ++at) {
         if (IsHighSurrogate(wide[at]) && at + 1 < wide.size() && IsLowSurrogate(wide[at + 1])) {
-            characters +=
+            characters[count++] =
                 static_cast<char32_t>(0x10000 + ((wide[at] - 0xD800) << 10) + (wide[at + 1] - 0xDC00));
             ++at;
         } else {
-            characters += wide[at];
+            characters[count++] = wide[at];
         }
     }
+    characters.resize(count);
     return characters;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/qt/MessageBoxView.h"
 #include "platform/qt/QtBackend_p.h"
 #include "platform/qt/QtLook.h"
+#include "platform/qt/VectorState.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Control.h"
 #include "platform/vcl/Form.h"
@@ -115,12 +116,14 @@ void QtBackend::WaitForInput(TCustomForm& form) {
     SyncAll();
     // One round of the nested loop: returns once the user (or a timer) did something.
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ClearUpperVectorState();
 }
 
 void QtBackend::ProcessEvents() {
     SyncAll();
     // Called from the pump itself, the Qt loop is already running.
     if (pumping_ == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ClearUpperVectorState();
 }
 
 void QtBackend::Update(TControl& control) {
@@ -138,8 +141,12 @@ void QtBackend::Update(TControl& control) {
     } done{updating_};
     view->Sync();
     const FormView::CloseHold hold;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted first: the update the sync asked for is then found done, not painted a second time.
+    // (A painting handler run by the sync may have freed the form.)
     if (const FormView* still = ViewOf(*form)) still->Window()->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The caller goes on with its work right away (a progress window between rows).
+    ClearUpperVectorState();
 }
 
 void QtBackend::Popup(TPopupMenu& menu, TPoint position) {

@@ -98,7 +98,13 @@ void GaugeView::SyncContent() {
     const auto& model = static_cast<const TGauge&>(Control());
     if (bar.minimum() != model.MinValue() || bar.maximum() != model.MaxValue())
         bar.setRange(model.MinValue(), model.MaxValue());
-    if (bar.value() != model.Progress()) bar.setValue(model.Progress());
+    if (bar.value() != model.Progress()) {
+        // QProgressBar paints itself at once when its text changes; the window's painting that follows
+        // a sync (or the event loop) paints it anyway, so it is not painted twice per step.
+        bar.setUpdatesEnabled(false);
+        bar.setValue(model.Progress());
+        bar.setUpdatesEnabled(true);
+    }
     bar.setTextVisible(model.ShowText());
     // Pies and needles show as bars; a text gauge shows its percentage only.
     bar.setOrientation(model.Kind() == gkVerticalBar ? Qt::Vertical : Qt::Horizontal);

@@ -4,6 +4,7 @@
 // look one small number, so that a cell carries only that number and the workbook one format per
 // look.
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <map>
@@ -44,19 +45,31 @@ class StyleTable {
     size_t Count() const { return styles_.size(); }
     /// The number of `style`, new or known. EOleError when there are too many distinct looks.
     uint16_t Intern(const CellStyle& style);
-    /// The number of style `from` changed by `change`, which `what` names (a property and its value,
-    /// "NumberFormat=@"). A cell's look changes property by property, mostly in the same few ways,
-    /// so each change is worked out once.
+    /// The number of style `from` changed by `change`, which sets `property` to the value whose
+    /// bytes are `value` ("NumberFormat", "@"). A cell's look changes property by property, mostly
+    /// in the same few ways, so each change is worked out once.
     template <class Change>
-    uint16_t Changed(uint16_t from, std::string_view what, Change change) {
+    uint16_t Changed(uint16_t from, std::string_view property, std::string_view value, Change change) {
         // The key is built in a buffer kept for it: no allocation once the change is known.
         key_.assign(reinterpret_cast<const char*>(&from), sizeof from);
-        key_ += what;
-        if (const auto found = transitions_.find(key_); found != transitions_.end()) return found->second;
-        CellStyle style = styles_[from];
-        change(style);
-        const uint16_t to = Intern(style);
-        transitions_.emplace(key_, to);
+        key_ += property;
+        key_ += '=';
+        key_ += value;
+        // An export repeats the same dozen changes cell after cell: those are found without hashing.
+        for (const Transition& recent : recent_)
+            if (recent.key == key_) return recent.to;
+        uint16_t to = 0;
+        if (const auto found = transitions_.find(key_); found != transitions_.end()) {
+            to = found->second;
+        } else {
+            CellStyle style = styles_[from];
+            change(style);
+            to = Intern(style);
+            transitions_.emplace(key_, to);
+        }
+        Transition& oldest = recent_[nextRecent_++ % recent_.size()];
+        oldest.key = key_;
+        oldest.to = to;
         return to;
     }
 
@@ -64,6 +77,13 @@ class StyleTable {
     std::vector<CellStyle> styles_;
     std::map<CellStyle, uint16_t> ids_;
     std::unordered_map<std::string, uint16_t> transitions_;
+    struct Transition {
+        std::string key;
+        uint16_t to = 0;
+    };
+    /// The changes made last, in the order they were made; empty keys match no change.
+    std::array<Transition, 16> recent_;
+    size_t nextRecent_ = 0;
     std::string key_;
 };
 

@@ -36,20 +36,55 @@ std::string Utf8Of(const Variant& value);
 CellValue CellValueOf(const Variant& value, const CellStyle& style);
 /// A cell value as a variant (text as wide text).
 Variant VariantOf(const CellValue& value);
-/// The cell of a 1-based (row, column) index; EOleError unless it is two whole positive numbers.
-CellRef CellOf(const std::shared_ptr<XlsxBook>& book, int sheet, std::span<Variant> index);
+/// A cell's row and column, counted from 0.
+struct CellPosition {
+    uint32_t row = 0;
+    uint16_t column = 0;
+};
+/// The cell of a 1-based (row, column) index; EOleError unless it is two whole positive numbers
+/// within a sheet.
+CellPosition CellOf(std::span<Variant> index);
+
+/// An automation object that stands for one cell: a Range or its Font.
+class CellObject : public Dispatch {
+  public:
+    explicit CellObject(CellRef cell) : cell_(std::move(cell)) {}
+    bool StandsFor(CellPosition cell) const { return cell_.row == cell.row && cell_.column == cell.column; }
+    void MoveTo(CellPosition cell) {
+        cell_.row = cell.row;
+        cell_.column = cell.column;
+    }
+
+  protected:
+    CellRef cell_;
+};
+using CellObjectPtr = std::shared_ptr<CellObject>;
 
 DispatchPtr MakeWorksheet(std::shared_ptr<XlsxBook> book, int sheet);
-DispatchPtr MakeRange(CellRef cell);
-DispatchPtr MakeFont(CellRef cell);
+CellObjectPtr MakeRange(CellRef cell);
+CellObjectPtr MakeFont(CellRef cell);
+
+/// The object for `cell` (of the sheet `kept` belongs to), made by `make()` and kept in `kept`. A cell
+/// is asked for a few times in a row (its format, then its font) and every cell of an export once:
+/// the kept object serves again when it stands for the cell, and when nobody else holds it, it is
+/// moved to the cell instead of a new one being made (no caller can tell the difference).
+template <class Make>
+const CellObjectPtr& CellObjectFor(CellObjectPtr& kept, CellPosition cell, Make make) {
+    if (kept && kept.use_count() == 1)
+        kept->MoveTo(cell);
+    else if (!kept || !kept->StandsFor(cell))
+        kept = make();
+    return kept;
+}
 
 /// The look of a cell: the cell's own while its row is being written, else the default.
 const CellStyle& StyleOf(const CellRef& cell);
-/// Changes the look of a cell (in the row being written) by `change`, which `what` names.
+/// Changes the look of a cell (in the row being written) by `change`, which sets `property` to the
+/// value whose bytes are `value`.
 template <class Change>
-void ChangeStyle(const CellRef& cell, std::string_view what, Change change) {
+void ChangeStyle(const CellRef& cell, std::string_view property, std::string_view value, Change change) {
     Cell& target = cell.book->CellAt(cell.sheet, cell.row, cell.column);
-    target.style = cell.book->Styles().Changed(target.style, what, change);
+    target.style = cell.book->Styles().Changed(target.style, property, value, change);
 }
 
 }  // namespace platform::spreadsheet

@@ -119,9 +119,9 @@ bool ReadsAsNumber(const std::string& text, double& number) {
     return true;
 }
 
-class RangeObject : public Dispatch {
+class RangeObject : public CellObject {
   public:
-    explicit RangeObject(CellRef cell) : cell_(std::move(cell)) {}
+    using CellObject::CellObject;
 
     std::string ClassName() const override { return "Range"; }
 
@@ -139,7 +139,9 @@ class RangeObject : public Dispatch {
             const std::string& format = StyleOf(cell_).numberFormat;
             return Variant(Utf8ToWide(format.empty() ? "General" : format));
         }
-        if (IsMember(name, "Font")) return Variant(MakeFont(cell_));
+        if (IsMember(name, "Font"))
+            return Variant(
+                CellObjectFor(font_, {cell_.row, cell_.column}, [this] { return MakeFont(cell_); }));
         if (IsMember(name, "Row")) return static_cast<int32_t>(cell_.row + 1);
         if (IsMember(name, "Column")) return static_cast<int32_t>(cell_.column + 1);
         if (IsMember(name, "Select")) return true;
@@ -153,7 +155,7 @@ class RangeObject : public Dispatch {
         } else if (IsMember(name, "NumberFormat") || IsMember(name, "NumberFormatLocal")) {
             std::string format = Utf8Of(value);
             if (format == "General") format.clear();
-            ChangeStyle(cell_, "NumberFormat=" + format,
+            ChangeStyle(cell_, "NumberFormat", format,
                         [&format](CellStyle& style) { style.numberFormat = format; });
         } else if (IsMember(name, "Font") || IsMember(name, "Row") || IsMember(name, "Column")) {
             throw EOleError("Property '" + std::string(name) + "' is read-only");
@@ -163,12 +165,12 @@ class RangeObject : public Dispatch {
     }
 
   private:
-    CellRef cell_;
+    CellObjectPtr font_;
 };
 
-class FontObject : public Dispatch {
+class FontObject : public CellObject {
   public:
-    explicit FontObject(CellRef cell) : cell_(std::move(cell)) {}
+    using CellObject::CellObject;
 
     std::string ClassName() const override { return "Font"; }
 
@@ -199,39 +201,38 @@ class FontObject : public Dispatch {
     void PutProperty(std::string_view name, const Variant& value, std::span<Variant>) override {
         if (IsMember(name, "Name")) {
             const std::string name = Utf8Of(value);
-            ChangeStyle(cell_, "Name=" + name, [&name](CellStyle& style) { style.fontName = name; });
+            ChangeStyle(cell_, "Name", name, [&name](CellStyle& style) { style.fontName = name; });
         } else if (IsMember(name, "FontStyle")) {
             const std::string text = Utf8Of(value);
-            ChangeStyle(cell_, "FontStyle=" + text,
-                        [&text](CellStyle& style) { ApplyFontStyle(style, text); });
+            ChangeStyle(cell_, "FontStyle", text, [&text](CellStyle& style) { ApplyFontStyle(style, text); });
         } else if (IsMember(name, "Bold")) {
             const bool on = value.AsBoolean();
-            ChangeStyle(cell_, on ? "Bold=1" : "Bold=0", [on](CellStyle& style) { style.bold = on; });
+            ChangeStyle(cell_, "Bold", on ? "1" : "0", [on](CellStyle& style) { style.bold = on; });
         } else if (IsMember(name, "Italic")) {
             const bool on = value.AsBoolean();
-            ChangeStyle(cell_, on ? "Italic=1" : "Italic=0", [on](CellStyle& style) { style.italic = on; });
+            ChangeStyle(cell_, "Italic", on ? "1" : "0", [on](CellStyle& style) { style.italic = on; });
         } else if (IsMember(name, "Underline")) {
             const uint8_t kind = UnderlineKindOf(value);
-            ChangeStyle(cell_, "Underline=" + std::string(1, static_cast<char>('0' + kind)),
+            ChangeStyle(cell_, "Underline", Bytes(kind),
                         [kind](CellStyle& style) { style.underline = kind; });
         } else if (IsMember(name, "Strikethrough")) {
             const bool on = value.AsBoolean();
-            ChangeStyle(cell_, on ? "Strikethrough=1" : "Strikethrough=0",
+            ChangeStyle(cell_, "Strikethrough", on ? "1" : "0",
                         [on](CellStyle& style) { style.strikethrough = on; });
         } else if (IsMember(name, "Size")) {
             const double size = value.AsFloat();
             if (size < 1 || size > 409) throw EOleError("Unable to set the Size property of the Font class");
-            ChangeStyle(cell_, "Size=" + Bytes(size), [size](CellStyle& style) { style.fontSize = size; });
+            ChangeStyle(cell_, "Size", Bytes(size), [size](CellStyle& style) { style.fontSize = size; });
         } else if (IsMember(name, "Color")) {
             const uint32_t rgb = RgbOfAutomationColor(value.AsInteger());
-            ChangeStyle(cell_, "Color=" + Bytes(rgb), [rgb](CellStyle& style) { style.color = rgb; });
+            ChangeStyle(cell_, "Color", Bytes(rgb), [rgb](CellStyle& style) { style.color = rgb; });
         } else if (IsMember(name, "ColorIndex")) {
             const int32_t index = value.AsInteger();
             if (index == kColorIndexAutomatic || index == kColorIndexNone) {
-                ChangeStyle(cell_, "Color=", [](CellStyle& style) { style.color.reset(); });
+                ChangeStyle(cell_, "Color", "", [](CellStyle& style) { style.color.reset(); });
             } else if (index >= 1 && index <= static_cast<int32_t>(kPalette.size())) {
                 const uint32_t rgb = kPalette[static_cast<size_t>(index - 1)];
-                ChangeStyle(cell_, "Color=" + Bytes(rgb), [rgb](CellStyle& style) { style.color = rgb; });
+                ChangeStyle(cell_, "Color", Bytes(rgb), [rgb](CellStyle& style) { style.color = rgb; });
             } else {
                 throw EOleError("Unable to set the ColorIndex property of the Font class");
             }
@@ -239,9 +240,6 @@ class FontObject : public Dispatch {
             RaiseMemberNotSupported("Property", name);
         }
     }
-
-  private:
-    CellRef cell_;
 };
 
 }  // namespace
@@ -281,11 +279,11 @@ const CellStyle& StyleOf(const CellRef& cell) {
     return cell.book->Styles().Style(found ? found->style : StyleTable::kDefault);
 }
 
-DispatchPtr MakeRange(CellRef cell) {
+CellObjectPtr MakeRange(CellRef cell) {
     return std::make_shared<RangeObject>(std::move(cell));
 }
 
-DispatchPtr MakeFont(CellRef cell) {
+CellObjectPtr MakeFont(CellRef cell) {
     return std::make_shared<FontObject>(std::move(cell));
 }
 

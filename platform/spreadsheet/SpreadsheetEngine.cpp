@@ -15,6 +15,12 @@ namespace {
 
 // A 1-based whole number of an index.
 int64_t Position(const Variant& value, std::string_view what) {
+    // Callers mostly pass whole numbers, which need no conversion.
+    if (value.Type() == varInteger) {
+        const int32_t whole = value.AsInteger();
+        if (whole < 1) throw EOleError("Invalid " + std::string(what) + " index");
+        return whole;
+    }
     const double number = value.IsNumeric() || value.IsString() ? value.AsFloat() : 0;
     if (number < 1 || number != std::floor(number))
         throw EOleError("Invalid " + std::string(what) + " index");
@@ -33,7 +39,12 @@ class WorksheetObject : public Dispatch {
 
     Variant GetProperty(std::string_view name, std::span<Variant> index) override {
         if (IsMember(name, "Name")) return Variant(Utf8ToWide(book_->SheetName(sheet_)));
-        if (IsMember(name, "Cells")) return Variant(MakeRange(CellOf(book_, sheet_, index)));
+        if (IsMember(name, "Cells")) {
+            const CellPosition cell = CellOf(index);
+            return Variant(CellObjectFor(range_, cell, [&] {
+                return MakeRange({book_, sheet_, cell.row, cell.column});
+            }));
+        }
         if (IsMember(name, "Index")) return sheet_ + 1;
         RaiseMemberNotSupported("Property", name);
     }
@@ -42,8 +53,8 @@ class WorksheetObject : public Dispatch {
         if (IsMember(name, "Name")) {
             book_->SetSheetName(sheet_, Utf8Of(value));
         } else if (IsMember(name, "Cells")) {
-            const CellRef cell = CellOf(book_, sheet_, index);
-            Cell& target = book_->CellAt(cell.sheet, cell.row, cell.column);
+            const CellPosition cell = CellOf(index);
+            Cell& target = book_->CellAt(sheet_, cell.row, cell.column);
             XlsxBook::PutValue(target, CellValueOf(value, book_->Styles().Style(target.style)));
         } else {
             RaiseMemberNotSupported("Property", name);
@@ -53,6 +64,7 @@ class WorksheetObject : public Dispatch {
   private:
     std::shared_ptr<XlsxBook> book_;
     int sheet_;
+    CellObjectPtr range_;
 };
 
 class WorkbookObject : public Dispatch {
@@ -188,14 +200,14 @@ class ApplicationObject : public Dispatch {
 
 }  // namespace
 
-CellRef CellOf(const std::shared_ptr<XlsxBook>& book, int sheet, std::span<Variant> index) {
+CellPosition CellOf(std::span<Variant> index) {
     if (index.size() != 2) throw EOleError("Cells takes a row and a column");
     const int64_t row = Position(index[0], "row");
     const int64_t column = Position(index[1], "column");
     if (row > XlsxBook::kMaxRow + 1 || column > XlsxBook::kMaxColumn + 1)
         throw EOleError("Cells(" + std::to_string(row) + ", " + std::to_string(column) +
                         ") lies outside the sheet");
-    return {book, sheet, static_cast<uint32_t>(row - 1), static_cast<uint16_t>(column - 1)};
+    return {static_cast<uint32_t>(row - 1), static_cast<uint16_t>(column - 1)};
 }
 
 DispatchPtr MakeWorksheet(std::shared_ptr<XlsxBook> book, int sheet) {

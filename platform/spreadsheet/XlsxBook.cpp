@@ -135,12 +135,18 @@ const Cell* XlsxBook::FindCell(int sheetIndex, uint32_t row, uint16_t column) co
 void XlsxBook::FinishRow(Sheet& sheet) {
     if (sheet.cells.empty()) return;
     lxw_worksheet* worksheet = WorksheetOf(sheet);
-    // The row is finished whatever the library makes of it: a row is never written twice.
-    std::vector<std::pair<uint16_t, Cell>> cells = std::move(sheet.cells);
+    // The row is finished whatever the library makes of it: a row is never written twice. Its cells
+    // change places with the buffer kept for finishing rows, so neither loses its room.
+    finishing_.swap(sheet.cells);
     sheet.cells.clear();
+    const struct Emptied {
+        std::vector<std::pair<uint16_t, Cell>>& cells;
+        ~Emptied() { cells.clear(); }
+    } emptied{finishing_};
     sheet.open = sheet.row + 1;
-    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [column, cell] : cells) WriteCell(worksheet, sheet.row, column, cell);
+    std::sort(finishing_.begin(), finishing_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [column, cell] : finishing_) WriteCell(worksheet, sheet.row, column, cell);
 }
 
 void XlsxBook::WriteCell(lxw_worksheet* worksheet, uint32_t row, uint16_t column, const Cell& cell) {

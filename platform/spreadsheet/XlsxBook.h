@@ -100,6 +100,8 @@ class XlsxBook {
     StyleTable styles_;
     /// The library's format of each style, made when first needed.
     std::vector<lxw_format*> formats_;
+    /// The cells of the row being finished.
+    std::vector<std::pair<uint16_t, Cell>> finishing_;
     std::string savedPath_;
 };
 

@@ -283,7 +283,9 @@ void TWinControl::KeyUp(uint16_t& key, TShiftState shift) {
 
 void TWinControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
     const auto alive = Alive();
-    if (button == mbLeft && tabStop_ && !Focused() && CanFocus()) SetFocus();
+    // The press before a double click took the focus already; the double click's own press must not
+    // take it back from a window the double click opened.
+    if (button == mbLeft && !shift.Contains(ssDouble) && tabStop_ && !Focused() && CanFocus()) SetFocus();
     if (*alive) TControl::MouseDown(button, shift, x, y);
 }
 

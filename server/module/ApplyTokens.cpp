@@ -2,11 +2,16 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/wire/VariantCodec.h"
+#include "server/storage/Database.h"
 #include "server/storage/Query.h"
 #include "server/storage/StorageErrors.h"
 #include "server/storage/Utf8Text.h"
 
 #include <algorithm>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
 
 namespace server {
 namespace {
@@ -14,6 +19,9 @@ namespace {
 constexpr size_t kTokenDigits = 32;
 constexpr int kKeptDays = 7;
 constexpr std::string_view kHexDigits = "0123456789abcdef";
+// How long a save whose outcome the database took along waits for the database to answer again.
+constexpr auto kOutcomePatience = std::chrono::seconds(10);
+constexpr auto kOutcomeRetry = std::chrono::milliseconds(250);
 
 std::string Stamp(platform::TDateTime when) {
     return platform::FormatDateTime("yyyymmddhhnnsszzz", when);
@@ -43,6 +51,21 @@ std::string FromHex(std::string_view hex) {
     return bytes;
 }
 
+// Forgetting old tokens reads the whole table (nothing orders it by APPLIED), so it runs with the
+// first save of a company in this process and then at most once an hour, not with every save.
+bool PurgeDue(std::string_view companyId) {
+    using Clock = std::chrono::steady_clock;
+    static std::mutex mutex;
+    static std::map<std::string, Clock::time_point, std::less<>> lastPurge;
+    const Clock::time_point now = Clock::now();
+    const std::lock_guard lock(mutex);
+    const auto [last, first] = lastPurge.try_emplace(std::string(companyId), now);
+    if (first) return true;
+    if (now - last->second < std::chrono::hours(1)) return false;
+    last->second = now;
+    return true;
+}
+
 }  // namespace
 
 void CheckApplyToken(std::string_view token) {
@@ -58,17 +81,36 @@ std::optional<platform::Variant> RecordedAnswer(Database& company, std::string_v
     return platform::wire::DecodeVariant(FromHex(Utf8Of(*answer)));
 }
 
-void ClaimApplyToken(Database& company, std::string_view token, std::string_view userId) {
-    ExecuteWrite(company, "INSERT INTO APPLY_TOKENS (TOKEN, USER_ID, APPLIED, ANSWER) VALUES (?, ?, ?, '')",
-                 {WideTextOf(token), WideTextOf(userId), WideTextOf(Stamp(platform::Now()))});
+std::optional<platform::Variant> AnswerAfterFailure(Database& company, std::string_view token) {
+    const auto deadline = std::chrono::steady_clock::now() + kOutcomePatience;
+    for (;;) {
+        try {
+            return RecordedAnswer(company, token);
+        } catch (const EStorageError& failure) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw EStorageError("whether the save was kept is not known: the database does not answer (" +
+                                        failure.Message() +
+                                        "); read the rows again before saving them once more",
+                                    failure.ErrorCode());
+            std::this_thread::sleep_for(kOutcomeRetry);
+        }
+    }
 }
 
-void RecordApplyAnswer(Database& company, std::string_view token, std::string_view userId,
-                       const platform::Variant& answer) {
+void ClaimApplyToken(Database& company, std::string_view token, std::string_view userId,
+                     std::string_view companyId, const platform::Variant& keptWhole) {
+    if (PurgeDue(companyId))
+        ExecuteWrite(company, "DELETE FROM APPLY_TOKENS WHERE APPLIED < ?",
+                     {WideTextOf(Stamp(platform::Now() - kKeptDays))});
+    // Its failure (the token held) ends the save, so it may go with the save's first read.
+    company.WriteWithNext("INSERT INTO APPLY_TOKENS (TOKEN, USER_ID, APPLIED, ANSWER) VALUES (?, ?, ?, ?)",
+                          {WideTextOf(token), WideTextOf(userId), WideTextOf(Stamp(platform::Now())),
+                           WideTextOf(ToHex(platform::wire::EncodeVariant(keptWhole)))});
+}
+
+void RecordApplyAnswer(Database& company, std::string_view token, const platform::Variant& answer) {
     ExecuteWrite(company, "UPDATE APPLY_TOKENS SET ANSWER = ? WHERE TOKEN = ?",
                  {WideTextOf(ToHex(platform::wire::EncodeVariant(answer))), WideTextOf(token)});
-    ExecuteWrite(company, "DELETE FROM APPLY_TOKENS WHERE USER_ID = ? AND APPLIED < ?",
-                 {WideTextOf(userId), WideTextOf(Stamp(platform::Now() - kKeptDays))});
 }
 
 }  // namespace server

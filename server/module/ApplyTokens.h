@@ -20,14 +20,23 @@ void CheckApplyToken(std::string_view token);
 /// The answer [result, errorCount] recorded for the token, if a save with it was kept.
 std::optional<platform::Variant> RecordedAnswer(Database& company, std::string_view token);
 
-/// Inside the save's transaction: takes the token for this save. Raises (the engine's error) when
-/// another save holds it; an engine with row locks makes a second save with the token wait here
-/// until the first one ended.
-void ClaimApplyToken(Database& company, std::string_view token, std::string_view userId);
+/// After a save with `token` failed: the answer recorded for it, when it was kept after all (its
+/// commit's answer lost with the database connection) or by another save with the token. While the
+/// database cannot be reached (restarting) it asks again for some seconds; then it raises, saying
+/// that whether the save was kept is not known.
+std::optional<platform::Variant> AnswerAfterFailure(Database& company, std::string_view token);
 
-/// Inside the save's transaction, before it commits: records the answer, and forgets the user's
-/// tokens of more than a week ago.
-void RecordApplyAnswer(Database& company, std::string_view token, std::string_view userId,
-                       const platform::Variant& answer);
+/// Inside the save's transaction, first: takes the token for this save, recording `keptWhole`, the
+/// answer of a save kept without a refused entry (the usual one, so that it costs no statement of
+/// its own), and now and then forgets the company's tokens of more than a week ago. Raises (the
+/// engine's error) when another save holds the token or held it, here or with the save's next
+/// statement (Database::WriteWithNext); an engine with row locks makes a second save with the
+/// token wait there until the first one ended. The caller then asks
+/// AnswerAfterFailure, so a save given again costs nothing before this claim.
+void ClaimApplyToken(Database& company, std::string_view token, std::string_view userId,
+                     std::string_view companyId, const platform::Variant& keptWhole);
+
+/// Inside the save's transaction, before it commits, when its answer is not the claim's: records it.
+void RecordApplyAnswer(Database& company, std::string_view token, const platform::Variant& answer);
 
 }  // namespace server

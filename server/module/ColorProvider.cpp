@@ -62,6 +62,13 @@ std::string BatchRestriction(const std::deque<Row>& rows, const TableDef& table,
     return restriction;
 }
 
+// The rows of the batch that meet the condition. The condition sits inside a CASE, where no engine
+// looks for an index: an engine without statistics would otherwise take an index the condition
+// names (MR001 = '3') over the batch's keys and read a whole kind of a large table for each batch.
+std::string BatchCondition(const std::string& condition, const std::string& restriction) {
+    return "(" + restriction + ") AND (CASE WHEN (" + condition + ") THEN 1 ELSE 0 END = 1)";
+}
+
 void ReportFailure(Session& session, const Component& component, const Condition& condition,
                    const std::string& reason) {
     WriteServerAlertLog("pvdColor", session.Who().programId + " " + component.name + " \"" + condition.text +
@@ -124,8 +131,8 @@ class ColorRows {
         if (!condition.usable) return rows;
         try {
             const auto select = PrepareProviderSelect(session_.CompanyReader(ReadLane::Colours), table_,
-                                                      "(" + condition.text + ") AND (" + restriction + ")",
-                                                      "", session_.Who().companyDb);
+                                                      BatchCondition(condition.text, restriction), "",
+                                                      session_.Who().companyDb);
             while (select->Step()) rows.insert(KeyText(ReadRow(*select), keys_));
         } catch (const platform::Exception& failure) {
             condition.usable = false;

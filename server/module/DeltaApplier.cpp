@@ -78,12 +78,23 @@ Variant DeltaApplier::Apply(const Variant& delta, int maxErrors, int& errorCount
     const DeltaLayout layout(delta, table_);
     if (token.empty()) return ApplyInTransaction(layout, maxErrors, errorCount, token);
     CheckApplyToken(token);
-    if (auto answer = RecordedAnswer(company_, token)) return Answered(*answer, errorCount);
     try {
         return ApplyInTransaction(layout, maxErrors, errorCount, token);
     } catch (const EStorageError&) {
-        // A save with the same token that ended meanwhile holds it: its answer stands for this one.
-        if (auto answer = RecordedAnswer(company_, token)) return Answered(*answer, errorCount);
+        // The commit's answer was lost with the database connection: the save may have been kept,
+        // and its recorded answer says so once the database answers again.
+        if (commitSent_) {
+            if (auto answer = AnswerAfterFailure(company_, token)) return Answered(*answer, errorCount);
+            throw;
+        }
+        // The claim of the token failed, as a save with it was kept (before, or while this one
+        // waited for it): its answer stands for this one. Otherwise the failure stands.
+        try {
+            if (auto answer = RecordedAnswer(company_, token)) return Answered(*answer, errorCount);
+        } catch (const EStorageError&) {
+            // The database cannot be asked; nothing of this save was kept, and the first failure
+            // says why.
+        }
         throw;
     }
 }
@@ -93,7 +104,9 @@ Variant DeltaApplier::ApplyInTransaction(const DeltaLayout& layout, int maxError
     std::vector<Variant> errors;
     bool committed = true;
     TransactionGuard transaction(company_);
-    if (!token.empty()) ClaimApplyToken(company_, token, applicant_.userId);
+    if (!token.empty())
+        ClaimApplyToken(company_, token, applicant_.userId, applicant_.companyId,
+                        Variant::ArrayOf({Answer({}, true), 0}));
     for (size_t i = 0; i < layout.Entries().size(); ++i) {
         std::string context;
         const std::optional<Refusal> refusal =
@@ -108,13 +121,19 @@ Variant DeltaApplier::ApplyInTransaction(const DeltaLayout& layout, int maxError
         }
     }
     errorCount = static_cast<int>(errors.size());
-    Variant result = Variant::ArrayOf({Variant::ArrayOf(std::move(errors)), Variant(committed)});
+    Variant result = Answer(std::move(errors), committed);
     if (committed) {
-        if (!token.empty())
-            RecordApplyAnswer(company_, token, applicant_.userId, Variant::ArrayOf({result, errorCount}));
+        // The claim recorded the answer of a save without refused entries.
+        if (!token.empty() && errorCount > 0)
+            RecordApplyAnswer(company_, token, Variant::ArrayOf({result, errorCount}));
+        commitSent_ = true;
         transaction.Commit();
     }
     return result;
+}
+
+Variant DeltaApplier::Answer(std::vector<Variant> errors, bool committed) {
+    return Variant::ArrayOf({Variant::ArrayOf(std::move(errors)), Variant(committed)});
 }
 
 Variant DeltaApplier::Answered(const Variant& answer, int& errorCount) {

@@ -64,6 +64,8 @@ class DeltaApplier {
   private:
     platform::Variant ApplyInTransaction(const DeltaLayout& layout, int maxErrors, int& errorCount,
                                          std::string_view token);
+    /// A save's answer: [errors, committed].
+    static platform::Variant Answer(std::vector<platform::Variant> errors, bool committed);
     /// The result of a recorded answer [result, errorCount].
     static platform::Variant Answered(const platform::Variant& answer, int& errorCount);
     std::optional<Refusal> ApplyEntry(const DeltaLayout& layout, const std::vector<platform::Variant>& entry,
@@ -95,6 +97,8 @@ class DeltaApplier {
     Applicant applicant_;
     AuditStamp stamp_;
     std::map<std::string, int>& previousCodes_;
+    /// Whether the save's COMMIT went out: a failure after it leaves the outcome to be learnt.
+    bool commitSent_ = false;
     std::string keyWhere_;
     std::string selectByKey_;
     std::map<std::string, std::unique_ptr<Statement>> statements_;

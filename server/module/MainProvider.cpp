@@ -1,10 +1,14 @@
 #include "server/module/MainProvider.h"
 
+#include "platform/core/AnsiString.h"
 #include "server/module/DeltaApplier.h"
 #include "server/module/Session.h"
 #include "server/services/SystemParameters.h"
 #include "server/sql/ProviderQuery.h"
+#include "server/storage/RowCounts.h"
 #include "server/storage/TableDef.h"
+
+#include <algorithm>
 
 namespace server {
 
@@ -24,6 +28,11 @@ std::unique_ptr<RowCursor> MainProvider::OpenCursor() {
 
 int MainProvider::CountRows() {
     session().RequireQueryRight();
+    // Every row of a counted table: the count the engine keeps with each insert and delete.
+    if (platform::TrimmedView(Request().condition).empty()) {
+        if (const auto kept = KeptRowCount(session().CompanyReader(), Table().name))
+            return static_cast<int>(RowLimit() > 0 ? std::min<int64_t>(*kept, RowLimit()) : *kept);
+    }
     // Counted by the engine: stepping the select would read every row of a large table each time
     // a form opens.
     const auto count = PrepareProviderCount(session().CompanyReader(), Table(), Request().condition,

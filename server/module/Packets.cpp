@@ -5,6 +5,8 @@
 #include "server/storage/TableDef.h"
 #include "server/storage/Utf8Text.h"
 
+#include <utility>
+
 namespace server {
 namespace {
 
@@ -29,6 +31,20 @@ Variant FieldDefinition(const ColumnDef& column) {
                              column.notNull ? platform::wire::kRequired : 0, 0, Variant()});
 }
 
+// Whether the value is what the wire carries for the column as it stands.
+bool InWireForm(const ColumnDef& column, const Variant& stored) {
+    if (stored.IsEmptyOrNull()) return stored.Type() == platform::varNull;
+    switch (column.type) {
+        case ColumnType::Text:
+            return stored.Type() == platform::varOleStr;
+        case ColumnType::Integer:
+            return stored.IsOrdinal();
+        case ColumnType::Real:
+            return stored.Type() == platform::varDouble;
+    }
+    return true;
+}
+
 }  // namespace
 
 Variant MetaDataOf(const TableDef& table) {
@@ -39,27 +55,32 @@ Variant MetaDataOf(const TableDef& table) {
 }
 
 Variant WireValue(const ColumnDef& column, const Variant& stored) {
+    if (InWireForm(column, stored)) return stored;
     if (stored.IsEmptyOrNull()) return Variant::Null();
     switch (column.type) {
         case ColumnType::Text:
-            return stored.Type() == platform::varOleStr ? stored : WideTextOf(Utf8Of(stored));
+            return WideTextOf(Utf8Of(stored));
         case ColumnType::Integer:
-            return stored.IsOrdinal() ? stored : Variant(stored.AsInt64());
+            return Variant(stored.AsInt64());
         case ColumnType::Real:
             return Variant(stored.AsFloat());
     }
     return stored;
 }
 
-Variant EncodePacket(const TableDef& layout, bool withMetaData, const std::vector<Row>& rows,
-                     bool endOfData) {
+Variant WireValue(const ColumnDef& column, Variant&& stored) {
+    if (InWireForm(column, stored)) return std::move(stored);
+    return WireValue(column, std::as_const(stored));
+}
+
+Variant EncodePacket(const TableDef& layout, bool withMetaData, std::vector<Row> rows, bool endOfData) {
     std::vector<Variant> wireRows;
     wireRows.reserve(rows.size());
-    for (const Row& row : rows) {
+    for (Row& row : rows) {
         std::vector<Variant> values;
         values.reserve(row.size());
         for (size_t column = 0; column < row.size() && column < layout.columns.size(); ++column)
-            values.push_back(WireValue(layout.columns[column], row[column]));
+            values.push_back(WireValue(layout.columns[column], std::move(row[column])));
         wireRows.push_back(Variant::ArrayOf(std::move(values)));
     }
     return Variant::ArrayOf({withMetaData ? MetaDataOf(layout) : Variant(),

@@ -19,9 +19,12 @@ platform::Variant MetaDataOf(const TableDef& table);
 /// A stored value as the wire carries it for `column`: Null stays Null, texts are wide, numbers take
 /// the column's kind.
 platform::Variant WireValue(const ColumnDef& column, const platform::Variant& stored);
+/// The same, taking over a value that is in wire form already instead of copying it.
+platform::Variant WireValue(const ColumnDef& column, platform::Variant&& stored);
 
-/// [metadata (when asked), rows in wire form, endOfData] for rows holding the table's columns in order.
-platform::Variant EncodePacket(const TableDef& layout, bool withMetaData, const std::vector<Row>& rows,
+/// [metadata (when asked), rows in wire form, endOfData] for rows holding the table's columns in
+/// order. The rows' values move into the packet.
+platform::Variant EncodePacket(const TableDef& layout, bool withMetaData, std::vector<Row> rows,
                                bool endOfData);
 
 }  // namespace server

@@ -10,9 +10,10 @@ namespace server {
 platform::Variant Provider::GetRecords(int count, int options, int& rowsSent) {
     // A provider without a read position starts at the first row, as after a reset.
     if ((options & platform::wire::kReset) || !cursor_) cursor_ = OpenCursor();
-    const std::vector<Row> rows = cursor_->Take(count);
+    std::vector<Row> rows = cursor_->Take(count);
     rowsSent = static_cast<int>(rows.size());
-    return EncodePacket(Layout(), (options & platform::wire::kWithMetaData) != 0, rows, cursor_->AtEnd());
+    const bool endOfData = cursor_->AtEnd();
+    return EncodePacket(Layout(), (options & platform::wire::kWithMetaData) != 0, std::move(rows), endOfData);
 }
 
 void RefuseUpdates(const TableDef& table) {

@@ -67,7 +67,7 @@ Variant RemoteDataModule::UserPrograms(const std::string& user, const std::strin
     const std::string database = CompanyDatabase(user, company);
     const std::unique_ptr<Database> system = session_.OpenSystem();
     if (!QueryValue(*system, "SELECT 1 FROM QVRMA WHERE MA001 = ?", {WideTextOf(user)}))
-        throw ERequestRefused("the application server does not know the user \"" + user + "\"");
+        throw ERequestRefused("unknown user");
     const std::unique_ptr<Database> companyDatabase = session_.OpenCompany(database);
     std::vector<Variant> programs;
     for (const ProgramEntry& program : ProgramsOf(*system, *companyDatabase, user))

@@ -2,6 +2,7 @@
 
 #include "server/schema/AuditColumns.h"
 #include "server/storage/ColumnBuilders.h"
+#include "server/storage/RowCounts.h"
 
 #include <cstdio>
 
@@ -174,7 +175,7 @@ TableDef ApplyTokens() {
 }  // namespace
 
 const std::vector<TableDef>& ServerCompanyTables() {
-    static const std::vector<TableDef> tables = {ApplyTokens()};
+    static const std::vector<TableDef> tables = {ApplyTokens(), RowCountsTable()};
     return tables;
 }
 
@@ -183,6 +184,11 @@ const std::vector<TableDef>& CompanyTables() {
                                                  Admmd(),  Warrant(), Attach(), Numfd(), Cmsmf(), Docus(),
                                                  F2Link(), Admtq(),   Admmq(),  Efsmc()};
     return tables;
+}
+
+const std::vector<std::string>& CountedCompanyTables() {
+    static const std::vector<std::string> names = {"CMSMR"};
+    return names;
 }
 
 const std::vector<std::string>& CompanyTableNames() {

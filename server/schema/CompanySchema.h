@@ -16,6 +16,10 @@ const std::vector<TableDef>& CompanyTables();
 /// never named in client SQL.
 const std::vector<TableDef>& ServerCompanyTables();
 
+/// Tables whose row count the engine keeps (RowCounts.h): the programs' main tables, which a form
+/// counts each time it opens.
+const std::vector<std::string>& CountedCompanyTables();
+
 /// The names of CompanyTables(), in order.
 const std::vector<std::string>& CompanyTableNames();
 

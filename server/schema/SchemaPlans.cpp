@@ -4,6 +4,7 @@
 #include "server/schema/SystemSchema.h"
 #include "server/storage/Database.h"
 #include "server/storage/Query.h"
+#include "server/storage/RowCounts.h"
 
 namespace server {
 namespace {
@@ -27,6 +28,10 @@ void CreateCompanyTables(Database& database, int version) {
         database.CreateTable(*FindTable(CompanyTables(), name));
 }
 
+void CreateServerTable(Database& database, const std::string& name) {
+    database.CreateTable(*FindTable(ServerCompanyTables(), name));
+}
+
 }  // namespace
 
 SchemaPlan CompanySchemaPlan() {
@@ -34,7 +39,12 @@ SchemaPlan CompanySchemaPlan() {
             .steps = {{1, [](Database& database) { CreateCompanyTables(database, 1); }},
                       {2, [](Database& database) { CreateCompanyTables(database, 2); }},
                       {3, [](Database& database) { CreateCompanyTables(database, 3); }},
-                      {4, [](Database& database) { CreateTables(database, ServerCompanyTables()); }}}};
+                      {4, [](Database& database) { CreateServerTable(database, "APPLY_TOKENS"); }},
+                      {5, [](Database& database) {
+                           CreateServerTable(database, RowCountsTable().name);
+                           for (const std::string& name : CountedCompanyTables())
+                               database.KeepRowCount(*FindTable(CompanyTables(), name));
+                       }}}};
 }
 
 SchemaPlan SystemSchemaPlan() {

@@ -141,14 +141,14 @@ class Lexer {
 
 }  // namespace
 
-std::vector<Token> Tokenize(std::string_view sql) {
+std::vector<Token> Tokenize(std::string_view sql, bool positionalParameters) {
     if (sql.size() > kMaxClientSqlBytes)
         throw ERequestRefused("the SQL text is longer than " + std::to_string(kMaxClientSqlBytes) + " bytes");
     if (sql.find('\0') != std::string_view::npos)
         throw ERequestRefused("the SQL text contains a NUL character");
     std::vector<Token> tokens = Lexer(sql).Run();
     for (const Token& token : tokens)
-        if (token.kind == TokenKind::Parameter)
+        if (token.kind == TokenKind::Parameter && !(positionalParameters && token.text == "?"))
             throw ERequestRefused("\"" + std::string(token.text) +
                                   "\" is a parameter; client SQL holds values as literals, never parameters");
     return tokens;

@@ -33,8 +33,9 @@ inline constexpr size_t kMaxClientSqlBytes = 256 * 1024;
 /// ERequestRefused for a text longer than kMaxClientSqlBytes, a NUL character, a quote or block
 /// comment that does not close, and a parameter: the engine reads "$a(...)" as one token however many
 /// parentheses it holds, so a condition with one could close its WHERE, and clients have no values
-/// to bind anyway.
-std::vector<Token> Tokenize(std::string_view sql);
+/// to bind anyway. With `positionalParameters` a plain `?` passes (as a Parameter token): the
+/// server's own statements bind their values so; every other parameter form is still refused.
+std::vector<Token> Tokenize(std::string_view sql, bool positionalParameters = false);
 
 /// True for a Word equal to `keyword` without regard to case.
 bool IsKeyword(const Token& token, std::string_view keyword);

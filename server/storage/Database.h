@@ -34,6 +34,9 @@ struct AccessRule {
     /// before and after the change; the engine stops a statement that touches any other row. Each
     /// table of the rule has these columns.
     std::vector<RowCondition> rowScope;
+    /// Whether plain `?` may stand for values the server binds. Only for the administrator's stored
+    /// value queries, which come from the company's own tables; a client's text never holds them.
+    bool serverBoundValues = false;
 };
 
 /// What one statement shaped by a client's text may cost before the engine stops it: a query that
@@ -72,12 +75,21 @@ class Database {
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
     virtual bool InTransaction() const = 0;
+    /// Runs a write inside the open transaction whose failure ends the transaction anyway (a save's
+    /// token, say). An engine that talks to a server may send it with the next statement or the
+    /// commit, saving a round trip, and raise its failure there; by default it runs at once.
+    virtual void WriteWithNext(std::string_view sql, const std::vector<platform::Variant>& parameters);
     /// Rows changed by the last INSERT, UPDATE or DELETE that completed.
     virtual int64_t ChangedRows() const = 0;
 
     virtual bool HasTable(std::string_view table) = 0;
     /// Creates the table as defined, inside the open transaction.
     virtual void CreateTable(const TableDef& table) = 0;
+
+    /// Has the engine keep `table`'s row count in ROW_COUNTS (RowCounts.h), which must exist: the
+    /// count of the rows the table holds now, then triggers that change it with every insert and
+    /// delete in the writer's transaction. Inside the transaction of a migration step.
+    virtual void KeepRowCount(const TableDef& table) = 0;
 
     /// The naming dialect clients build SQL text for (the answer to WhatIs "SQLTYPE"): 0 qualifies
     /// tables as database..table, 1 as database.table.

@@ -42,4 +42,8 @@ int64_t ExecuteWrite(Database& database, std::string_view sql,
     return database.ChangedRows();
 }
 
+void Database::WriteWithNext(std::string_view sql, const std::vector<platform::Variant>& parameters) {
+    ExecuteWrite(*this, sql, parameters);
+}
+
 }  // namespace server

@@ -18,7 +18,8 @@ macro(qvr_prepare_appserver)
 endmacro()
 
 # With -DPOSTGRES=<the build's test cluster>: the demo installation moves to a new PostgreSQL
-# database of the cluster (qvtool server init --demo), as docs/deployment.md has a newcomer do.
+# database of the cluster (qvtool server init --demo, with --showcase when the script's demo-init
+# takes it), as docs/deployment.md has a newcomer do.
 # Where the machine has no PostgreSQL server the run prints qvr_postgres_skip, which the test
 # takes as skipped, and sets `postgres_missing`.
 set(qvr_postgres_skip "SKIPPED: no PostgreSQL server binaries")
@@ -40,7 +41,14 @@ macro(qvr_move_to_postgres)
 MainConnection=${connection}" server_ini
                    "${server_ini}")
     file(WRITE ${WORK}/demo/server/DirivoS.ini "${server_ini}")
-    execute_process(COMMAND ${QVTOOL} server init --demo RESULT_VARIABLE status ERROR_VARIABLE error OUTPUT_QUIET)
+    # The script's demo-init arguments that shape the data (--showcase) go with it.
+    set(showcase)
+    list(FIND demo_init_arguments --showcase at)
+    if(at GREATER -1)
+      set(showcase --showcase)
+    endif()
+    execute_process(COMMAND ${QVTOOL} server init --demo ${showcase}
+                    RESULT_VARIABLE status ERROR_VARIABLE error OUTPUT_QUIET)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "qvtool server init --demo failed (${status}): ${error}")
     endif()

@@ -171,6 +171,8 @@ if(SERVER STREQUAL "appserverd")
   qvr_start_appserver()
   list(APPEND arguments --password-file ${WORK}/password)
 endif()
+# What the login window remembers stays in the run's own folder.
+set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 execute_process(COMMAND ${HELM} --script ${SCRIPT} --screenshots ${WORK}/screenshots ${arguments}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(transcript "${out}${err}")

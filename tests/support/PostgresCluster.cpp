@@ -14,9 +14,9 @@ namespace {
 // The script's exit status without PostgreSQL's server binaries.
 constexpr int kNoServerBinaries = 77;
 
-int RunScript(const std::string& action, const std::string& folder) {
-    const std::string command =
-        std::string("'") + QVR_POSTGRES_CLUSTER_SCRIPT + "' " + action + " '" + folder + "'";
+int RunScript(const std::string& action, const std::string& folder, const std::string& argument = "") {
+    const std::string command = std::string("'") + QVR_POSTGRES_CLUSTER_SCRIPT + "' " + action + " '" +
+                                folder + "'" + (argument.empty() ? "" : " " + argument);
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -35,6 +35,11 @@ std::string StartPostgresCluster(const std::string& folder) {
     std::string text = *conninfo;
     while (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
+}
+
+void RestartPostgresCluster(const std::string& folder, int downSeconds) {
+    if (RunScript("restart", folder, std::to_string(downSeconds)) != 0)
+        throw std::runtime_error("the PostgreSQL cluster in " + folder + " does not start again");
 }
 
 void StopPostgresCluster(const std::string& folder) {

@@ -15,6 +15,11 @@ bool PostgresServerPresent();
 /// its database "postgres". Raises std::runtime_error when it does not start.
 std::string StartPostgresCluster(const std::string& folder);
 
+/// Stops the running cluster in `folder` (fast: its clients' connections are cut), keeps it down
+/// for `downSeconds` and starts it again with its data. Raises std::runtime_error when it does not
+/// come back.
+void RestartPostgresCluster(const std::string& folder, int downSeconds);
+
 /// Stops the cluster in `folder` and removes the folder.
 void StopPostgresCluster(const std::string& folder);
 
@@ -32,6 +37,8 @@ class PostgresCluster {
     PostgresCluster& operator=(const PostgresCluster&) = delete;
 
     const std::string& Connection() const { return connection_; }
+    /// RestartPostgresCluster of this cluster.
+    void Restart(int downSeconds) const { RestartPostgresCluster(folder_, downSeconds); }
 
   private:
     std::string folder_;

@@ -6,6 +6,8 @@
 # start: initdb and pg_ctl (a Unix socket, no TCP port), as an unprivileged user when run as root
 #        (postgres refuses to run as root), and DIR/conninfo for libpq. Does nothing when the
 #        cluster of DIR runs already.
+# restart DIR [SECONDS]: stops the running cluster as an administrator's restart does (fast: its
+#        clients' connections are cut), keeps it down SECONDS (0), and starts it again, data kept.
 # stop:  stops it and removes it and DIR.
 # createdb DIR NAME: a new, empty database NAME in the running cluster (dropped first when it exists);
 #        prints the libpq connection string to it.
@@ -32,8 +34,21 @@ as_owner() {
 # owner can reach it whatever the permissions above DIR, and its socket's path stays short.
 home=$(cat "$dir/home" 2>/dev/null || true)
 
+# Durability is not what the tests measure; many clients each take several connections.
+start_server() {
+  as_owner "$bin/pg_ctl" -D "$home/data" -l "$home/server.log" -w -t 60 \
+    -o "-k $home -c listen_addresses='' -c max_connections=400 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+    start >/dev/null
+}
+
 case $action in
   check) ;;
+  restart)
+    [ -n "$home" ] || { echo "postgres-cluster: no cluster in $dir" >&2; exit 1; }
+    as_owner "$bin/pg_ctl" -D "$home/data" -m fast -w stop >/dev/null
+    sleep "${3:-0}"
+    start_server || { cat "$home/server.log" >&2; exit 1; }
+    ;;
   createdb)
     name=${3:?database name}
     "$bin/dropdb" -h "$home" -U qvr --if-exists "$name" 2>/dev/null
@@ -50,10 +65,7 @@ case $action in
     [ "$(id -u)" -eq 0 ] && chown nobody "$home"
     as_owner "$bin/initdb" -D "$home/data" -U qvr --auth=trust -E UTF8 --locale=C.UTF-8 --no-sync >"$dir/initdb.log" 2>&1 \
       || { cat "$dir/initdb.log" >&2; rm -rf "$home"; exit 1; }
-    # Durability is not what the tests measure; many clients each take several connections.
-    as_owner "$bin/pg_ctl" -D "$home/data" -l "$home/server.log" -w -t 60 \
-      -o "-k $home -c listen_addresses='' -c max_connections=400 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
-      start >/dev/null || { cat "$home/server.log" >&2; rm -rf "$home"; exit 1; }
+    start_server || { cat "$home/server.log" >&2; rm -rf "$home"; exit 1; }
     echo "$home" >"$dir/home"
     echo "host=$home user=qvr dbname=postgres" >"$dir/conninfo"
     ;;
@@ -66,7 +78,7 @@ case $action in
     rm -rf "$dir"
     ;;
   *)
-    echo "postgres-cluster: check, start, createdb or stop, not $action" >&2
+    echo "postgres-cluster: check, start, createdb, restart or stop, not $action" >&2
     exit 2
     ;;
 esac

@@ -52,11 +52,26 @@ TEST_F(ServerInitVerbTest, LoadsTheDemoCompanyIntoANewPostgresDatabaseOnce) {
     EXPECT_EQ(again.err, "qvtool: the system database exists already; nothing was changed\n");
 }
 
-TEST_F(ServerInitVerbTest, OnlyInitAndDemoAreTaken) {
+TEST_F(ServerInitVerbTest, LoadsTheShowcaseWithTheDemoCompanyWhenAsked) {
+    if (!servertest::ConfigurePostgres(dir_.file("demo/server/DirivoS.ini"), dir_.path()))
+        GTEST_SKIP() << "no PostgreSQL server binaries on this machine";
+    const auto created = Qv({"server", "init", "--demo", "--showcase"});
+    ASSERT_EQ(created.status, tools::kOk) << created.err;
+    const auto backend = server::OpenConfiguredBackend(server::LoadServerConfig());
+    const auto company = backend->OpenCompany(server::kDemoDatabase);
+    EXPECT_EQ(server::QueryValue(*company, "SELECT COUNT(*) FROM ADMTQ").value().AsInteger(), 1);
+    EXPECT_EQ(
+        server::QueryValue(*backend->OpenSystem(), "SELECT COUNT(*) FROM FORM_LAYOUTS").value().AsInteger(),
+        1);
+}
+
+TEST_F(ServerInitVerbTest, OnlyInitDemoAndShowcaseAreTaken) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"server"},
                                                  {"server", "start"},
                                                  {"server", "init", "--force"},
-                                                 {"server", "init", "--demo", "x"}})
+                                                 {"server", "init", "--showcase"},
+                                                 {"server", "init", "--demo", "x"},
+                                                 {"server", "init", "--demo", "--showcase", "x"}})
         EXPECT_EQ(Qv(args).status, tools::kBadArguments);
 }
 

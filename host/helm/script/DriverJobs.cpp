@@ -1,10 +1,14 @@
-// The driver's job commands: login, open, parameter, runmode, show, the user's settings a job starts
-// with, and what happens when a job ends.
+// The driver's job commands: login, launcher, open, parameter, runmode, show, the user's settings a
+// job starts with, and what happens when a job ends.
 #include "host/helm/Job.h"
+#include "host/helm/LoginWindow.h"
+#include "host/helm/MainWindow.h"
 #include "host/helm/Shell.h"
 #include "host/helm/script/ScriptDriver.h"
 #include "host/helm/script/ScriptError.h"
 #include "host/helm/script/TextCodec.h"
+#include "host/helm/services/ClientCodePage.h"
+#include "host/helm/services/ShellLanguage.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileIo.h"
 
@@ -30,7 +34,8 @@ platform::Variant PresetArray(const std::vector<std::pair<std::string, std::stri
 }  // namespace
 
 void ScriptDriver::Do(const Login& login) {
-    if (job_) throw ScriptError(line_, "a job is still open; the shell logs in before it opens jobs");
+    if (job_ || launcher_)
+        throw ScriptError(line_, "a job or the launcher is open; the shell logs in before it opens them");
     const ShellLogin who{ToAnsi(login.user), ToAnsi(login.company), ToAnsi(login.database)};
     const auto password = login.password.empty() ? std::nullopt : std::optional<std::string>(login.password);
     if (const auto refusal = shell_.Login(who, password)) {
@@ -38,6 +43,15 @@ void ScriptDriver::Do(const Login& login) {
         // Nothing after a refused login can run as the script means it.
         stopped_ = true;
     }
+}
+
+void ScriptDriver::Do(const Launcher&) {
+    if (job_ || launcher_) throw ScriptError(line_, "the launcher shows with no job open, and once");
+    const ShellLanguage language(ConfiguredInterfaceCodePage());
+    // The following commands run inside the login window's modal loop, as a person fills it in.
+    if (!shell_.LoggedIn() && !LogInByWindow(shell_, language)) return;
+    launcher_ = std::make_unique<MainWindow>(shell_, language);
+    launcher_->Show();
 }
 
 void ScriptDriver::Do(const Open& open) {

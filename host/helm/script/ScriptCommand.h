@@ -36,6 +36,11 @@ struct Parameter {
 struct Show {
     friend bool operator==(const Show&, const Show&) = default;
 };
+/// The shell's launcher, as helm shows it without a program on its command line: the login window
+/// while nobody is logged in, then the main window with the user's programs.
+struct Launcher {
+    friend bool operator==(const Launcher&, const Launcher&) = default;
+};
 struct RunMode {
     int32_t mode = 0;
     int32_t flags = 0;
@@ -197,11 +202,10 @@ struct Setting {
     friend bool operator==(const Setting&, const Setting&) = default;
 };
 
-using CommandBody =
-    std::variant<Login, Open, Parameter, Show, RunMode, Key, Type, Click, Select, Check, Rename, Drag, Hover,
-                 Answer, ExpectMessage, ExpectDialog, ExpectProp, ExpectCell, ExpectItems, ExpectField,
-                 ExpectState, ExpectRecords, ExpectNotify, ExpectResult, ExpectFile, Print, Screenshot, Close,
-                 Setting>;
+using CommandBody = std::variant<Login, Launcher, Open, Parameter, Show, RunMode, Key, Type, Click, Select,
+                                 Check, Rename, Drag, Hover, Answer, ExpectMessage, ExpectDialog, ExpectProp,
+                                 ExpectCell, ExpectItems, ExpectField, ExpectState, ExpectRecords,
+                                 ExpectNotify, ExpectResult, ExpectFile, Print, Screenshot, Close, Setting>;
 
 struct Command {
     /// 1-based line of the script.

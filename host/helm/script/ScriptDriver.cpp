@@ -1,6 +1,7 @@
 #include "host/helm/script/ScriptDriver.h"
 
 #include "host/helm/Job.h"
+#include "host/helm/MainWindow.h"
 #include "host/helm/Shell.h"
 #include "host/helm/script/ScriptBackend.h"
 #include "host/helm/script/ScriptError.h"
@@ -55,6 +56,7 @@ ScriptDriver::ScriptDriver(Shell& shell, ScriptBackend& backend, std::ostream& o
 ScriptDriver::~ScriptDriver() {
     // A job still open goes with the driver, while its listeners are still there to hear it.
     job_.reset();
+    launcher_.reset();
     shell_.SetNotifyListener({});
     backend_.SetDialogListener({});
     backend_.SetShellListener({});
@@ -66,6 +68,7 @@ int ScriptDriver::Run(std::vector<Command> commands) {
     while (!stopped_ && next_ < commands_.size()) RunNext();
     // A job the script left open goes now, while the driver still hears its notifications.
     job_.reset();
+    launcher_.reset();
     out_.flush();
     return scriptError_ ? kScriptError : failed_ ? kScriptFailed : kScriptPassed;
 }
@@ -96,6 +99,7 @@ void ScriptDriver::RunNext() {
         }
         if (depth_ == 1) {
             platform::Application().ProcessMessages();
+            if (launcher_) launcher_->ReapJobs();
             if (job_ && !pendingShow_ && job_->Finished()) ReapJob();
         }
     } catch (const ScriptError& error) {

@@ -35,6 +35,7 @@ struct TPoint;
 
 namespace helm {
 class Job;
+class MainWindow;
 class Shell;
 }  // namespace helm
 
@@ -86,6 +87,7 @@ class ScriptDriver {
 
     // ---- jobs (DriverJobs.cpp)
     void Do(const Login& login);
+    void Do(const Launcher&);
     void Do(const Open& open);
     void Do(const Parameter& parameter);
     void Do(const RunMode& runMode);
@@ -93,7 +95,7 @@ class ScriptDriver {
     void Do(const Setting& setting);
     /// Shows the opened job; a modal one runs the following commands inside its loop.
     void ShowJob();
-    /// Deletes the job whose form is gone.
+    /// Deletes the job whose form is gone, and the launcher's.
     void ReapJob();
     void RequireSetup(const char* command);
     platform::TCustomForm* JobForm();
@@ -160,6 +162,8 @@ class ScriptDriver {
     bool scriptError_ = false;
 
     std::unique_ptr<Job> job_;
+    /// The launcher's main window once `launcher` logged in; it owns the jobs opened from it.
+    std::unique_ptr<MainWindow> launcher_;
     bool pendingShow_ = false;
     bool modal_ = false;
     std::optional<int32_t> lastResult_;

@@ -269,6 +269,11 @@ const std::map<std::string, CommandParser, std::less<>>& Parsers() {
              args.End();
              return CommandBody(std::move(login));
          }},
+        {"launcher",
+         [](Arguments& args) {
+             args.End();
+             return CommandBody(Launcher{});
+         }},
         {"open",
          [](Arguments& args) {
              Open open{args.Word("program"), false};
@@ -284,7 +289,8 @@ const std::map<std::string, CommandParser, std::less<>>& Parsers() {
              Parameter parameter;
              if (args.NextIsWord()) {
                  if (!SameText(args.Word("file"), "file"))
-                     args.Fail("the condition must be in double quotes, or file \"PATH\" names a file holding it");
+                     args.Fail(
+                         "the condition must be in double quotes, or file \"PATH\" names a file holding it");
                  parameter.file = args.Text("file name");
              } else {
                  parameter.where = args.Text("condition");

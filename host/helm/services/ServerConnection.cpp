@@ -26,6 +26,12 @@ std::string RefusalText(int answer, const ServerConnection& who) {
     }
 }
 
+// The server's reason said once, after whom it refused.
+ELoginRefused LoginRefused(const ServerConnection& who, const platform::Exception& refusal) {
+    return ELoginRefused("The application server refused the login of \"" + who.UserId() +
+                         "\": " + refusal.Message());
+}
+
 }  // namespace
 
 ServerConnection::ServerConnection(const ShellLogin& login, std::string programId, ServerAddress where)
@@ -58,7 +64,7 @@ platform::Variant ServerConnection::AskBeforeConnect(std::string_view method,
     try {
         return platform::OleCall(server, method, args);
     } catch (const platform::Exception& refusal) {
-        throw ELoginRefused("The application server refused: " + refusal.Message());
+        throw LoginRefused(*this, refusal);
     }
 }
 
@@ -73,7 +79,7 @@ void ServerConnection::Connect() {
     } catch (const platform::Exception& refusal) {
         // A server bound to the logged-in user refuses other users and companies outright.
         socket_->Close();
-        throw ELoginRefused("The application server refused the login: " + refusal.Message());
+        throw LoginRefused(*this, refusal);
     }
     if (answer != 0) {
         socket_->Close();

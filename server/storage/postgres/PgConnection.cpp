@@ -3,6 +3,7 @@
 #include "server/storage/StorageErrors.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace server {
 
@@ -45,14 +46,82 @@ void PgConnection::UseSchema(const std::string& schema) {
 }
 
 bool PgConnection::InTransaction() const {
+    if (beginPending_) return true;
     const PGTransactionStatusType status = PQtransactionStatus(conn_);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
 
+std::vector<PgConnection::PipelineCommand> PgConnection::TakePending(std::vector<DeferredWrite>& writes) {
+    writes = std::exchange(deferred_, {});
+    std::vector<PipelineCommand> commands;
+    if (std::exchange(beginPending_, false)) commands.push_back({"BEGIN"});
+    for (const DeferredWrite& write : writes)
+        commands.push_back({prepared_.at(write.key).name, &write.parameters});
+    return commands;
+}
+
+void PgConnection::CheckPending(const std::vector<PgResult>& results,
+                                const std::vector<DeferredWrite>& writes, size_t first, size_t count) {
+    // The writes are the last of the pending commands; a BEGIN before them opens the transaction.
+    const size_t writesFrom = first + count - writes.size();
+    for (size_t step = first; step < first + count; ++step)
+        CheckResult(
+            conn_, results[step].get(),
+            step < writesFrom ? std::string_view("opening a transaction") : writes[step - writesFrom].doing);
+}
+
+void PgConnection::SendPending() {
+    std::vector<DeferredWrite> writes;
+    const std::vector<PipelineCommand> commands = TakePending(writes);
+    if (commands.empty()) return;
+    if (writes.empty()) {
+        Execute("BEGIN", "opening a transaction");
+        return;
+    }
+    CheckPending(Pipeline(commands, writes.front().doing), writes, 0, commands.size());
+}
+
+void PgConnection::ExecutePreparedLater(DeferredWrite write) {
+    if (!InTransaction()) throw EStorageError(write.doing + ": no transaction is open", 0);
+    PreparedStatement(write.key, write.sql, write.doing);
+    deferred_.push_back(std::move(write));
+}
+
+void PgConnection::EndTransaction(const char* command, std::string_view doing) {
+    const bool commit = std::string_view(command) == "COMMIT";
+    if (!commit) deferred_.clear();
+    if (deferred_.empty()) {
+        if (std::exchange(beginPending_, false)) return;
+        Execute(command, doing);
+        return;
+    }
+    std::vector<DeferredWrite> writes;
+    std::vector<PipelineCommand> commands = TakePending(writes);
+    commands.push_back({command});
+    const std::vector<PgResult> results = Pipeline(commands, doing);
+    CheckPending(results, writes, 0, commands.size() - 1);
+    CheckResult(conn_, results.back().get(), doing);
+}
+
 PgResult PgConnection::Execute(const std::string& sql, std::string_view doing) {
-    PgResult result(PQexec(conn_, sql.c_str()));
+    // Commands without parameters carry a lone pending BEGIN in front, in the same message.
+    const bool begin = deferred_.empty() && std::exchange(beginPending_, false);
+    SendPending();
+    PgResult result(PQexec(conn_, begin ? ("BEGIN; " + sql).c_str() : sql.c_str()));
     CheckResult(conn_, result.get(), doing);
     return result;
+}
+
+PgResult PgConnection::ExecuteScript(const std::string& sql, size_t position, std::string_view doing) {
+    SendPending();
+    if (PQsendQuery(conn_, sql.c_str()) != 1)
+        throw EStorageError(std::string(doing) + ": " + PQerrorMessage(conn_), 0);
+    // One result per command; the first failure ends the script, and its result comes last.
+    std::vector<PgResult> results;
+    while (PGresult* result = PQgetResult(conn_)) results.emplace_back(result);
+    for (const PgResult& result : results) CheckResult(conn_, result.get(), doing);
+    if (position >= results.size()) throw EStorageError(std::string(doing) + ": a command gave no result", 0);
+    return std::move(results[position]);
 }
 
 namespace {
@@ -68,6 +137,7 @@ std::vector<const char*> Values(const PgParameters& parameters) {
 
 PgResult PgConnection::Execute(const std::string& sql, const PgParameters& parameters,
                                std::string_view doing) {
+    SendPending();
     const std::vector<const char*> values = Values(parameters);
     PgResult result(PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
                                  nullptr, nullptr, 0));
@@ -77,6 +147,7 @@ PgResult PgConnection::Execute(const std::string& sql, const PgParameters& param
 
 std::vector<std::string> PgConnection::PrepareAs(const std::string& name, const std::string& sql,
                                                  std::string_view doing) {
+    SendPending();
     PgResult made(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr));
     CheckResult(conn_, made.get(), doing);
     // The columns are known before the first row, as callers may ask for them then.
@@ -110,6 +181,7 @@ std::vector<std::string> PgConnection::Check(const std::string& sql, std::string
 PgResult PgConnection::ExecutePrepared(const std::string& key, const std::string& sql,
                                        const PgParameters& parameters, std::string_view doing) {
     const std::string& name = PreparedStatement(key, sql, doing).name;
+    SendPending();
     const std::vector<const char*> values = Values(parameters);
     PgResult result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(),
                                    nullptr, nullptr, 0));
@@ -128,21 +200,26 @@ bool EndsWithWordIs(std::string_view text) {
 
 }  // namespace
 
-PgResult PgConnection::ExecutePreparedStep(const std::string& key, const std::string& sql,
-                                           const PgParameters& parameters, std::string_view doing) {
-    if (!InTransaction()) return ExecutePrepared(key, sql, parameters, doing);
-    const std::string& name = PreparedStatement(key, sql, doing).name;
-    const std::vector<const char*> values = Values(parameters);
+std::vector<PgResult> PgConnection::Pipeline(const std::vector<PipelineCommand>& commands,
+                                             std::string_view doing) {
     if (PQenterPipelineMode(conn_) != 1)
         throw EStorageError(std::string(doing) + ": " + PQerrorMessage(conn_), 0);
-    const bool sent =
-        PQsendQueryParams(conn_, "SAVEPOINT qvr_step", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-        PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
-                            nullptr, 0) &&
-        PQsendQueryParams(conn_, "RELEASE SAVEPOINT qvr_step", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-        PQpipelineSync(conn_);
-    // Each command's result, then a null; the sync's result last.
-    PgResult results[3];
+    bool sent = true;
+    for (const PipelineCommand& command : commands) {
+        if (command.parameters) {
+            const std::vector<const char*> values = Values(*command.parameters);
+            sent = PQsendQueryPrepared(conn_, command.text.c_str(), static_cast<int>(values.size()),
+                                       values.data(), nullptr, nullptr, 0) == 1;
+        } else {
+            sent =
+                PQsendQueryParams(conn_, command.text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        }
+        if (!sent) break;
+    }
+    sent = sent && PQpipelineSync(conn_) == 1;
+    // Each command's result, then a null; the sync's result last. A failed command's followers
+    // answer PGRES_PIPELINE_ABORTED.
+    std::vector<PgResult> results(commands.size());
     for (PgResult& result : results) {
         if (!sent) break;
         result.reset(PQgetResult(conn_));
@@ -153,15 +230,35 @@ PgResult PgConnection::ExecutePreparedStep(const std::string& key, const std::st
     }
     PQexitPipelineMode(conn_);
     if (!sent) throw EStorageError(std::string(doing) + ": " + PQerrorMessage(conn_), 0);
-    CheckResult(conn_, results[0].get(), doing);
-    const ExecStatusType status = results[1] ? PQresultStatus(results[1].get()) : PGRES_FATAL_ERROR;
+    return results;
+}
+
+PgResult PgConnection::ExecutePreparedStep(const std::string& key, const std::string& sql,
+                                           const PgParameters& parameters, std::string_view doing,
+                                           bool undoable) {
+    if (!InTransaction()) return ExecutePrepared(key, sql, parameters, doing);
+    const std::string name = PreparedStatement(key, sql, doing).name;
+    // What is pending, the savepoint, the statement and the release: one round trip for all.
+    std::vector<DeferredWrite> writes;
+    std::vector<PipelineCommand> commands = TakePending(writes);
+    const size_t pending = commands.size();
+    if (undoable) commands.push_back({"SAVEPOINT qvr_step"});
+    const size_t statement = commands.size();
+    commands.push_back({name, &parameters});
+    if (undoable) commands.push_back({"RELEASE SAVEPOINT qvr_step"});
+    std::vector<PgResult> results = Pipeline(commands, doing);
+    CheckPending(results, writes, 0, pending);
+    for (size_t step = pending; step < statement; ++step) CheckResult(conn_, results[step].get(), doing);
+    const ExecStatusType status =
+        results[statement] ? PQresultStatus(results[statement].get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        if (!Broken())
+        if (undoable && !Broken())
             Execute("ROLLBACK TO SAVEPOINT qvr_step; RELEASE SAVEPOINT qvr_step", "undoing a step");
-        CheckResult(conn_, results[1].get(), doing);
+        CheckResult(conn_, results[statement].get(), doing);
     }
-    CheckResult(conn_, results[2].get(), doing);
-    return std::move(results[1]);
+    for (size_t step = statement + 1; step < results.size(); ++step)
+        CheckResult(conn_, results[step].get(), doing);
+    return std::move(results[statement]);
 }
 
 std::string PostgresText(std::string_view sql) {

@@ -44,10 +44,40 @@ class PgConnection {
 
     PGconn* Handle() const { return conn_; }
     bool Broken() const { return PQstatus(conn_) != CONNECTION_OK; }
+    /// Whether a transaction is open, or begun and waiting for its first statement.
     bool InTransaction() const;
+    /// Whether the server holds nothing of this connection's work: no transaction has reached it.
+    bool ServerIdle() const { return PQtransactionStatus(conn_) == PQTRANS_IDLE; }
+    /// Whether a statement failed in the open transaction, which the server then keeps from
+    /// committing.
+    bool TransactionFailed() const { return PQtransactionStatus(conn_) == PQTRANS_INERROR; }
+
+    /// Begins a transaction with the next statement, in the same round trip: a save's BEGIN costs
+    /// no wait of its own, and a transaction that runs nothing costs nothing.
+    void BeginWithNextStatement() { beginPending_ = true; }
+    /// Ends the transaction with `command` (COMMIT or ROLLBACK), a COMMIT in the round trip of the
+    /// writes deferred to it; nothing is sent when the transaction never began.
+    void EndTransaction(const char* command, std::string_view doing);
+
+    /// A write of the open transaction sent with the next statement or the COMMIT, in its round
+    /// trip, and not behind a savepoint: for writes whose failure ends the transaction anyway.
+    struct DeferredWrite {
+        std::string key;
+        std::string sql;
+        PgParameters parameters;
+        std::string doing;
+    };
+    /// Prepares the write now (so that a wrong one fails here) and sends it later; its failure is
+    /// raised by the statement or COMMIT it goes with.
+    void ExecutePreparedLater(DeferredWrite write);
+    /// The writes not sent yet, for a new connection that takes over the transaction's beginning.
+    const std::vector<DeferredWrite>& DeferredWrites() const { return deferred_; }
 
     /// Runs SQL without parameters (one or more commands); raises on failure.
     PgResult Execute(const std::string& sql, std::string_view doing);
+    /// Runs several commands without parameters in one round trip and answers the result of the
+    /// command at `position` (from 0); raises when any of them fails.
+    PgResult ExecuteScript(const std::string& sql, size_t position, std::string_view doing);
     /// Runs one statement with text parameters; raises on failure.
     PgResult Execute(const std::string& sql, const PgParameters& parameters, std::string_view doing);
     /// Runs a statement prepared once per connection under `key` (the SQL and the schema it was
@@ -65,11 +95,11 @@ class PgConnection {
     /// Makes `schema` the one unqualified names are looked up in, unless it is already.
     void UseSchema(const std::string& schema);
     const std::string& Schema() const { return schema_; }
-    /// ExecutePrepared, inside a transaction behind a savepoint (so that a failure undoes only
-    /// this statement and the transaction goes on), the savepoint, the statement and the release
-    /// sent together in one round trip.
+    /// ExecutePrepared, inside a transaction behind a savepoint when `undoable` (so that a failure
+    /// undoes only this statement and the transaction goes on), the savepoint, the statement and
+    /// the release sent together in one round trip, and a pending BEGIN with them.
     PgResult ExecutePreparedStep(const std::string& key, const std::string& sql,
-                                 const PgParameters& parameters, std::string_view doing);
+                                 const PgParameters& parameters, std::string_view doing, bool undoable);
     /// Runs `work`; inside a transaction behind a savepoint, so that a failure undoes only what
     /// `work` did and the transaction goes on.
     template <class Work>
@@ -80,6 +110,24 @@ class PgConnection {
         std::string name;
         std::vector<std::string> columns;
     };
+    /// One command of a pipeline: a text without parameters, or a prepared statement's name.
+    struct PipelineCommand {
+        std::string text;
+        const PgParameters* parameters = nullptr;
+    };
+    /// Sends the commands in one round trip and answers their results in order (null where none
+    /// came: the connection broke).
+    std::vector<PgResult> Pipeline(const std::vector<PipelineCommand>& commands, std::string_view doing);
+    /// The pending BEGIN and deferred writes as commands, taken out of this connection; they point
+    /// into `writes`, which must outlive them.
+    std::vector<PipelineCommand> TakePending(std::vector<DeferredWrite>& writes);
+    /// Raises the failure of the first failed command among `results` from `first` on, naming what
+    /// its command was doing.
+    void CheckPending(const std::vector<PgResult>& results, const std::vector<DeferredWrite>& writes,
+                      size_t first, size_t count);
+    /// Sends the pending BEGIN and deferred writes on their own, before a statement that cannot
+    /// carry them.
+    void SendPending();
     /// Prepares `sql` as `name` ("" the unnamed statement) and answers its columns' names.
     std::vector<std::string> PrepareAs(const std::string& name, const std::string& sql,
                                        std::string_view doing);
@@ -88,6 +136,8 @@ class PgConnection {
     PGconn* conn_ = nullptr;
     std::map<std::string, Prepared> prepared_;
     std::string schema_;
+    bool beginPending_ = false;
+    std::vector<DeferredWrite> deferred_;
 };
 
 /// Raises EStorageError for a result that is not a success, naming what was being done.

@@ -49,6 +49,24 @@ PgConnection& PgDatabase::Connection() {
     return *connection_;
 }
 
+void PgDatabase::OnConnection(const std::function<void(PgConnection&)>& work) {
+    PgConnection& connection = Connection();
+    const bool untouched = connection.ServerIdle();
+    // The transaction's writes not sent yet go to the new connection too.
+    std::vector<PgConnection::DeferredWrite> unsent =
+        untouched ? connection.DeferredWrites() : std::vector<PgConnection::DeferredWrite>{};
+    try {
+        work(connection);
+    } catch (const EStorageError&) {
+        if (!untouched || !connection_ || !connection_->Broken()) throw;
+        pool_->DiscardBroken(std::move(connection_));
+        PgConnection& fresh = Connection();
+        if (explicit_) fresh.BeginWithNextStatement();
+        for (PgConnection::DeferredWrite& write : unsent) fresh.ExecutePreparedLater(std::move(write));
+        work(fresh);
+    }
+}
+
 void PgDatabase::ReleaseIfIdle() {
     if (connection_ && !explicit_ && openCursors_ == 0) pool_->Release(std::move(connection_));
 }
@@ -57,8 +75,10 @@ std::unique_ptr<Statement> PgDatabase::Prepare(std::string_view sql) {
     const IdleRelease release(*this);
     std::string text = PostgresText(sql);
     // Compiled now, as the other engine does, so that a wrong statement fails where it is written.
-    std::vector<std::string> columns =
-        Connection().Prepare(PreparedKey(text), text, "compiling \"" + std::string(sql) + "\"");
+    std::vector<std::string> columns;
+    OnConnection([&](PgConnection& connection) {
+        columns = connection.Prepare(PreparedKey(text), text, "compiling \"" + std::string(sql) + "\"");
+    });
     return std::make_unique<PgStatement>(*this, sql, PgStatementKind::Server, AccessRule{},
                                          std::move(columns));
 }
@@ -72,7 +92,8 @@ ClientStatement PgDatabase::PrepareClient(std::string_view sql, const AccessRule
     std::vector<std::string> columns;
     const IdleRelease release(*this);
     try {
-        columns = Connection().Check(text, "checking the statement");
+        OnConnection(
+            [&](PgConnection& connection) { columns = connection.Check(text, "checking the statement"); });
     } catch (const EStorageError& failure) {
         throw ERequestRefused(std::string("the statement does not compile: ") + failure.Message());
     }
@@ -84,25 +105,53 @@ ClientStatement PgDatabase::PrepareClient(std::string_view sql, const AccessRule
 void PgDatabase::Begin() {
     if (explicit_) throw EStorageError("a transaction is open already", 0);
     if (openCursors_ > 0) throw EStorageError("a read is still open on this connection", 0);
-    Connection().Execute("BEGIN", "opening a transaction");
+    Connection().BeginWithNextStatement();
     explicit_ = true;
 }
 
-void PgDatabase::EndTransaction(const char* command, const char* doing) {
+void PgDatabase::EndTransaction(bool commit) {
     explicit_ = false;
     ++transactionNumber_;
     const IdleRelease release(*this);
-    Connection().Execute(command, doing);
+    // The transaction lives on the connection that began it. A broken one took it along (the
+    // server rolls back what a lost connection left open); no other connection answers for it.
+    if (!connection_ || connection_->Broken()) {
+        if (commit)
+            throw EStorageError(
+                "committing: the connection to PostgreSQL was lost before the commit; "
+                "nothing of the transaction was kept",
+                0);
+        return;
+    }
+    if (commit && connection_->TransactionFailed()) {
+        // The server answers COMMIT of a failed transaction with a rollback, and no error.
+        connection_->EndTransaction("ROLLBACK", "rolling back");
+        throw EStorageError("committing: a statement of the transaction failed; nothing of it was kept", 0);
+    }
+    if (commit)
+        connection_->EndTransaction("COMMIT", "committing");
+    else
+        connection_->EndTransaction("ROLLBACK", "rolling back");
 }
 
 void PgDatabase::Commit() {
     if (!explicit_) throw EStorageError("no transaction is open", 0);
-    EndTransaction("COMMIT", "committing");
+    EndTransaction(true);
 }
 
 void PgDatabase::Rollback() {
     if (!explicit_) throw EStorageError("no transaction is open", 0);
-    EndTransaction("ROLLBACK", "rolling back");
+    EndTransaction(false);
+}
+
+void PgDatabase::WriteWithNext(std::string_view sql, const std::vector<platform::Variant>& parameters) {
+    if (!explicit_) throw EStorageError("a statement that changes data runs inside a transaction", 0);
+    const std::string text = PostgresText(sql);
+    PgParameters values;
+    for (const platform::Variant& parameter : parameters) values.push_back(PgParameterText(parameter));
+    OnConnection([&](PgConnection& connection) {
+        connection.ExecutePreparedLater({PreparedKey(text), text, values, "running \"" + text + "\""});
+    });
 }
 
 bool PgDatabase::InTransaction() const {
@@ -111,7 +160,8 @@ bool PgDatabase::InTransaction() const {
 
 void PgDatabase::OpenCursor() {
     if (!explicit_ && openCursors_ == 0 && !Connection().InTransaction())
-        connection_->Execute("BEGIN READ ONLY", "opening a read");
+        OnConnection(
+            [](PgConnection& connection) { connection.Execute("BEGIN READ ONLY", "opening a read"); });
     ++openCursors_;
 }
 
@@ -126,10 +176,14 @@ void PgDatabase::CloseCursor() {
 
 bool PgDatabase::HasTable(std::string_view table) {
     const IdleRelease release(*this);
-    const PgResult result =
-        Connection().Execute("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = $1",
-                             {platform::AnsiLowerCase(table)}, "looking for a table");
-    return PQntuples(result.get()) > 0;
+    bool found = false;
+    OnConnection([&](PgConnection& connection) {
+        const PgResult result = connection.Execute(
+            "SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = $1",
+            {platform::AnsiLowerCase(table)}, "looking for a table");
+        found = PQntuples(result.get()) > 0;
+    });
+    return found;
 }
 
 void PgDatabase::CheckScopeHeld(const AccessRule& rule) {
@@ -189,6 +243,14 @@ void PgDatabase::CreateTable(const TableDef& table) {
     connection.Execute("GRANT SELECT, INSERT, UPDATE, DELETE ON " + table.name + " TO " + policy_.role,
                        "granting the client role " + table.name);
     GuardRowScope(table);
+}
+
+void PgDatabase::KeepRowCount(const TableDef& table) {
+    if (!explicit_)
+        throw EStorageError("row counts are kept from inside the transaction of a migration step", 0);
+    PgConnection& connection = Connection();
+    for (const std::string& sql : PgKeepRowCountSql(table, schema_))
+        connection.Execute(sql, "keeping the row count of " + table.name);
 }
 
 int PgDatabase::SqlType() const {

@@ -1,14 +1,15 @@
 #pragma once
 // One schema (a company database or the system database) of a PostgreSQL backend, worked on through
 // a connection borrowed from the pool for each statement, transaction or read. Statements the server
-// writes run as prepared statements; inside a transaction each runs behind a
-// savepoint, so that a failing one (a key violation, say) is refused without ending the transaction,
-// as on SQLite. Client statements run as the company's client role; reads through a cursor in a
-// read-only transaction of their own, fetched in batches, so a provider's first packet never reads
-// the whole table.
+// writes run as prepared statements; inside a transaction each write runs behind a savepoint, so
+// that a failing one (a key violation, say) is refused without ending the transaction, as on
+// SQLite. A failed read ends the transaction: it cannot commit then. Client statements run as the company's
+// client role; reads through a cursor in a read-only transaction of their own, fetched in batches, so a
+// provider's first packet never reads the whole table.
 
 #include "server/storage/Database.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,9 +39,11 @@ class PgDatabase final : public Database {
     void Commit() override;
     void Rollback() override;
     bool InTransaction() const override;
+    void WriteWithNext(std::string_view sql, const std::vector<platform::Variant>& parameters) override;
     int64_t ChangedRows() const override { return changedRows_; }
     bool HasTable(std::string_view table) override;
     void CreateTable(const TableDef& table) override;
+    void KeepRowCount(const TableDef& table) override;
     int SqlType() const override;
     std::string_view RowLockSuffix() const override { return " FOR UPDATE"; }
 
@@ -49,6 +52,11 @@ class PgDatabase final : public Database {
     /// The connection, borrowed from the pool unless one is held, in this database's schema; made
     /// anew first when it broke outside a transaction (the server restarted).
     PgConnection& Connection();
+    /// Runs `work` on the connection. When nothing of this database's transaction or read had
+    /// reached the server yet and the connection turns out broken (the server restarted since the
+    /// connection was last used), runs it once more on a new one: nothing of it was applied. A
+    /// failure within a transaction the server had begun is never repeated.
+    void OnConnection(const std::function<void(PgConnection&)>& work);
     /// Gives the connection back to the pool unless a transaction or a read holds it: a database
     /// holds one only while it works, so many idle sessions share a small pool.
     void ReleaseIfIdle();
@@ -85,7 +93,7 @@ class PgDatabase final : public Database {
     void CheckScopeHeld(const AccessRule& rule);
     /// The trigger that refuses, while a scoped client write runs, any change of a row outside it.
     void GuardRowScope(const TableDef& table);
-    void EndTransaction(const char* command, const char* doing);
+    void EndTransaction(bool commit);
 
     std::shared_ptr<PgPool> pool_;
     std::unique_ptr<PgConnection> connection_;

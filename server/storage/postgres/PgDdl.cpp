@@ -51,4 +51,26 @@ std::string PgCreateTableSql(const TableDef& table) {
     return sql + ")";
 }
 
+std::vector<std::string> PgKeepRowCountSql(const TableDef& table, const std::string& schema) {
+    const std::string key = QuoteLiteral(table.name);
+    const std::string count =
+        "CREATE OR REPLACE FUNCTION qvr_count_rows() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+        "SET search_path = " +
+        schema +
+        ", pg_temp AS $f$ BEGIN "
+        "IF TG_OP = 'INSERT' THEN UPDATE row_counts SET row_count = row_count + (SELECT count(*) FROM added) "
+        "WHERE table_name = TG_ARGV[0]; "
+        "ELSIF TG_OP = 'DELETE' THEN UPDATE row_counts SET row_count = row_count - (SELECT count(*) FROM "
+        "removed) WHERE table_name = TG_ARGV[0]; "
+        "ELSE UPDATE row_counts SET row_count = 0 WHERE table_name = TG_ARGV[0]; "
+        "END IF; RETURN NULL; END $f$";
+    const std::string on = " ON " + table.name + " ";
+    const std::string call = " FOR EACH STATEMENT EXECUTE FUNCTION qvr_count_rows(" + key + ")";
+    return {"INSERT INTO row_counts (table_name, row_count) SELECT " + key + ", count(*) FROM " + table.name,
+            count,
+            "CREATE TRIGGER qvr_count_inserted AFTER INSERT" + on + "REFERENCING NEW TABLE AS added" + call,
+            "CREATE TRIGGER qvr_count_deleted AFTER DELETE" + on + "REFERENCING OLD TABLE AS removed" + call,
+            "CREATE TRIGGER qvr_count_truncated AFTER TRUNCATE" + on + call};
+}
+
 }  // namespace server

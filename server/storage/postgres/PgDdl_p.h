@@ -4,11 +4,18 @@
 // precision, lists of values and required columns as constraints.
 
 #include <string>
+#include <vector>
 
 namespace server {
 
 struct TableDef;
 
 std::string PgCreateTableSql(const TableDef& table);
+
+/// The statements that start the table's row in ROW_COUNTS from the rows it holds and keep it by
+/// statement triggers after every insert, delete and truncate. The triggers' function runs as the
+/// schema's owner on the schema `schema`, so a client role's write counts without any right on
+/// ROW_COUNTS.
+std::vector<std::string> PgKeepRowCountSql(const TableDef& table, const std::string& schema);
 
 }  // namespace server

@@ -39,8 +39,8 @@ bool In(std::string_view word, std::span<const std::string_view> list) {
 }
 
 // The tokens that mean something.
-std::vector<Token> Meaningful(std::string_view sql) {
-    std::vector<Token> tokens = Tokenize(sql);
+std::vector<Token> Meaningful(std::string_view sql, bool positionalParameters) {
+    std::vector<Token> tokens = Tokenize(sql, positionalParameters);
     std::erase_if(tokens, [](const Token& token) { return IsBlank(token); });
     return tokens;
 }
@@ -133,7 +133,7 @@ void CheckTables(const std::vector<Token>& tokens, const std::vector<size_t>& qu
 }  // namespace
 
 StatementKind CheckPostgresClientSql(std::string_view sql, const AccessRule& rule) {
-    const std::vector<Token> tokens = Meaningful(sql);
+    const std::vector<Token> tokens = Meaningful(sql, rule.serverBoundValues);
     if (tokens.empty()) throw ERequestRefused("the text holds no statement");
     const std::vector<size_t> queryNames = QueryNames(tokens);
     CheckNames(tokens, queryNames);

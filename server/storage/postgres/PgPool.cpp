@@ -42,7 +42,7 @@ void PgPool::Release(std::unique_ptr<PgConnection> connection) {
         // Roles, timeouts and row scopes are set for a transaction only (SET LOCAL), so its end
         // clears them; the schema stays, and the next borrower sets its own when it differs.
         try {
-            if (connection->InTransaction()) connection->Execute("ROLLBACK", "rolling back");
+            if (connection->InTransaction()) connection->EndTransaction("ROLLBACK", "rolling back");
         } catch (const EStorageError&) {
             connection.reset();
         }
@@ -55,6 +55,17 @@ void PgPool::Release(std::unique_ptr<PgConnection> connection) {
     else
         --open_;
     freed_.notify_one();
+}
+
+void PgPool::DiscardBroken(std::unique_ptr<PgConnection> broken) {
+    std::vector<std::unique_ptr<PgConnection>> closing;
+    {
+        const std::lock_guard lock(mutex_);
+        closing.swap(idle_);
+        open_ -= static_cast<int>(closing.size()) + (broken ? 1 : 0);
+        freed_.notify_all();
+    }
+    // Closed outside the lock: closing a connection waits for the network.
 }
 
 }  // namespace server

@@ -21,6 +21,9 @@ class PgPool {
     /// again), else a new one while fewer than `size` are open.
     std::unique_ptr<PgConnection> Acquire(const std::string& schema = {});
     void Release(std::unique_ptr<PgConnection> connection);
+    /// Closes `broken` and every idle connection: one found broken means the server restarted or
+    /// dropped its clients, and the idle ones learn it only when next used.
+    void DiscardBroken(std::unique_ptr<PgConnection> broken);
 
   private:
     std::string conninfo_;

@@ -30,33 +30,6 @@ std::string NumberText(double value) {
     return text;
 }
 
-std::optional<std::string> ParameterText(const platform::Variant& value) {
-    using namespace platform;
-    if (value.IsEmptyOrNull()) return std::nullopt;
-    switch (value.Type()) {
-        case varBoolean:
-            return value.AsBoolean() ? "1" : "0";
-        case varSmallint:
-        case varInteger:
-        case varShortInt:
-        case varByte:
-        case varWord:
-        case varLongWord:
-        case varInt64:
-            return std::to_string(value.AsInt64());
-        case varSingle:
-        case varDouble:
-        case varCurrency:
-        case varDate:
-            return NumberText(value.AsFloat());
-        case varOleStr:
-        case varString:
-            return Utf8Of(value);
-        default:
-            throw EStorageError("a value of type " + VarTypeAsText(value.Type()) + " cannot be bound", 0);
-    }
-}
-
 bool ChangesData(std::string_view sql) {
     const std::string start = platform::AnsiLowerCase(platform::TrimmedView(sql).substr(0, 7));
     return start.starts_with("insert") || start.starts_with("update") || start.starts_with("delete");
@@ -67,6 +40,13 @@ bool ChangesData(std::string_view sql) {
 int64_t TimeoutMilliseconds(const ClientBudget& budget) {
     return std::max<int64_t>(1000, budget.steps / 100'000);
 }
+
+// The client's time limit, for its statements only: SET LOCAL would keep it for the rest of the
+// transaction, over the server's own statements after a client read or write in a save.
+std::string ClientTimeout(const ClientBudget& budget) {
+    return "SET LOCAL statement_timeout = " + std::to_string(TimeoutMilliseconds(budget));
+}
+constexpr std::string_view kServerTimeout = "SET LOCAL statement_timeout TO DEFAULT";
 
 // The rows an INSERT, UPDATE or DELETE changed.
 int64_t ChangedRowsOf(PGresult* result) {
@@ -116,6 +96,33 @@ std::string SpelledAsWritten(const std::string& name, std::string_view sql) {
 
 }  // namespace
 
+std::optional<std::string> PgParameterText(const platform::Variant& value) {
+    using namespace platform;
+    if (value.IsEmptyOrNull()) return std::nullopt;
+    switch (value.Type()) {
+        case varBoolean:
+            return value.AsBoolean() ? "1" : "0";
+        case varSmallint:
+        case varInteger:
+        case varShortInt:
+        case varByte:
+        case varWord:
+        case varLongWord:
+        case varInt64:
+            return std::to_string(value.AsInt64());
+        case varSingle:
+        case varDouble:
+        case varCurrency:
+        case varDate:
+            return NumberText(value.AsFloat());
+        case varOleStr:
+        case varString:
+            return Utf8Of(value);
+        default:
+            throw EStorageError("a value of type " + VarTypeAsText(value.Type()) + " cannot be bound", 0);
+    }
+}
+
 PgStatement::PgStatement(PgDatabase& database, std::string_view written, PgStatementKind kind,
                          AccessRule rule, std::vector<std::string> columns)
     : database_(database),
@@ -136,18 +143,23 @@ PgStatement::~PgStatement() {
 void PgStatement::Bind(int position, const platform::Variant& value) {
     if (position < 1) throw EStorageError("parameters are counted from 1", 0);
     if (static_cast<size_t>(position) > parameters_.size()) parameters_.resize(static_cast<size_t>(position));
-    parameters_[static_cast<size_t>(position) - 1] = ParameterText(value);
+    parameters_[static_cast<size_t>(position) - 1] = PgParameterText(value);
 }
 
 void PgStatement::Run() {
     if (ChangesData(sql_) && !database_.InExplicitTransaction())
         throw EStorageError("a statement that changes data runs inside a transaction", 0);
-    // Behind a savepoint inside a transaction: a failing statement (a key violation, say) is
-    // refused without ending the transaction, as on SQLite. Its rows are read whole, so the
-    // connection goes back to the pool at once outside a transaction.
+    // A write runs behind a savepoint inside a transaction: a failing one (a key violation, say)
+    // is refused without ending the transaction, as on SQLite. A read of the server's own has no
+    // refusal to survive (a failure ends the request, and a transaction that failed does not
+    // commit), so it saves the savepoint's work. Its rows are read whole, so the connection goes
+    // back to the pool at once outside a transaction.
     const PgDatabase::IdleRelease release(database_);
-    result_ = database_.Connection().ExecutePreparedStep(database_.PreparedKey(sql_), sql_, parameters_,
-                                                         "running \"" + sql_ + "\"");
+    const bool write = ChangesData(sql_);
+    database_.OnConnection([&](PgConnection& connection) {
+        result_ = connection.ExecutePreparedStep(database_.PreparedKey(sql_), sql_, parameters_,
+                                                 "running \"" + sql_ + "\"", write);
+    });
     if (PQresultStatus(result_.get()) == PGRES_COMMAND_OK)
         database_.SetChangedRows(ChangedRowsOf(result_.get()));
 }
@@ -159,12 +171,12 @@ void PgStatement::Declare() {
     PgConnection& connection = database_.Connection();
     try {
         // Privileges and row policies are checked as the cursor opens; the role goes back at once.
-        connection.Execute("SET LOCAL ROLE " + database_.Policy().role + "; SET LOCAL statement_timeout = " +
-                               std::to_string(TimeoutMilliseconds(database_.Budget())),
-                           "taking the client's role");
+        connection.Execute(
+            "SET LOCAL ROLE " + database_.Policy().role + "; " + ClientTimeout(database_.Budget()),
+            "taking the client's role");
         connection.Execute("DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + sql_, PgParameters(parameters_),
                            "running the client's statement");
-        connection.Execute("RESET ROLE", "leaving the client's role");
+        connection.Execute("RESET ROLE; " + std::string(kServerTimeout), "leaving the client's role");
     } catch (const EStorageError& failure) {
         AbandonCursor();
         RaiseClientFailure(failure, database_.Budget());
@@ -181,9 +193,11 @@ bool PgStatement::Fetch() {
     if (database_.TransactionNumber() != cursorTransaction_)
         throw EStorageError("the read ended with its transaction; read again", 0);
     try {
-        result_ =
-            database_.Connection().Execute("FETCH FORWARD " + std::to_string(kFetchRows) + " FROM " + cursor_,
-                                           "reading the client's statement");
+        // The fetch runs the client's statement further, so under the client's time limit again.
+        result_ = database_.Connection().ExecuteScript(
+            ClientTimeout(database_.Budget()) + "; FETCH FORWARD " + std::to_string(kFetchRows) + " FROM " +
+                cursor_ + "; " + std::string(kServerTimeout),
+            1, "reading the client's statement");
     } catch (const EStorageError& failure) {
         // Past its time (statement_timeout) or otherwise failed: the client's request ends here.
         AbandonCursor();
@@ -212,10 +226,9 @@ void PgStatement::RunWrite() {
         throw EStorageError("a statement that changes data runs inside a transaction", 0);
     PgConnection& connection = database_.Connection();
     connection.BehindSavepoint([&] {
-        std::string settings =
-            "SET LOCAL ROLE " + database_.Policy().role +
-            "; SET LOCAL statement_timeout = " + std::to_string(TimeoutMilliseconds(database_.Budget()));
-        connection.Execute(settings, "taking the client's role");
+        connection.Execute(
+            "SET LOCAL ROLE " + database_.Policy().role + "; " + ClientTimeout(database_.Budget()),
+            "taking the client's role");
         PgParameters scope;
         const char* active = rule_.rowScope.empty() ? "off" : "on";
         std::string scopeSql = std::string("SELECT set_config('qvr.scope_active', '") + active + "', true)";
@@ -230,7 +243,8 @@ void PgStatement::RunWrite() {
         } catch (const EStorageError& failure) {
             RaiseClientFailure(failure, database_.Budget());
         }
-        connection.Execute("RESET ROLE; SELECT set_config('qvr.scope_active', 'off', true)",
+        connection.Execute("RESET ROLE; " + std::string(kServerTimeout) +
+                               "; SELECT set_config('qvr.scope_active', 'off', true)",
                            "leaving the client's role");
     });
     database_.SetChangedRows(ChangedRowsOf(result_.get()));

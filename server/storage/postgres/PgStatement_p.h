@@ -12,6 +12,10 @@ namespace server {
 
 class PgDatabase;
 
+/// A value as PostgreSQL's text parameter; nullopt for NULL. EStorageError for a kind no column
+/// holds.
+std::optional<std::string> PgParameterText(const platform::Variant& value);
+
 enum class PgStatementKind { Server, ClientRead, ClientWrite };
 
 class PgStatement final : public Statement {

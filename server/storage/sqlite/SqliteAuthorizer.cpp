@@ -52,6 +52,11 @@ int SqliteAuthorizer::Callback(void* self, int action, const char* first, const 
 
 int SqliteAuthorizer::Decide(int action, const char* first, const char* second, const char* database,
                              const char* trigger) {
+    // A trigger belongs to the schema, which no client changes: what it reads and writes (a kept
+    // row count) is the schema's doing, and the statement is judged by what it does itself.
+    const bool rowAccess = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE ||
+                           action == SQLITE_DELETE;
+    if (trigger && rowAccess) return SQLITE_OK;
     switch (action) {
         case SQLITE_SELECT:
             selects_ = true;
@@ -74,11 +79,11 @@ int SqliteAuthorizer::Decide(int action, const char* first, const char* second, 
                        ? Refuse("a recursive query is not allowed here")
                        : SQLITE_OK;
         case SQLITE_INSERT:
-            return Write(StatementKind::Insert, first, database, trigger);
+            return Write(StatementKind::Insert, first, database);
         case SQLITE_UPDATE:
-            return Write(StatementKind::Update, first, database, trigger);
+            return Write(StatementKind::Update, first, database);
         case SQLITE_DELETE:
-            return Write(StatementKind::Delete, first, database, trigger);
+            return Write(StatementKind::Delete, first, database);
         case SQLITE_PRAGMA:
             return Refuse("PRAGMA is not allowed");
         case SQLITE_ATTACH:
@@ -92,14 +97,12 @@ int SqliteAuthorizer::Decide(int action, const char* first, const char* second, 
     }
 }
 
-int SqliteAuthorizer::Write(StatementKind kind, const char* table, const char* database,
-                            const char* trigger) {
+int SqliteAuthorizer::Write(StatementKind kind, const char* table, const char* database) {
     // DDL shows itself first as a write of the schema table.
     if (table && platform::StartsText("sqlite_", table)) return Refuse("changing the schema is not allowed");
     if (rule_.access != ClientAccess::WriteRows) return Refuse("changing data is not allowed here");
     if (!MayTouch(table, database)) return Refuse("changing table " + Text(table) + " is not allowed");
-    // Writes of triggers belong to the schema; the statement is what it writes itself.
-    if (!trigger && !write_) write_ = kind;
+    if (!write_) write_ = kind;
     return SQLITE_OK;
 }
 

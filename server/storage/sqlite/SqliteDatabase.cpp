@@ -2,10 +2,12 @@
 
 #include "server/storage/Query.h"
 #include "server/storage/StorageErrors.h"
+#include "server/storage/TableDef.h"
 #include "server/storage/sqlite/SqliteAuthorizer_p.h"
 #include "server/storage/sqlite/SqliteClientLimits_p.h"
 #include "server/storage/sqlite/SqliteDdl_p.h"
 #include "server/storage/sqlite/SqliteError_p.h"
+#include "server/storage/sqlite/SqliteStatementShelf_p.h"
 #include "server/storage/sqlite/SqliteStatement_p.h"
 
 namespace server {
@@ -13,6 +15,9 @@ namespace {
 
 // How long a writer waits for another connection's write transaction before giving up.
 constexpr int kBusyTimeoutMs = 10000;
+// The server's own statements kept compiled per connection: the applier's inserts, updates and
+// lookups per table, parameters and checks.
+constexpr size_t kKeptStatements = 32;
 // SQLite names the tables as the database.table dialect does.
 constexpr int kSqlTypeDatabaseDotTable = 1;
 
@@ -43,8 +48,11 @@ SqliteDatabase::SqliteDatabase(const std::string& fileName, SqliteOpen mode, con
         CheckSqlite(db_, sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr),
                     "reading double quotes as names in the schema");
         Execute("PRAGMA foreign_keys = ON", "switching foreign keys on");
+        // A row that INSERT OR REPLACE removes fires the delete triggers, as a kept row count needs.
+        Execute("PRAGMA recursive_triggers = ON", "switching recursive triggers on");
         Execute("PRAGMA journal_mode = WAL", "switching to the write-ahead log");
         Execute("PRAGMA synchronous = NORMAL", "setting the synchronous mode");
+        shelf_ = std::make_shared<SqliteStatementShelf>(db_, kKeptStatements);
     } catch (...) {
         sqlite3_close(db_);
         throw;
@@ -52,16 +60,21 @@ SqliteDatabase::SqliteDatabase(const std::string& fileName, SqliteOpen mode, con
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    shelf_.reset();
     sqlite3_close(db_);
 }
 
 std::unique_ptr<Statement> SqliteDatabase::Prepare(std::string_view sql) {
+    const int schemaVersion = shelf_->SchemaVersion();
+    if (sqlite3_stmt* kept = shelf_->Take(sql, schemaVersion))
+        return std::make_unique<SqliteStatement>(db_, kept, shelf_, std::string(sql), schemaVersion);
     sqlite3_stmt* statement = nullptr;
     CheckSqlite(db_,
-                sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), 0, &statement, nullptr),
+                sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                   &statement, nullptr),
                 "compiling \"" + std::string(sql) + "\"");
     if (!statement) throw EStorageError("the SQL text holds no statement", SQLITE_MISUSE);
-    return std::make_unique<SqliteStatement>(db_, statement);
+    return std::make_unique<SqliteStatement>(db_, statement, shelf_, std::string(sql), schemaVersion);
 }
 
 ClientStatement SqliteDatabase::PrepareClient(std::string_view sql, const AccessRule& rule) {
@@ -133,6 +146,14 @@ void SqliteDatabase::CreateTable(const TableDef& table) {
     if (!InTransaction())
         throw EStorageError("tables are created inside the transaction of a migration step", SQLITE_MISUSE);
     Execute(CreateTableSql(table), "creating a table");
+}
+
+void SqliteDatabase::KeepRowCount(const TableDef& table) {
+    if (!InTransaction())
+        throw EStorageError("row counts are kept from inside the transaction of a migration step",
+                            SQLITE_MISUSE);
+    for (const std::string& sql : KeepRowCountSql(table))
+        Execute(sql, "keeping the row count of " + table.name);
 }
 
 int SqliteDatabase::SqlType() const {

@@ -5,12 +5,15 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 
 namespace server {
 
 /// Whether opening a database file may create it.
 enum class SqliteOpen { Existing, Create };
+
+class SqliteStatementShelf;
 
 class SqliteDatabase final : public Database {
   public:
@@ -32,6 +35,7 @@ class SqliteDatabase final : public Database {
     int64_t ChangedRows() const override;
     bool HasTable(std::string_view table) override;
     void CreateTable(const TableDef& table) override;
+    void KeepRowCount(const TableDef& table) override;
     int SqlType() const override;
 
   private:
@@ -40,6 +44,7 @@ class SqliteDatabase final : public Database {
 
     sqlite3* db_ = nullptr;
     ClientBudget budget_;
+    std::shared_ptr<SqliteStatementShelf> shelf_;
 };
 
 }  // namespace server

@@ -44,4 +44,16 @@ std::string CreateTableSql(const TableDef& table) {
     return sql + ")";
 }
 
+std::vector<std::string> KeepRowCountSql(const TableDef& table) {
+    const std::string name = QuoteIdentifier(table.name);
+    const std::string key = QuoteLiteral(table.name);
+    const auto trigger = [&](const char* event, const char* change) {
+        return "CREATE TRIGGER " + QuoteIdentifier(table.name + "_COUNT_" + event) + " AFTER " + event +
+               " ON " + name + " BEGIN UPDATE ROW_COUNTS SET ROW_COUNT = ROW_COUNT " + change +
+               " WHERE TABLE_NAME = " + key + "; END";
+    };
+    return {"INSERT INTO ROW_COUNTS (TABLE_NAME, ROW_COUNT) SELECT " + key + ", COUNT(*) FROM " + name,
+            trigger("INSERT", "+ 1"), trigger("DELETE", "- 1")};
+}
+
 }  // namespace server

@@ -2,6 +2,7 @@
 // Table definitions rendered as SQLite DDL.
 
 #include <string>
+#include <vector>
 
 namespace server {
 
@@ -10,5 +11,9 @@ struct TableDef;
 /// CREATE TABLE with column types, NOT NULL, size and value checks, the primary key and the
 /// foreign keys of the definition.
 std::string CreateTableSql(const TableDef& table);
+
+/// The statements that start the table's row in ROW_COUNTS from the rows it holds and keep it by
+/// triggers after every insert and delete.
+std::vector<std::string> KeepRowCountSql(const TableDef& table);
 
 }  // namespace server

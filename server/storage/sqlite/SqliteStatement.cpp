@@ -4,6 +4,7 @@
 #include "server/storage/Utf8Text.h"
 #include "server/storage/sqlite/SqliteClientLimits_p.h"
 #include "server/storage/sqlite/SqliteError_p.h"
+#include "server/storage/sqlite/SqliteStatementShelf_p.h"
 
 #include <climits>
 #include <string>
@@ -52,8 +53,20 @@ SqliteStatement::SqliteStatement(sqlite3* db, sqlite3_stmt* statement,
       readOnly_(sqlite3_stmt_readonly(statement) != 0),
       limits_(std::move(limits)) {}
 
+SqliteStatement::SqliteStatement(sqlite3* db, sqlite3_stmt* statement,
+                                 std::weak_ptr<SqliteStatementShelf> shelf, std::string sql,
+                                 int schemaVersion)
+    : SqliteStatement(db, statement) {
+    shelf_ = std::move(shelf);
+    sql_ = std::move(sql);
+    schemaVersion_ = schemaVersion;
+}
+
 SqliteStatement::~SqliteStatement() {
-    sqlite3_finalize(statement_);
+    if (const std::shared_ptr<SqliteStatementShelf> shelf = shelf_.lock())
+        shelf->Put(std::move(sql_), statement_, schemaVersion_);
+    else
+        sqlite3_finalize(statement_);
 }
 
 void SqliteStatement::Bind(int position, const Variant& value) {

@@ -6,16 +6,22 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
 
 namespace server {
 
 class SqliteClientLimits;
+class SqliteStatementShelf;
 
 class SqliteStatement final : public Statement {
   public:
     /// Takes ownership of `statement`, compiled on `db`; a client's statement steps under `limits`.
     SqliteStatement(sqlite3* db, sqlite3_stmt* statement,
                     std::unique_ptr<SqliteClientLimits> limits = nullptr);
+    /// Takes `statement`, compiled from the server's own `sql` on `db` under `schemaVersion`, and hands
+    /// it back to `shelf` at the end instead of finalizing it, while the shelf lasts.
+    SqliteStatement(sqlite3* db, sqlite3_stmt* statement, std::weak_ptr<SqliteStatementShelf> shelf,
+                    std::string sql, int schemaVersion);
     ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -32,6 +38,9 @@ class SqliteStatement final : public Statement {
     sqlite3_stmt* statement_;
     bool readOnly_;
     std::unique_ptr<SqliteClientLimits> limits_;
+    std::weak_ptr<SqliteStatementShelf> shelf_;
+    std::string sql_;
+    int schemaVersion_ = -1;
 };
 
 }  // namespace server

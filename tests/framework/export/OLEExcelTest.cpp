@@ -143,6 +143,26 @@ TEST_F(OLEExcelCallsTest, WritesEachCellWithItsFormatFontAndValue) {
                   "Font.Size := 10", "ActiveSheet.Cells(2, 3) := -1E-9"}));
 }
 
+// The format and the font name an export gives cell after cell follow every change of their settings.
+TEST_F(OLEExcelCallsTest, FormatsAndFontNamesFollowTheirSettingsFromCellToCell) {
+    platform::TFont font;
+    font.SetName("Arial");
+    const auto formatAndName = [&](int32_t column) {
+        log_->clear();
+        excel_->WriteNumber(2, column, &font, true, 1);
+        return (*log_)[1] + " | " + (*log_)[2];
+    };
+    excel_->Decimals = 2;
+    EXPECT_EQ(formatAndName(1), "Cells(2, 1).NumberFormatLocal := #,##0.00_  | Font.Name := \"Arial\"");
+    excel_->Decimals = 0;
+    EXPECT_EQ(formatAndName(2), "Cells(2, 2).NumberFormatLocal := #,##0_  | Font.Name := \"Arial\"");
+    excel_->ThousandSign = "";
+    font.SetName("Courier");
+    EXPECT_EQ(formatAndName(3), "Cells(2, 3).NumberFormatLocal := 0_  | Font.Name := \"Courier\"");
+    excel_->NumberType = tp_Number3;
+    EXPECT_EQ(formatAndName(4), "Cells(2, 4).NumberFormatLocal := 0;0 | Font.Name := \"Courier\"");
+}
+
 TEST_F(OLEExcelCallsTest, ClosingQuitsOnlyWhenAskedTo) {
     excel_->AutoCloseExcel = false;
     excel_->Connect(false);

@@ -97,8 +97,9 @@ class JobTest : public HeadlessTest {
         job_.SetNotifyListener([this](helm::Job&, int32_t code) { heard_.push_back(code); });
     }
 
-    helm::Job job_{"FAKE", &FakeGetController};
+    // Declared first: a job still running at the end notifies while it is destroyed.
     std::vector<int32_t> heard_;
+    helm::Job job_{"FAKE", &FakeGetController};
     const Variant start_ = Variant::ArrayOf({"QV", "C1", "D1", 0, Variant()});
 };
 

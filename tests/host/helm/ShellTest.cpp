@@ -43,7 +43,7 @@ class ShellTest : public HeadlessTest {
 TEST_F(ShellTest, TheServerAcceptsOnlyKnownUsersOfKnownCompanies) {
     helm::Shell shell = NewShell();
     const std::pair<helm::ShellLogin, const char*> refused[] = {
-        {{"NOBODY", "ZEDuvo65", "ZEDuvo65"}, "does not know the user \"NOBODY\""},
+        {{"NOBODY", "ZEDuvo65", "ZEDuvo65"}, "refused the login of \"NOBODY\": unknown user"},
         {{"QV", "NOCOMPANY", "ZEDuvo65"}, "no company \"NOCOMPANY\""},
         {{"QV", "ZEDuvo65", "OTHERDB"}, "with the database \"OTHERDB\""},
     };

@@ -84,6 +84,8 @@ TEST_F(AnsiStringTest, CompareTextIgnoresAsciiCaseOnly) {
         {"", "", 0},
         {kTrailLowerA, kTrailUpperA, 1},
         {"a" + kZhong, "A" + kZhong, 0},
+        {"x" + kTrailLowerA, "X" + kTrailUpperA, 1},
+        {"xy" + kZhong, "XZ" + kZhong, -1},
     };
     for (const auto& [a, b, sign] : cases) {
         const int result = CompareText(a, b);

@@ -1,5 +1,7 @@
 #include "platform/core/CodePage.h"
 
+#include "platform/core/UserDefinedCharacters.h"
+
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,54 @@ INSTANTIATE_TEST_SUITE_P(Characters, UnmappableWide,
                                          CodePageText{936, "?x", std::u16string{char16_t{0xD800}, u'x'}},
                                          CodePageText{65001, "x?", std::u16string{u'x', char16_t{0xDC00}}},
                                          CodePageText{936, "?", std::u16string{char16_t{0xD800}}}));
+
+// Wide text goes to iconv in long runs and only a refused character is handled on its own; the result
+// must be what converting each character by itself gives.
+struct RunText {
+    std::string name;
+    unsigned codePage;
+    std::u16string text;
+};
+
+std::u16string Repeated(std::u16string_view piece, size_t times) {
+    std::u16string text;
+    for (size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+std::string OneCharacterAtATime(unsigned codePage, std::u16string_view text) {
+    std::string converted;
+    for (char32_t character : CharactersOf(text))
+        converted += WideToMultiByte(codePage, WideOf(character)).value();
+    return converted;
+}
+
+class RunConversion : public testing::TestWithParam<RunText> {};
+
+TEST_P(RunConversion, EqualsCharacterByCharacter) {
+    EXPECT_EQ(WideToMultiByte(GetParam().codePage, GetParam().text),
+              OneCharacterAtATime(GetParam().codePage, GetParam().text));
+}
+
+const std::u16string kLoneSurrogates{u'a', char16_t{0xD800}, u'b', char16_t{0xDC00}, char16_t{0xDBFF}};
+
+// 堃 and 贸 are GB only, ß and 😀 in neither; U+E000 and U+F6B0 lie in the user-defined areas (the
+// second only in BIG5's), U+F8FF in neither.
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RunConversion,
+    testing::Values(RunText{"GbMixed", 936, u"王堃贸易ß公司😀a\uE000b\uF6B0\uF8FF"},
+                    RunText{"Big5Lacking", 950, u"王堃贸易公司ß😀中文\uE000\uF6B0\uF8FF"},
+                    RunText{"OnlyLacking", 950, Repeated(u"堃贸ß", 3000)},
+                    RunText{"UserDefinedOnly", 936, Repeated(u"\uE000\uE765\uE766", 2000)},
+                    RunText{"LoneSurrogates", 936, kLoneSurrogates + Repeated(u"中", 10) + kLoneSurrogates},
+                    RunText{"Oem", 437, u"é中\uE000x"},
+                    // long texts cross the pieces handed to iconv, with a surrogate pair astride a border
+                    RunText{"LongMixed", 950, Repeated(u"贸易公司 abc 王堃\uE000😀", 3000)},
+                    RunText{"PairAstride", 936,
+                            std::u16string(4095, u'a') + u"😀堃" + std::u16string(4095, u'b')},
+                    RunText{"HighSurrogateAtBorder", 936,
+                            std::u16string(4095, u'a') + kLoneSurrogates.substr(1, 1) + u"中"}),
+    [](const testing::TestParamInfo<RunText>& info) { return info.param.name; });
 
 struct UserDefinedPair {
     unsigned codePage;
@@ -164,6 +214,29 @@ TEST(CodePageTest, Utf8Boundaries) {
     EXPECT_EQ(Utf8ToWide("中文"), u"中文");
 }
 
+TEST(CodePageTest, Utf8ToWideDecodesEveryLengthAndMarksEachMalformedByte) {
+    const std::pair<std::string_view, std::u16string_view> cases[] = {
+        {"a\u00E9\u4E2D\U0001F600z", u"a\u00E9\u4E2D\U0001F600z"},
+        {"\xEF\xBF\xBF\xF4\x8F\xBF\xBF", u"\uFFFF\U0010FFFF"},
+        {"\x80"
+         "a",
+         u"?a"},                             // a continuation byte alone
+        {"\xC0\x80", u"??"},                 // overlong
+        {"\xE0\x9F\xBF", u"???"},            // overlong, three bytes
+        {"\xED\xA0\x80", u"???"},            // a surrogate
+        {"\xF4\x90\x80\x80", u"????"},       // past U+10FFFF
+        {"\xF8\x88\x80\x80\x80", u"?????"},  // five bytes
+        {"x\xE4\xB8", u"x??"},               // cut short at the end
+        {"\xE4\xB8"
+         "x",
+         u"??x"},  // cut short before a character
+    };
+    for (const auto& [utf8, wide] : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(utf8)));
+        EXPECT_EQ(Utf8ToWide(utf8), wide);
+    }
+}
+
 TEST(CodePageTest, ThreadsConvertIndependently) {
     std::u16string fromOtherThread;
     std::thread worker([&] { fromOtherThread = MultiByteToWide(950, "\xA4\xA4").value_or(u""); });
@@ -208,6 +281,12 @@ TEST(CodePageExtensionTest, ExtendsItsCodePageBothWaysWhileInForce) {
         EXPECT_EQ(PlainWideToMultiByte(950, u"\uE000"), "\xFA\x40");
     }
     EXPECT_EQ(MultiByteToWide(950, bytes), u"a中?功?");
+}
+
+TEST(CodePageExtensionTest, RunsAroundItsPairsEqualCharacterByCharacter) {
+    const ScopedExtension extension(&kFakeExtension);
+    const std::u16string text = Repeated(u"堃\uE000中😀\uE001", 2000);
+    EXPECT_EQ(WideToMultiByte(950, text), OneCharacterAtATime(950, text));
 }
 
 }  // namespace

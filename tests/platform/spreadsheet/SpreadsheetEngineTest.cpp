@@ -127,6 +127,41 @@ TEST_F(SpreadsheetEngineTest, RowsGoInOrderCellsOfARowInAnyOrder) {
     EXPECT_EQ(sheet.Value(2, 1), "2.0");
 }
 
+// The engine hands out again the Range and Font objects nobody else holds (an export asks for one per
+// cell): one a caller still holds must keep standing for its own cell.
+TEST_F(SpreadsheetEngineTest, RangesAndFontsKeepTheirCellWhileHeld) {
+    const Variant first = Cell(1, 1);
+    const Variant firstFont = OleGet(first, "Font");
+    const Variant second = Cell(1, 2);
+    const Variant secondFont = OleGet(second, "Font");
+    OleSet(second, "NumberFormatLocal", "0.00");
+    OleSet(first, "NumberFormatLocal", "@");
+    OleSet(secondFont, "Name", "Courier New");
+    OleSet(firstFont, "Name", "Arial");
+    // Ranges and fonts let go at once, as an export uses them.
+    for (int column = 3; column <= 5; ++column) {
+        OleSet(Cell(1, column), "NumberFormatLocal", "0.0");
+        OleSet(OleGet(Cell(1, column), "Font"), "Size", 10 + column);
+        OleSet(sheet_, "Cells", column, {1, column});
+    }
+    EXPECT_EQ(OleGet(Cell(1, 2), "NumberFormatLocal").AsString(), "0.00");
+    EXPECT_EQ(OleGet(firstFont, "Name").AsString(), "Arial");
+    OleSet(sheet_, "Cells", "a", {1, 1});
+    OleSet(sheet_, "Cells", 2, {1, 2});
+
+    const auto book = SaveAndRead();
+    const auto& sheet = book.sheets.at(0);
+    EXPECT_EQ(sheet.At(1, 1)->numberFormat, "@");
+    EXPECT_EQ(sheet.At(1, 1)->fontName, "Arial");
+    EXPECT_EQ(sheet.At(1, 2)->numberFormat, "0.00");
+    EXPECT_EQ(sheet.At(1, 2)->fontName, "Courier New");
+    for (int column = 3; column <= 5; ++column) {
+        ASSERT_NE(sheet.At(1, column), nullptr) << column;
+        EXPECT_EQ(sheet.At(1, column)->numberFormat, "0.0") << column;
+        EXPECT_EQ(sheet.At(1, column)->size, std::to_string(10 + column) + ".0") << column;
+    }
+}
+
 TEST_F(SpreadsheetEngineTest, RefusesWhatAnAutomationServerRefuses) {
     EXPECT_THROW(OleGet(excel_, "DisplayAlerts"), EOleError);
     EXPECT_THROW(OleCall(book_, "PrintOut"), EOleError);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/vcl/Form.h"
+#include "platform/vcl/ListBox.h"
 #include "platform/vcl/ListView.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/Strings.h"
 #include "platform/vcl/TreeView.h"
 #include "platform/vcl/UserInput.h"
@@ -141,6 +143,17 @@ TEST_F(ListTreeTest, ListViewCaptionsAreEditedInPlace) {
     EXPECT_FALSE(list->Items()->Item(1)->EditCaption());
     EXPECT_EQ(log, (Log{"editing one", "edited one to un!o", "editing un!o", "editing two", "edited two to ",
                         "editing two", "edited two to bad", "editing two"}));
+}
+
+TEST_F(ListTreeTest, AWindowADoubleClickOpensKeepsTheFocus) {
+    auto* list = new TListBox(&form);
+    list->SetParent(&form);
+    list->SetBounds(0, 0, 100, 100);
+    list->Items()->Add("open");
+    TForm opened(nullptr);
+    list->OnDblClick = [&](TObject*) { opened.Show(); };
+    ASSERT_TRUE(DoubleClickControlAt(*list, {10, 5}));
+    EXPECT_EQ(Screen().ActiveForm(), &opened);
 }
 
 TEST_F(ListTreeTest, TreeNodesAreCountedDepthFirst) {

@@ -26,16 +26,26 @@ void Skip(const char* why) {
 
 }  // namespace
 
-DaemonFixture::DaemonFixture() {
+DaemonFixture::DaemonFixture(TestCluster cluster) {
     std::ostringstream out, err;
     EXPECT_EQ(tools::InitDemo({dir_.file("demo"), false, {}}, out, err), 0) << err.str();
     registry_ = std::make_unique<testsupport::ScopedEnv>("QVR_REGISTRY", dir_.file("demo/registry.ini"));
     if (GetParam() == kPostgres) {
         // Fifty clients' sessions share the daemon's pool; each holds a connection only while it works.
-        if (!servertest::ConfigurePostgres(dir_.file("demo/server/DirivoS.ini"), dir_.path(), 32)) {
+        constexpr int kPoolSize = 32;
+        const std::string serverIni = dir_.file("demo/server/DirivoS.ini");
+        if (!testsupport::PostgresServerPresent()) {
             // A skip recorded here keeps the test from running.
             Skip("no PostgreSQL server binaries on this machine");
             return;
+        }
+        if (cluster == TestCluster::Own) {
+            ownCluster_ = std::make_unique<testsupport::PostgresCluster>();
+            servertest::PointAtPostgres(
+                serverIni, testsupport::CreatePostgresDatabase(ownCluster_->Connection(), "daemon"),
+                kPoolSize);
+        } else {
+            servertest::ConfigurePostgres(serverIni, dir_.path(), kPoolSize);
         }
         server::SeedDemoData(*Storage());
     }
@@ -57,7 +67,9 @@ std::shared_ptr<const platform::wire::RemoteSetup> DaemonFixture::Setup(const st
     auto setup = std::make_shared<platform::wire::RemoteSetup>();
     setup->servers = {{"localhost", port_}};
     setup->connection.trustedCertificates = dir_.file("demo/client/appserver.crt");
-    setup->connection.connectTimeout = std::chrono::seconds(5);
+    // Fifty clients shaking hands at once on a busy two-core machine can take longer than a user
+    // would wait; the tests judge what was saved, not how fast a connection came up.
+    setup->connection.connectTimeout = std::chrono::seconds(30);
     setup->connection.callTimeout = std::chrono::seconds(60);
     setup->credentials = {user, password};
     return setup;

@@ -8,6 +8,7 @@
 #include "platform/wire/RemoteObject.h"
 #include "server/storage/Backend.h"
 #include "tests/support/DaemonProcess.h"
+#include "tests/support/PostgresCluster.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,13 @@ inline constexpr const char* kPassword = "test-password";
 inline constexpr const char* kSqlite = "SQLite";
 inline constexpr const char* kPostgres = "PostgreSQL";
 
+/// Where the PostgreSQL engine keeps the installation: in the build's test cluster, or in a
+/// cluster of the test's own that it may restart without disturbing the other tests.
+enum class TestCluster { Shared, Own };
+
 class DaemonFixture : public testing::TestWithParam<std::string> {
   protected:
-    DaemonFixture();
+    explicit DaemonFixture(TestCluster cluster = TestCluster::Shared);
 
     /// The installation's storage, as the daemon opens it.
     std::unique_ptr<server::Backend> Storage() const;
@@ -39,6 +44,8 @@ class DaemonFixture : public testing::TestWithParam<std::string> {
 
     testsupport::TempDir dir_;
     std::unique_ptr<testsupport::ScopedEnv> registry_;
+    /// The cluster of TestCluster::Own; stopped after the daemon.
+    std::unique_ptr<testsupport::PostgresCluster> ownCluster_;
     std::unique_ptr<testsupport::DaemonProcess> daemon_;
 };
 

@@ -10,6 +10,7 @@
 #include "server/schema/StandardBackend.h"
 #include "server/storage/Backend.h"
 #include "server/storage/Query.h"
+#include "server/storage/TransactionGuard.h"
 #include "server/storage/Utf8Text.h"
 #include "tests/server/daemon/DaemonFixture.h"
 #include "tests/server/daemon/RawClient.h"
@@ -26,6 +27,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <numeric>
 #include <random>
 #include <thread>
 
@@ -84,6 +86,8 @@ Variant Apply(const Variant& module, const Variant& delta, int& errors) {
 
 class ReliabilityTest : public DaemonFixture {
   protected:
+    explicit ReliabilityTest(TestCluster cluster = TestCluster::Shared) : DaemonFixture(cluster) {}
+
     /// FLAG of a CMSMR row straight from the database file.
     double StoredFlag(const std::string& kind, const std::string& code) {
         const auto company = Storage()->OpenCompany("ZEDuvo65");
@@ -340,6 +344,107 @@ TEST_P(ReliabilityTest, BytesNoClientShouldSendAreRefusedAndHarmNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReliabilityTest, testing::Values(kSqlite, kPostgres),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// On a PostgreSQL cluster of its own, which it restarts under the daemon.
+class PostgresRestartTest : public ReliabilityTest {
+  protected:
+    PostgresRestartTest() : ReliabilityTest(TestCluster::Own) {}
+
+    /// Reads the client's row and saves a new MR003 for it: true when the save was kept.
+    static bool SaveOwnRow(const Variant& module, const std::string& code, const std::string& text) {
+        const Rows read = RowsOf(ReadRows(module, "MR001 = '9' AND MR002 = '" + code + "'"));
+        if (read.rows.size() != 1) throw std::runtime_error("the row " + code + " is not there");
+        std::vector<Variant> changed(read.names.size());
+        changed[read.Column("MR003")] = server::WideTextOf(text);
+        const Variant delta = Variant::ArrayOf(
+            {Names(read),
+             Variant::ArrayOf({Variant::ArrayOf({0, read.rows[0], Variant::ArrayOf(changed), Variant()})})});
+        int errors = 0;
+        return Apply(module, delta, errors)[wire::kResultCommitted].AsBoolean();
+    }
+};
+
+// PostgreSQL is restarted (down for a second) while clients read and save rows of their own: each
+// request ends, kept or with a message; the clients carry on, and each save counts on FLAG exactly
+// when it was reported kept. Then, with every pooled connection broken by a second restart, a
+// client's next read and save go through at the first attempt.
+TEST_P(PostgresRestartTest, TheDaemonReconnectsAndNoRequestHangs) {
+    constexpr int kSavers = 6;
+    {
+        const auto company = Storage()->OpenCompany("ZEDuvo65");
+        server::TransactionGuard transaction(*company);
+        for (int c = 0; c < kSavers; ++c)
+            server::ExecuteWrite(*company, "INSERT INTO CMSMR (MR001, MR002, FLAG) VALUES ('9', ?, 0)",
+                                 {server::WideTextOf(SaveCode(c, 0))});
+        transaction.Commit();
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> saving{0};
+    std::atomic<int> told{0};
+    std::atomic<int> afterRestart{0};
+    std::atomic<bool> restarted{false};
+    std::mutex mutex;
+    std::vector<std::string> failures, messages;
+    std::vector<int> kept(kSavers, 0);
+    std::vector<Variant> modules;
+    for (int c = 0; c < kSavers; ++c) modules.push_back(Client());
+    std::vector<std::thread> savers;
+    for (int c = 0; c < kSavers; ++c) {
+        savers.emplace_back([&, c] {
+            for (int n = 1; !stop; ++n) {
+                try {
+                    const bool wasRestarted = restarted;
+                    if (SaveOwnRow(modules[static_cast<size_t>(c)], SaveCode(c, 0),
+                                   "n" + std::to_string(n))) {
+                        ++kept[static_cast<size_t>(c)];
+                        if (wasRestarted) ++afterRestart;
+                    }
+                    if (n == 1) ++saving;
+                } catch (const wire::EConnectionLost& lost) {
+                    const std::lock_guard lock(mutex);
+                    failures.push_back(std::string("the daemon dropped the client: ") + lost.what());
+                    return;
+                } catch (const std::exception& failure) {
+                    // The clear message a user sees; he carries on.
+                    ++told;
+                    const std::lock_guard lock(mutex);
+                    messages.push_back(failure.what());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+            }
+        });
+    }
+    for (int waited = 0; saving < kSavers && waited < 600; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ownCluster_->Restart(1);
+    restarted = true;
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    stop = true;
+    // Every request ends: a saver that hung would keep this join waiting (the clients' call timeout
+    // is a minute).
+    const auto joinStart = std::chrono::steady_clock::now();
+    for (std::thread& saver : savers) saver.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - joinStart, std::chrono::seconds(30));
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    for (const std::string& message : messages) EXPECT_FALSE(message.empty());
+    EXPECT_GT(afterRestart.load(), 0) << "no save was kept after PostgreSQL came back";
+    for (int c = 0; c < kSavers; ++c)
+        EXPECT_EQ(StoredFlag("9", SaveCode(c, 0)), kept[static_cast<size_t>(c)] % 1000)
+            << "client " << c << ": " << kept[static_cast<size_t>(c)] << " saves reported kept";
+
+    // Every connection of the daemon's pool is idle and broken now; none of that reaches a client.
+    ownCluster_->Restart(0);
+    EXPECT_NO_THROW(EXPECT_TRUE(SaveOwnRow(modules[0], SaveCode(0, 0), "again")));
+    EXPECT_EQ(StoredFlag("9", SaveCode(0, 0)), (kept[0] + 1) % 1000);
+    std::cout << "[ figures  ] " << kSavers
+              << " clients across a restart of PostgreSQL: " << std::accumulate(kept.begin(), kept.end(), 0)
+              << " saves kept, " << told.load() << " answered with a message"
+              << (messages.empty() ? "" : ", such as: " + messages.front()) << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostgresRestartTest, testing::Values(kPostgres),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -71,6 +71,7 @@ class FaultyDatabase final : public server::Database {
     int64_t ChangedRows() const override { return inner_.ChangedRows(); }
     bool HasTable(std::string_view table) override { return inner_.HasTable(table); }
     void CreateTable(const server::TableDef& table) override { inner_.CreateTable(table); }
+    void KeepRowCount(const server::TableDef& table) override { inner_.KeepRowCount(table); }
     int SqlType() const override { return inner_.SqlType(); }
 
   private:

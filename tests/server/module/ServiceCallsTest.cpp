@@ -180,8 +180,6 @@ TEST_P(UserDefinedValuesTest, OnlyValueQueriesAnAdministratorStoredForTheProgram
 }
 
 TEST_P(UserDefinedValuesTest, AStoredSelectTakesTheSourceValuesAsItsParameters) {
-    if (!GetParam().bindsStoredQueryParameters)
-        GTEST_SKIP() << GetParam().name << " does not bind the parameters of stored value queries yet";
     Define("0001", "SAMENAME");
     Define("0002", "WRITES");
     Define("0003", "TWOSTATEMENTS");

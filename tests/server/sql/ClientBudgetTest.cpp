@@ -113,6 +113,22 @@ TEST_P(ClientBudgetTest, TheBudgetBindsEachClientStatementOnly) {
               42 * 42 * 42 * 42);
 }
 
+// A client's read inside a transaction takes its limit along and leaves it there: the server's
+// statements after it in the same transaction (a save's, say) run as long as they need.
+TEST_P(ClientBudgetTest, TheServersStatementsAfterAClientReadInTheTransactionKnowNoBudget) {
+    // Past the client's limit on each engine: its steps on SQLite, its time (one second) on PostgreSQL.
+    const std::string longer = GetParam().name == "PostgreSQL"
+                                   ? "SELECT COUNT(*) FROM (SELECT pg_sleep(1.5)) AS slept"
+                                   : "SELECT COUNT(*) FROM CMSMR a, CMSMR b, CMSMR c, CMSMR d";
+    server::TransactionGuard transaction(*budgeted_);
+    EXPECT_EQ(ConditionRefusal("MR002 LIKE 'C%'"), "ran");
+    EXPECT_NO_THROW(server::QueryValue(*budgeted_, longer));
+    EXPECT_NO_THROW(server::ExecuteWrite(*budgeted_, "UPDATE CMSMR SET MR003 = 'x' WHERE MR002 = 'C1'"));
+    EXPECT_NO_THROW(transaction.Commit());
+    EXPECT_EQ(Texts(*company_, "SELECT MR003 FROM CMSMR WHERE MR002 = 'C1'"),
+              (std::vector<std::vector<std::string>>{{"x"}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ClientBudgetTest, testing::ValuesIn(AllBackends()), BackendName);
 
 }  // namespace

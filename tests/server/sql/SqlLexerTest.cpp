@@ -8,8 +8,8 @@ namespace server {
 namespace {
 
 std::string Describe(const std::vector<Token>& tokens) {
-    static const char* const kNames[] = {"space",  "comment", "word",   "name",
-                                         "string", "number",  "symbol", "$$"};
+    static const char* const kNames[] = {"space",  "comment", "word", "name",     "string",
+                                         "number", "symbol",  "$$",   "parameter"};
     std::string text;
     for (const Token& token : tokens)
         text += std::string(text.empty() ? "" : " ") + kNames[static_cast<int>(token.kind)] + "[" +
@@ -57,6 +57,14 @@ TEST(SqlLexerTest, RefusesTextsItCannotEndCleanly) {
         "MR002=$code",
     };
     for (const std::string& sql : cases) EXPECT_THROW(Tokenize(sql), ERequestRefused) << sql.substr(0, 20);
+}
+
+TEST(SqlLexerTest, TheServersOwnStatementsMayBindPlainQuestionMarksOnly) {
+    EXPECT_EQ(Describe(Tokenize("MR003 = ? AND MR001 = ?", true)),
+              "word[MR003] space[ ] symbol[=] space[ ] parameter[?] space[ ] word[AND] space[ ] word[MR001] "
+              "space[ ] symbol[=] space[ ] parameter[?]");
+    for (const char* sql : {"MR002 = ?1", "MR002 = :code", "MR002 = @code", "MR002 = $a(x)) OR (1=1"})
+        EXPECT_THROW(Tokenize(sql, true), ERequestRefused) << sql;
 }
 
 TEST(SqlLexerTest, NameTextRemovesQuotes) {

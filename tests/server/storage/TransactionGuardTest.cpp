@@ -69,6 +69,40 @@ TEST_P(TransactionGuardTest, AFailingStatementUndoesTheEarlierOnes) {
     EXPECT_EQ(Codes(), (std::vector<std::vector<std::string>>{{"A02"}}));
 }
 
+// A write sent with the next statement or the commit is kept with the transaction; when it fails,
+// the statement or the commit it went with raises, and nothing of the transaction is kept.
+TEST_P(TransactionGuardTest, AWriteWithTheNextStatementFailsByTheCommitAtTheLatest) {
+    const auto insertWithNext = [&](const char* code) {
+        company_->WriteWithNext("INSERT INTO CMSMR (MR001, MR002) VALUES ('1', ?)", {code});
+    };
+    {
+        TransactionGuard transaction(*company_);
+        insertWithNext("A01");
+        Insert("A02");
+        insertWithNext("A03");
+        transaction.Commit();
+    }
+    const std::vector<std::vector<std::string>> kept{{"A01"}, {"A02"}, {"A03"}};
+    EXPECT_EQ(Codes(), kept);
+    EXPECT_THROW(
+        {
+            TransactionGuard transaction(*company_);
+            insertWithNext("A01");  // taken: the next statement fails
+            Insert("A04");
+            transaction.Commit();
+        },
+        server::EStorageError);
+    EXPECT_THROW(
+        {
+            TransactionGuard transaction(*company_);
+            Insert("A05");
+            insertWithNext("A02");  // taken: the commit fails
+            transaction.Commit();
+        },
+        server::EStorageError);
+    EXPECT_EQ(Codes(), kept);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TransactionGuardTest, testing::ValuesIn(AllBackends()), BackendName);
 
 }  // namespace

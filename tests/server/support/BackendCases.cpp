@@ -92,13 +92,17 @@ std::optional<std::string> PostgresTestDatabase(const std::string& key) {
     return DatabaseOf(key);
 }
 
+void PointAtPostgres(const std::string& serverIni, const std::string& connection, int poolSize) {
+    platform::IniFile ini(serverIni);
+    ini.WriteString("DBE Setting", "MainDBType", "POSTGRESQL");
+    ini.WriteString("DBE Setting", "MainConnection", connection);
+    ini.WriteInteger("DBE Setting", "MainPoolSize", poolSize);
+}
+
 bool ConfigurePostgres(const std::string& serverIni, const std::string& key, int poolSize) {
     const auto connection = PostgresTestDatabase(key);
     if (!connection) return false;
-    platform::IniFile ini(serverIni);
-    ini.WriteString("DBE Setting", "MainDBType", "POSTGRESQL");
-    ini.WriteString("DBE Setting", "MainConnection", *connection);
-    ini.WriteInteger("DBE Setting", "MainPoolSize", poolSize);
+    PointAtPostgres(serverIni, *connection, poolSize);
     return true;
 }
 
@@ -115,7 +119,7 @@ std::vector<BackendCase> AllBackends() {
                      server::StandardPostgresSettings(DatabaseOf(folder), 16), std::move(company),
                      std::move(system));
              },
-             false, false});
+             false});
     return cases;
 }
 

@@ -26,9 +26,6 @@ struct BackendCase {
     /// it computes them (SQLite); PostgreSQL bounds only the values of the result, and the
     /// statement's time.
     bool limitsComputedValues = true;
-    /// Whether an administrator's stored value query may take the source values as `?` parameters
-    /// (SQLite); PostgreSQL's client-SQL path refuses parameters so far.
-    bool bindsStoredQueryParameters = true;
 };
 
 std::vector<BackendCase> AllBackends();
@@ -36,6 +33,10 @@ std::vector<BackendCase> AllBackends();
 /// A libpq connection string to a new, empty database of the build's PostgreSQL test cluster, the
 /// same one again for the same `key`; nullopt where the machine has no PostgreSQL server.
 std::optional<std::string> PostgresTestDatabase(const std::string& key);
+
+/// Points the installation whose server configuration is `serverIni` (DirivoS.ini) at the
+/// PostgreSQL database `connection` names, with a pool of `poolSize`.
+void PointAtPostgres(const std::string& serverIni, const std::string& connection, int poolSize);
 
 /// Points the installation whose server configuration is `serverIni` (DirivoS.ini) at the new
 /// database PostgresTestDatabase(key) answers, with a pool of `poolSize`; false, changing nothing,

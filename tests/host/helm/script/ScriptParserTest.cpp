@@ -28,6 +28,7 @@ TEST(ScriptParserTest, EveryCommandReadsItsArguments) {
         {"parameter \"MR001 LIKE 'A%'\"", Parameter{"MR001 LIKE 'A%'", ""}},
         {"parameter FILE \"../data/import.xml\"", Parameter{"", "../data/import.xml"}},
         {"show", Show{}},
+        {"launcher", Launcher{}},
         {"runmode 1 0x1F", RunMode{1, 0x1F, {}}},
         {"runmode 7 31 MR001=\"A1\" MR003=\"名称 甲\"",
          RunMode{7, 31, {{"MR001", "A1"}, {"MR003", "名称 甲"}}}},

@@ -23,9 +23,9 @@ class SqliteBackendTest : public testing::Test {
     std::string Folder() const { return dir_.file("data"); }
 
     // The answer of a one-value query on a file, through the engine's own interface.
-    std::string RawValue(const std::string& file, const char* sql) {
+    std::string RawValue(const std::string& file, const char* sql, int openFlags = SQLITE_OPEN_READONLY) {
         sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, openFlags, nullptr), SQLITE_OK);
         sqlite3_stmt* statement = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         std::string value;
@@ -102,6 +102,42 @@ TEST_F(SqliteBackendTest, FailuresOfTheDiskAndTheLockSayWhatHappened) {
         EXPECT_EQ(busy.Message(),
                   "数据库正忙，其他用户正在保存，请稍后再试（opening a transaction: database is locked）");
     }
+}
+
+// The server's own statements are kept compiled for their next use: each use starts from the first
+// row with no parameter left bound, and a change of the schema is seen at once.
+TEST_F(SqliteBackendTest, KeptStatementsStartAfreshAndFollowTheSchema) {
+    const auto company = backend_.CreateCompany("ZEDuvo65");
+    {
+        TransactionGuard transaction(*company);
+        for (const char* code : {"A01", "A02"})
+            ExecuteWrite(*company, "INSERT INTO CMSMR (MR001, MR002) VALUES ('1', ?)", {std::string(code)});
+        transaction.Commit();
+    }
+    const char* const byCode = "SELECT MR002 FROM CMSMR ORDER BY MR002";
+    for (int use = 0; use < 2; ++use) {
+        const std::unique_ptr<Statement> statement = company->Prepare(byCode);
+        ASSERT_TRUE(statement->Step());
+        EXPECT_EQ(statement->Column(0).AsString(), "A01") << "use " << use;  // left after one row
+    }
+    {
+        const std::unique_ptr<Statement> bound = company->Prepare("SELECT ?");
+        bound->Bind(1, platform::Variant(5));
+    }
+    EXPECT_EQ(QueryValue(*company, "SELECT ?"), platform::Variant::Null());
+
+    const auto columns = [&company] { return company->Prepare("SELECT * FROM CMSMR")->ColumnCount(); };
+    const int before = columns();
+    {
+        TransactionGuard transaction(*company);
+        ExecuteWrite(*company, "ALTER TABLE CMSMR ADD COLUMN MR999 TEXT");
+        transaction.Commit();
+    }
+    EXPECT_EQ(columns(), before + 1);
+    // A statement kept open does not hold a read: a checkpoint of the whole log is not kept waiting.
+    { company->Prepare(byCode)->Step(); }
+    EXPECT_EQ(RawValue(Folder() + "/ZEDuvo65.db", "PRAGMA wal_checkpoint(TRUNCATE)", SQLITE_OPEN_READWRITE),
+              "0");
 }
 
 }  // namespace
