@@ -99,17 +99,9 @@ std::string SpelledAsWritten(const std::string& name, std::string_view sql) {
 std::optional<std::string> PgParameterText(const platform::Variant& value) {
     using namespace platform;
     if (value.IsEmptyOrNull()) return std::nullopt;
+    if (value.Type() == varBoolean) return value.AsBoolean() ? "1" : "0";
+    if (value.IsOrdinal()) return std::to_string(value.AsInt64());
     switch (value.Type()) {
-        case varBoolean:
-            return value.AsBoolean() ? "1" : "0";
-        case varSmallint:
-        case varInteger:
-        case varShortInt:
-        case varByte:
-        case varWord:
-        case varLongWord:
-        case varInt64:
-            return std::to_string(value.AsInt64());
         case varSingle:
         case varDouble:
         case varCurrency:
