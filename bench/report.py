@@ -84,6 +84,18 @@ def shown(value, row):
     return f'{number} {row.unit}'.rstrip()
 
 
+def build_type(build_dir):
+    """The tree's CMAKE_BUILD_TYPE, as its cache says."""
+    try:
+        with open(os.path.join(build_dir, 'CMakeCache.txt'), encoding='utf-8') as cache:
+            for line in cache:
+                if line.startswith('CMAKE_BUILD_TYPE:'):
+                    return line.split('=', 1)[1].strip() or 'no build type'
+    except OSError:
+        pass
+    return 'unknown build type'
+
+
 def main(argv):
     if argv and argv[0] == '--programs':
         print(' '.join(sorted({row.program for row in selected(argv[1:])})))
@@ -92,7 +104,7 @@ def main(argv):
     repetitions = int(os.environ.get('REPETITIONS', '5'))
     rows = selected(patterns)
     load = os.getloadavg()[0]
-    print(f'bench/run on {time.strftime("%Y-%m-%d %H:%M")}, Release, {os.cpu_count()} cores, load average '
+    print(f'bench/run on {time.strftime("%Y-%m-%d %H:%M")}, {build_type(build_dir)}, {os.cpu_count()} cores, load average '
           f'{load:.1f} at the start, medians of {repetitions} runs, CPU time unless the case measures '
           f'real time\n')
     print('| figure | measured | baseline | ratio | goal |')
