@@ -109,8 +109,8 @@ ROWS = [
     Row('bench_remote_fetch', 'first packet of 40 rows of the job\'s provider: from `appserverd` over TLS on '
         'the loopback vs in process', 'BM_FirstPacketOverTls', 'BM_FirstPacketInProcess'),
     Row('bench_postgres_saves', '50 clients saving at once through `appserverd` on PostgreSQL vs 50 raw libpq '
-        '`UPDATE`s of the same rows', 'BM_FiftyClientsSaveThroughAppserverd', 'BM_FiftyRawLibpqUpdates',
-        metric='items_per_second', unit='saves'),
+        'transactions saving the same rows', 'BM_FiftyClientsSaveThroughAppserverd', 'BM_FiftyRawLibpqUpdates',
+        Ratio(2.0), metric='items_per_second', unit='saves'),
     # The language layer (bench_language_file)
     Row('bench_language_file', 'apply a language file to a form of 300 components vs setting the captions',
         'BM_ApplyLanguageFile', 'BM_BaselineSetCaptionsDirectly'),
