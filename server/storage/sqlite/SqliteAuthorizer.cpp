@@ -1,6 +1,7 @@
 #include "server/storage/sqlite/SqliteAuthorizer_p.h"
 
 #include "platform/core/AnsiString.h"
+#include "server/storage/RowCounts.h"
 
 #include <algorithm>
 #include <string_view>
@@ -51,12 +52,14 @@ int SqliteAuthorizer::Callback(void* self, int action, const char* first, const 
 }
 
 int SqliteAuthorizer::Decide(int action, const char* first, const char* second, const char* database,
-                             const char* trigger) {
-    // A trigger belongs to the schema, which no client changes: what it reads and writes (a kept
-    // row count) is the schema's doing, and the statement is judged by what it does itself.
+                             const char* triggerOrView) {
+    // The schema's row-count triggers keep ROW_COUNTS, which no client may name: that is the
+    // schema's doing, and the statement is judged by what it does itself. Anything else a trigger or
+    // a view (SQLite names either here) touches is judged like the client's own access.
     const bool rowAccess = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE ||
                            action == SQLITE_DELETE;
-    if (trigger && rowAccess) return SQLITE_OK;
+    if (triggerOrView && rowAccess && first && platform::SameText(first, RowCountsTable().name))
+        return SQLITE_OK;
     switch (action) {
         case SQLITE_SELECT:
             selects_ = true;

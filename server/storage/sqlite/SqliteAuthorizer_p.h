@@ -28,7 +28,8 @@ class SqliteAuthorizer {
   private:
     static int Callback(void* self, int action, const char* first, const char* second, const char* database,
                         const char* trigger);
-    int Decide(int action, const char* first, const char* second, const char* database, const char* trigger);
+    int Decide(int action, const char* first, const char* second, const char* database,
+               const char* triggerOrView);
     int Write(StatementKind kind, const char* table, const char* database);
     /// A table of the rule in the main database.
     bool MayTouch(const char* table, const char* database) const;

@@ -7,6 +7,7 @@
 #include "server/schema/SchemaPlans.h"
 #include "server/sql/TransactionSql.h"
 #include "server/storage/Database.h"
+#include "server/storage/StorageErrors.h"
 #include "server/storage/TransactionGuard.h"
 #include "tests/server/support/ServerFixture.h"
 
@@ -74,6 +75,17 @@ TEST_P(RowCountsTest, TheKeptCountFollowsEveryWrite) {
         EXPECT_EQ(Kept(), Counted());
     }
     EXPECT_EQ(Counted(), 2);
+}
+
+TEST_P(RowCountsTest, NoClientReadsOrWritesTheKeptCountItself) {
+    Write(*company_, "INSERT INTO CMSMR (MR001, MR002) VALUES ('1', '000001')");
+    for (const char* sql : {"UPDATE ROW_COUNTS SET ROW_COUNT = 5",
+                            "DELETE FROM CMSMR WHERE MR002 IN (SELECT TABLE_NAME FROM ROW_COUNTS)"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(ClientWrite({sql}), server::ERequestRefused);
+    }
+    EXPECT_EQ(Kept(), 1);
+    EXPECT_EQ(Counted(), 1);
 }
 
 TEST_P(RowCountsTest, ARolledBackWriteLeavesTheCountAsItWas) {
