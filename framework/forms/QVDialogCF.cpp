@@ -1,5 +1,6 @@
 #include "framework/forms/QVDialogCF.h"
 
+#include "framework/forms/LookupMessages.h"
 #include "framework/forms/RadicalCF.h"
 #include "framework/language/CodeConverter.h"
 #include "platform/core/DesignText.h"
@@ -103,23 +104,7 @@ void TfrmQVDialog::F4Lookup(uint16_t&, TWinControl* control) {
 }
 
 void TfrmQVDialog::WndProc(platform::TMessage& message) {
-    uint16_t key = 0;
-    switch (message.Msg) {
-        case WM_F2LOOKUP:
-            key = platform::VK_F2;
-            F2Lookup(key, platform::FindControl(message.LParam));
-            return;
-        case WM_F3LOOKUP:
-            key = platform::VK_F3;
-            F3Lookup(key, platform::FindControl(message.LParam));
-            return;
-        case WM_F4LOOKUP:
-            key = platform::VK_F4;
-            F4Lookup(key, platform::FindControl(message.LParam));
-            return;
-        default:
-            TQVForm::WndProc(message);
-    }
+    if (!DispatchLookupMessage(*this, message)) TQVForm::WndProc(message);
 }
 
 }  // namespace framework

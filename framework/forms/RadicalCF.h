@@ -13,6 +13,7 @@
 
 #include "framework/data/Brokers.h"
 #include "framework/forms/InteraParam.h"
+#include "framework/forms/LookupMessages.h"
 #include "framework/forms/QVForm.h"
 #include "platform/core/Variant.h"
 #include "platform/vcl/Set.h"
@@ -43,13 +44,6 @@ inline constexpr uint16_t kRunFlagQuery = 0x04;
 inline constexpr uint16_t kRunFlagDelete = 0x08;
 inline constexpr uint16_t kRunFlagPrint = 0x10;
 inline constexpr uint16_t kAllRunFlags = 0x1FF;
-
-/// The messages lookup edits send their form when their button is pressed (LParam: the edit's
-/// window handle): the F2, F3, F4 and F11 lookups of that control.
-inline constexpr uint32_t WM_F2LOOKUP = platform::WM_USER + 10;
-inline constexpr uint32_t WM_F3LOOKUP = platform::WM_USER + 11;
-inline constexpr uint32_t WM_F4LOOKUP = platform::WM_USER + 12;
-inline constexpr uint32_t WM_F11LOOKUP = platform::WM_USER + 13;
 
 /// The rights a form has before they are read from the server: everything but 15 to 21 (no page
 /// blocked).

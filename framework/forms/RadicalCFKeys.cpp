@@ -154,25 +154,14 @@ void TfrmRadical::F11Lookup(uint16_t&, TWinControl* control) {
 }
 
 void TfrmRadical::WndProc(platform::TMessage& message) {
-    uint16_t key = 0;
+    if (message.Msg == WM_F2LOOKUP) lookupMode_ = TLookupMode::Normal;
+    if (DispatchLookupMessage(*this, message)) return;
     switch (message.Msg) {
-        case WM_F2LOOKUP:
-            key = platform::VK_F2;
-            lookupMode_ = TLookupMode::Normal;
-            F2Lookup(key, platform::FindControl(message.LParam));
-            return;
-        case WM_F3LOOKUP:
-            key = platform::VK_F3;
-            F3Lookup(key, platform::FindControl(message.LParam));
-            return;
-        case WM_F4LOOKUP:
-            key = platform::VK_F4;
-            F4Lookup(key, platform::FindControl(message.LParam));
-            return;
-        case WM_F11LOOKUP:
-            key = platform::VK_F11;
+        case WM_F11LOOKUP: {
+            uint16_t key = platform::VK_F11;
             F11Lookup(key, platform::FindControl(message.LParam));
             return;
+        }
         case platform::WM_MOVE:
             TQVForm::WndProc(message);
             RepaintParentWindow();
