@@ -33,7 +33,6 @@ void ForBoundComponents(const TComponent& form, const std::vector<std::string>& 
                         const std::function<void(TComponent&)>& apply) {
     for (int i = 0; i < form.ComponentCount(); ++i) {
         TComponent* component = form.Components(i);
-        if (!HasProperty(component, "DataField")) continue;
         const std::string field = GetStringProperty(component, "DataField");
         if (field.empty()) continue;
         if (std::any_of(names.begin(), names.end(),

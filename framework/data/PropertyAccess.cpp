@@ -55,7 +55,9 @@ platform::TTypeKind GetPropertyKind(const platform::TObject* object, std::string
 }
 
 std::string GetStringProperty(const platform::TObject* object, std::string_view name) {
-    return IsStringKind(GetPropertyKind(object, name)) ? GetTextProperty(object, name) : std::string();
+    // One look-up of the name: this runs for every component of a form each time its state shows.
+    const platform::PropInfo* info = platform::GetPropInfo(object, name);
+    return info && IsStringKind(info->type->kind) ? info->getValue(*object).ToStr() : std::string();
 }
 
 void SetStringProperty(platform::TObject* object, std::string_view name, const std::string& text) {

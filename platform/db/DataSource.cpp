@@ -96,9 +96,19 @@ void TDataSource::RemoveLink(TDataLink* link) {
 }
 
 void TDataSource::NotifyLinks(TDataEvent event, TField* field) {
+    // A link's handler may unlink links, itself or others: each is told only while it is still
+    // linked. Links keep their order (new ones come last), so each is looked for from where the one
+    // before it was found, and in the whole list only when it is not there (unlinked, or linked anew).
     const std::vector<TDataLink*> links = links_;
-    for (TDataLink* link : links)
-        if (std::find(links_.begin(), links_.end(), link) != links_.end()) link->DataEvent(event, field);
+    size_t next = 0;
+    for (TDataLink* link : links) {
+        auto found = std::find(links_.begin() + static_cast<std::ptrdiff_t>(std::min(next, links_.size())),
+                               links_.end(), link);
+        if (found == links_.end()) found = std::find(links_.begin(), links_.end(), link);
+        if (found == links_.end()) continue;
+        next = static_cast<size_t>(found - links_.begin()) + 1;
+        link->DataEvent(event, field);
+    }
 }
 
 void TDataSource::Notification(TComponent* component, TOperation operation) {

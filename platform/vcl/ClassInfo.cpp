@@ -26,8 +26,10 @@ bool ClassInfo::InheritsFrom(std::string_view className) const {
 }
 
 const PropInfo* ClassInfo::FindProperty(std::string_view name) const {
+    // Most names differ in length: that test first, before comparing letters (forms look up the
+    // properties of each of their components by name as their state changes).
     for (const PropInfo* property : properties_)
-        if (SameText(property->name, name)) return property;
+        if (property->name.size() == name.size() && SameText(property->name, name)) return property;
     return nullptr;
 }
 

@@ -46,7 +46,7 @@ DeltaLayout::DeltaLayout(const platform::Variant& delta, const TableDef& table) 
         if (std::ranges::find(columns_, column) != columns_.end())
             throw ERequestRefused("invalid delta: column " + column->name + " appears twice");
         columns_.push_back(column);
-        tableIndexes_.push_back(ColumnIndex(table, column->name));
+        tableIndexes_.push_back(static_cast<size_t>(column - table.columns.data()));
     }
     for (const std::string& key : table.primaryKey)
         keyPositions_.push_back(RequiredPosition(columns_, key, table));

@@ -24,6 +24,8 @@ enum class ClientAccess {
 struct RowCondition {
     std::string column;
     std::string value;
+
+    bool operator==(const RowCondition&) const = default;
 };
 
 struct AccessRule {
@@ -37,6 +39,8 @@ struct AccessRule {
     /// Whether plain `?` may stand for values the server binds. Only for the administrator's stored
     /// value queries, which come from the company's own tables; a client's text never holds them.
     bool serverBoundValues = false;
+
+    bool operator==(const AccessRule&) const = default;
 };
 
 /// What one statement shaped by a client's text may cost before the engine stops it: a query that

@@ -33,22 +33,28 @@ std::string Text(const char* text) {
 
 }  // namespace
 
-SqliteAuthorizer::SqliteAuthorizer(sqlite3* db, const AccessRule& rule) : db_(db), rule_(rule) {
-    sqlite3_set_authorizer(db_, &SqliteAuthorizer::Callback, this);
+SqliteAuthorizerSeat::SqliteAuthorizerSeat(sqlite3* db) {
+    sqlite3_set_authorizer(db, &SqliteAuthorizerSeat::Callback, this);
+}
+
+int SqliteAuthorizerSeat::Callback(void* self, int action, const char* first, const char* second,
+                                   const char* database, const char* trigger) {
+    SqliteAuthorizer* judge = static_cast<SqliteAuthorizerSeat*>(self)->judge_;
+    return judge ? judge->Decide(action, first, second, database, trigger) : SQLITE_OK;
+}
+
+SqliteAuthorizer::SqliteAuthorizer(SqliteAuthorizerSeat& seat, const AccessRule& rule)
+    : seat_(seat), previous_(seat.judge_), rule_(rule) {
+    seat_.judge_ = this;
 }
 
 SqliteAuthorizer::~SqliteAuthorizer() {
-    sqlite3_set_authorizer(db_, nullptr, nullptr);
+    seat_.judge_ = previous_;
 }
 
 StatementKind SqliteAuthorizer::Kind() const {
     if (write_) return *write_;
     return selects_ ? StatementKind::Select : StatementKind::Other;
-}
-
-int SqliteAuthorizer::Callback(void* self, int action, const char* first, const char* second,
-                               const char* database, const char* trigger) {
-    return static_cast<SqliteAuthorizer*>(self)->Decide(action, first, second, database, trigger);
 }
 
 int SqliteAuthorizer::Decide(int action, const char* first, const char* second, const char* database,

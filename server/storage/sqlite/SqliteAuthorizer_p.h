@@ -1,7 +1,12 @@
 #pragma once
-// The engine-side half of the SQL guard: while a client's text compiles, SQLite asks this authorizer
+// The engine-side half of the SQL guard: while a client's text compiles, SQLite asks an authorizer
 // about every table read, table written, function called and statement kind, and anything the
 // access rule does not allow fails the compilation.
+//
+// One callback is installed per connection, when it opens, and stays: installing one expires every
+// statement compiled on the connection, which would make each client compilation recompile the
+// server's kept statements too. The callback asks the judge sitting at the moment, if any; with none
+// it allows everything, as the server's own SQL needs.
 
 #include "server/storage/Database.h"
 
@@ -12,10 +17,29 @@
 
 namespace server {
 
-/// Installed on the connection for its lifetime (one compilation), removed afterwards.
+class SqliteAuthorizer;
+
+/// The connection's one authorizer callback and the judge it asks.
+class SqliteAuthorizerSeat {
+  public:
+    /// Installs the callback on `db` for the connection's lifetime.
+    explicit SqliteAuthorizerSeat(sqlite3* db);
+    SqliteAuthorizerSeat(const SqliteAuthorizerSeat&) = delete;
+    SqliteAuthorizerSeat& operator=(const SqliteAuthorizerSeat&) = delete;
+
+  private:
+    friend class SqliteAuthorizer;
+    static int Callback(void* self, int action, const char* first, const char* second, const char* database,
+                        const char* trigger);
+
+    SqliteAuthorizer* judge_ = nullptr;
+};
+
+/// Judges by `rule` whatever compiles on the seat's connection while it sits (its lifetime): a
+/// client's text, and the recompilation SQLite makes within a step when the schema changed since.
 class SqliteAuthorizer {
   public:
-    SqliteAuthorizer(sqlite3* db, const AccessRule& rule);
+    SqliteAuthorizer(SqliteAuthorizerSeat& seat, const AccessRule& rule);
     ~SqliteAuthorizer();
     SqliteAuthorizer(const SqliteAuthorizer&) = delete;
     SqliteAuthorizer& operator=(const SqliteAuthorizer&) = delete;
@@ -26,8 +50,7 @@ class SqliteAuthorizer {
     StatementKind Kind() const;
 
   private:
-    static int Callback(void* self, int action, const char* first, const char* second, const char* database,
-                        const char* trigger);
+    friend class SqliteAuthorizerSeat;
     int Decide(int action, const char* first, const char* second, const char* database,
                const char* triggerOrView);
     int Write(StatementKind kind, const char* table, const char* database);
@@ -37,7 +60,8 @@ class SqliteAuthorizer {
     bool MayTouchTable(const char* table) const;
     int Refuse(std::string reason);
 
-    sqlite3* db_;
+    SqliteAuthorizerSeat& seat_;
+    SqliteAuthorizer* previous_;
     const AccessRule& rule_;
     std::string refusal_;
     std::optional<StatementKind> write_;

@@ -26,8 +26,8 @@ bool Holds(sqlite3_value* value, const std::string& expected) {
 }  // namespace
 
 SqliteClientLimits::SqliteClientLimits(sqlite3* db, const ClientBudget& budget,
-                                       std::vector<ScopeColumn> scope)
-    : db_(db), budget_(budget), scope_(std::move(scope)) {}
+                                       const std::vector<ScopeColumn>& scope)
+    : db_(db), budget_(budget), scope_(scope) {}
 
 int SqliteClientLimits::Step(sqlite3_stmt* statement) {
     const int previousLength = sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, budget_.maxValueBytes);

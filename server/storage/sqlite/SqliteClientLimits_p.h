@@ -22,7 +22,8 @@ class SqliteClientLimits {
         RowCondition condition;
     };
 
-    SqliteClientLimits(sqlite3* db, const ClientBudget& budget, std::vector<ScopeColumn> scope);
+    /// `scope` outlives the limits.
+    SqliteClientLimits(sqlite3* db, const ClientBudget& budget, const std::vector<ScopeColumn>& scope);
     SqliteClientLimits(const SqliteClientLimits&) = delete;
     SqliteClientLimits& operator=(const SqliteClientLimits&) = delete;
 
@@ -41,7 +42,7 @@ class SqliteClientLimits {
 
     sqlite3* db_;
     ClientBudget budget_;
-    std::vector<ScopeColumn> scope_;
+    const std::vector<ScopeColumn>& scope_;
     int64_t used_ = 0;
     bool exhausted_ = false;
     std::string outside_;

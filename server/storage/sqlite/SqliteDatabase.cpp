@@ -18,6 +18,9 @@ constexpr int kBusyTimeoutMs = 10000;
 // The server's own statements kept compiled per connection: the applier's inserts, updates and
 // lookups per table, parameters and checks.
 constexpr size_t kKeptStatements = 32;
+// Client statements kept compiled per connection: a job's re-reads of its table and count, its
+// user-defined fields' definitions, the lookups of its fields.
+constexpr size_t kKeptClientStatements = 16;
 // SQLite names the tables as the database.table dialect does.
 constexpr int kSqlTypeDatabaseDotTable = 1;
 
@@ -35,6 +38,7 @@ SqliteDatabase::SqliteDatabase(const std::string& fileName, SqliteOpen mode, con
     }
     try {
         sqlite3_extended_result_codes(db_, 1);
+        seat_ = std::make_unique<SqliteAuthorizerSeat>(db_);
         CheckSqlite(db_, sqlite3_busy_timeout(db_, kBusyTimeoutMs), "setting the busy timeout");
         // Client SQL runs on these connections: no writes to the schema itself, no trust in
         // functions that a schema might name.
@@ -53,6 +57,7 @@ SqliteDatabase::SqliteDatabase(const std::string& fileName, SqliteOpen mode, con
         Execute("PRAGMA journal_mode = WAL", "switching to the write-ahead log");
         Execute("PRAGMA synchronous = NORMAL", "setting the synchronous mode");
         shelf_ = std::make_shared<SqliteStatementShelf>(db_, kKeptStatements);
+        clientShelf_ = std::make_shared<SqliteStatementShelf>(db_, kKeptClientStatements);
     } catch (...) {
         sqlite3_close(db_);
         throw;
@@ -60,42 +65,55 @@ SqliteDatabase::SqliteDatabase(const std::string& fileName, SqliteOpen mode, con
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    clientShelf_.reset();
     shelf_.reset();
     sqlite3_close(db_);
 }
 
 std::unique_ptr<Statement> SqliteDatabase::Prepare(std::string_view sql) {
-    const int schemaVersion = shelf_->SchemaVersion();
-    if (sqlite3_stmt* kept = shelf_->Take(sql, schemaVersion))
-        return std::make_unique<SqliteStatement>(db_, kept, shelf_, std::string(sql), schemaVersion);
-    sqlite3_stmt* statement = nullptr;
-    CheckSqlite(db_,
-                sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                   &statement, nullptr),
-                "compiling \"" + std::string(sql) + "\"");
-    if (!statement) throw EStorageError("the SQL text holds no statement", SQLITE_MISUSE);
-    return std::make_unique<SqliteStatement>(db_, statement, shelf_, std::string(sql), schemaVersion);
+    SqliteShelfTicket ticket{shelf_, std::string(sql), shelf_->SchemaVersion()};
+    SqliteShelfItem item = shelf_->Take(sql, nullptr, ticket.schemaVersion);
+    if (!item.statement) {
+        CheckSqlite(db_,
+                    sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+                                       SQLITE_PREPARE_PERSISTENT, &item.statement, nullptr),
+                    "compiling \"" + std::string(sql) + "\"");
+        if (!item.statement) throw EStorageError("the SQL text holds no statement", SQLITE_MISUSE);
+    }
+    return std::make_unique<SqliteStatement>(db_, std::move(item), std::move(ticket));
 }
 
 ClientStatement SqliteDatabase::PrepareClient(std::string_view sql, const AccessRule& rule) {
-    std::vector<SqliteClientLimits::ScopeColumn> scope = ResolveRowScope(db_, rule);
-    const ScopedCompileWatch watch(db_, !scope.empty());
-    SqliteAuthorizer authorizer(db_, rule);
+    SqliteShelfTicket ticket{clientShelf_, std::string(sql), shelf_->SchemaVersion()};
+    SqliteShelfItem item = clientShelf_->Take(sql, &rule, ticket.schemaVersion);
+    if (!item.statement) item = CompileClient(sql, rule);
+    const StatementKind kind = item.client->kind;
+    return {std::make_unique<SqliteStatement>(db_, std::move(item), std::move(ticket), *seat_, budget_),
+            kind};
+}
+
+SqliteShelfItem SqliteDatabase::CompileClient(std::string_view sql, const AccessRule& rule) {
+    auto client = std::make_unique<SqliteClientShape>();
+    client->rule = rule;
+    client->scope = ResolveRowScope(db_, rule);
+    const ScopedCompileWatch watch(db_, !client->scope.empty());
+    const SqliteAuthorizer authorizer(*seat_, client->rule);
     sqlite3_stmt* compiled = nullptr;
     const char* tail = nullptr;
-    const int code = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), 0, &compiled, &tail);
+    const int code = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+                                        SQLITE_PREPARE_PERSISTENT, &compiled, &tail);
     if (code != SQLITE_OK) {
         if (!authorizer.Refusal().empty()) throw ERequestRefused(authorizer.Refusal());
         throw ERequestRefused(std::string("the statement does not compile: ") + sqlite3_errmsg(db_));
     }
     if (!compiled) throw ERequestRefused("the text holds no statement");
-    auto statement = std::make_unique<SqliteStatement>(
-        db_, compiled, std::make_unique<SqliteClientLimits>(db_, budget_, std::move(scope)));
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(compiled, &sqlite3_finalize);
     if (HasFurtherStatement(tail, sql.data() + sql.size()))
         throw ERequestRefused("only one statement is allowed");
     if (rule.access != ClientAccess::WriteRows && !sqlite3_stmt_readonly(compiled))
         throw ERequestRefused("the statement would change data; only reading is allowed here");
-    return {std::move(statement), authorizer.Kind()};
+    client->kind = authorizer.Kind();
+    return {statement.release(), std::move(client)};
 }
 
 // What follows the first statement may only be blanks, comments and empty statements. SQLite's own

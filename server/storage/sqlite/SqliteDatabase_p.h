@@ -13,7 +13,9 @@ namespace server {
 /// Whether opening a database file may create it.
 enum class SqliteOpen { Existing, Create };
 
+class SqliteAuthorizerSeat;
 class SqliteStatementShelf;
+struct SqliteShelfItem;
 
 class SqliteDatabase final : public Database {
   public:
@@ -39,12 +41,17 @@ class SqliteDatabase final : public Database {
     int SqlType() const override;
 
   private:
+    /// A client's text compiled under `rule` and checked, with what it was found to do; ERequestRefused
+    /// as PrepareClient says.
+    SqliteShelfItem CompileClient(std::string_view sql, const AccessRule& rule);
     void Execute(const std::string& sql, std::string_view doing);
     bool HasFurtherStatement(const char* tail, const char* end);
 
     sqlite3* db_ = nullptr;
     ClientBudget budget_;
+    std::unique_ptr<SqliteAuthorizerSeat> seat_;
     std::shared_ptr<SqliteStatementShelf> shelf_;
+    std::shared_ptr<SqliteStatementShelf> clientShelf_;
 };
 
 }  // namespace server

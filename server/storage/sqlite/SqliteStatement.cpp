@@ -2,12 +2,14 @@
 
 #include "server/storage/StorageErrors.h"
 #include "server/storage/Utf8Text.h"
+#include "server/storage/sqlite/SqliteAuthorizer_p.h"
 #include "server/storage/sqlite/SqliteClientLimits_p.h"
 #include "server/storage/sqlite/SqliteError_p.h"
 #include "server/storage/sqlite/SqliteStatementShelf_p.h"
 
 #include <climits>
 #include <string>
+#include <utility>
 
 namespace server {
 namespace {
@@ -46,31 +48,30 @@ Variant IntegerValue(sqlite3_int64 value) {
 
 }  // namespace
 
-SqliteStatement::SqliteStatement(sqlite3* db, sqlite3_stmt* statement,
-                                 std::unique_ptr<SqliteClientLimits> limits)
+SqliteStatement::SqliteStatement(sqlite3* db, SqliteShelfItem item, SqliteShelfTicket ticket)
     : db_(db),
-      statement_(statement),
-      readOnly_(sqlite3_stmt_readonly(statement) != 0),
-      limits_(std::move(limits)) {}
+      item_(std::move(item)),
+      ticket_(std::move(ticket)),
+      readOnly_(sqlite3_stmt_readonly(item_.statement) != 0) {}
 
-SqliteStatement::SqliteStatement(sqlite3* db, sqlite3_stmt* statement,
-                                 std::weak_ptr<SqliteStatementShelf> shelf, std::string sql,
-                                 int schemaVersion)
-    : SqliteStatement(db, statement) {
-    shelf_ = std::move(shelf);
-    sql_ = std::move(sql);
-    schemaVersion_ = schemaVersion;
+SqliteStatement::SqliteStatement(sqlite3* db, SqliteShelfItem item, SqliteShelfTicket ticket,
+                                 SqliteAuthorizerSeat& seat, const ClientBudget& budget)
+    : SqliteStatement(db, std::move(item), std::move(ticket)) {
+    seat_ = &seat;
+    limits_ = std::make_unique<SqliteClientLimits>(db_, budget, item_.client->scope);
 }
 
 SqliteStatement::~SqliteStatement() {
-    if (const std::shared_ptr<SqliteStatementShelf> shelf = shelf_.lock())
-        shelf->Put(std::move(sql_), statement_, schemaVersion_);
+    limits_.reset();  // it refers to the shape's scope, which goes with the statement
+    if (const std::shared_ptr<SqliteStatementShelf> shelf = ticket_.shelf.lock())
+        shelf->Put(std::move(ticket_.sql), std::move(item_), ticket_.schemaVersion);
     else
-        sqlite3_finalize(statement_);
+        sqlite3_finalize(item_.statement);
 }
 
 void SqliteStatement::Bind(int position, const Variant& value) {
-    CheckSqlite(db_, BindValue(statement_, position, value), "binding parameter " + std::to_string(position));
+    CheckSqlite(db_, BindValue(item_.statement, position, value),
+                "binding parameter " + std::to_string(position));
 }
 
 bool SqliteStatement::Step() {
@@ -78,39 +79,47 @@ bool SqliteStatement::Step() {
     // never leaves half of its rows behind.
     if (!readOnly_ && sqlite3_get_autocommit(db_))
         throw EStorageError("a statement that changes data must run inside a transaction", SQLITE_MISUSE);
-    const int code = limits_ ? limits_->Step(statement_) : sqlite3_step(statement_);
+    const int code = limits_ ? ClientStep() : sqlite3_step(item_.statement);
     if (code == SQLITE_ROW) return true;
     if (code == SQLITE_DONE) return false;
     // The step's error is also kept by the statement until it is reset.
     RaiseSqliteError(db_, code, "running the statement");
 }
 
+int SqliteStatement::ClientStep() {
+    const SqliteAuthorizer judge(*seat_, item_.client->rule);
+    const int code = limits_->Step(item_.statement);
+    if (code != SQLITE_ROW && code != SQLITE_DONE && !judge.Refusal().empty())
+        throw ERequestRefused(judge.Refusal());
+    return code;
+}
+
 void SqliteStatement::Reset() {
-    sqlite3_reset(statement_);
+    sqlite3_reset(item_.statement);
     if (limits_) limits_->Reset();
 }
 
 int SqliteStatement::ColumnCount() const {
-    return sqlite3_column_count(statement_);
+    return sqlite3_column_count(item_.statement);
 }
 
 std::string SqliteStatement::ColumnName(int column) const {
-    const char* name = sqlite3_column_name(statement_, column);
+    const char* name = sqlite3_column_name(item_.statement, column);
     return name ? name : "";
 }
 
 Variant SqliteStatement::Column(int column) const {
-    switch (sqlite3_column_type(statement_, column)) {
+    switch (sqlite3_column_type(item_.statement, column)) {
         case SQLITE_NULL:
             return Variant::Null();
         case SQLITE_INTEGER:
-            return IntegerValue(sqlite3_column_int64(statement_, column));
+            return IntegerValue(sqlite3_column_int64(item_.statement, column));
         case SQLITE_FLOAT:
-            return Variant(sqlite3_column_double(statement_, column));
+            return Variant(sqlite3_column_double(item_.statement, column));
         default: {
             // Texts, and bytes a client's SQL stored as a literal, which are read as text too.
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-            const auto size = static_cast<size_t>(sqlite3_column_bytes(statement_, column));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(item_.statement, column));
+            const auto size = static_cast<size_t>(sqlite3_column_bytes(item_.statement, column));
             return WideTextOf(std::string_view(text ? text : "", size));
         }
     }

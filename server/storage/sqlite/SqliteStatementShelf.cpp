@@ -15,7 +15,7 @@ SqliteStatementShelf::SqliteStatementShelf(sqlite3* db, size_t capacity) : capac
 }
 
 SqliteStatementShelf::~SqliteStatementShelf() {
-    for (const Kept& kept : kept_) sqlite3_finalize(kept.statement);
+    for (const Kept& kept : kept_) sqlite3_finalize(kept.item.statement);
     sqlite3_finalize(schemaVersion_);
 }
 
@@ -27,26 +27,28 @@ int SqliteStatementShelf::SchemaVersion() {
     return version;
 }
 
-sqlite3_stmt* SqliteStatementShelf::Take(std::string_view sql, int schemaVersion) {
-    const auto found =
-        std::find_if(kept_.rbegin(), kept_.rend(), [sql](const Kept& kept) { return kept.sql == sql; });
-    if (found == kept_.rend()) return nullptr;
-    sqlite3_stmt* statement = found->statement;
+SqliteShelfItem SqliteStatementShelf::Take(std::string_view sql, const AccessRule* rule, int schemaVersion) {
+    const auto found = std::find_if(kept_.rbegin(), kept_.rend(), [sql, rule](const Kept& kept) {
+        const SqliteClientShape* client = kept.item.client.get();
+        return kept.sql == sql && (rule ? client && client->rule == *rule : !client);
+    });
+    if (found == kept_.rend()) return {};
+    SqliteShelfItem item = std::move(found->item);
     const bool current = found->schemaVersion == schemaVersion && schemaVersion >= 0;
     kept_.erase(std::next(found).base());
-    if (current) return statement;
-    sqlite3_finalize(statement);
-    return nullptr;
+    if (current) return item;
+    sqlite3_finalize(item.statement);
+    return {};
 }
 
-void SqliteStatementShelf::Put(std::string sql, sqlite3_stmt* statement, int schemaVersion) {
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+void SqliteStatementShelf::Put(std::string sql, SqliteShelfItem item, int schemaVersion) {
+    sqlite3_reset(item.statement);
+    sqlite3_clear_bindings(item.statement);
     if (kept_.size() >= capacity_) {
-        sqlite3_finalize(kept_.front().statement);
+        sqlite3_finalize(kept_.front().item.statement);
         kept_.erase(kept_.begin());
     }
-    kept_.push_back({std::move(sql), statement, schemaVersion});
+    kept_.push_back({std::move(sql), std::move(item), schemaVersion});
 }
 
 }  // namespace server

@@ -2,6 +2,7 @@
 // A compiled SQLite statement.
 
 #include "server/storage/Statement.h"
+#include "server/storage/sqlite/SqliteStatementShelf_p.h"
 
 #include <sqlite3.h>
 
@@ -10,18 +11,27 @@
 
 namespace server {
 
+class SqliteAuthorizerSeat;
 class SqliteClientLimits;
-class SqliteStatementShelf;
+struct ClientBudget;
+
+/// Where a statement goes at its end, instead of being finalized, while the shelf lasts: kept for
+/// the next use of its text, as compiled under the schema version.
+struct SqliteShelfTicket {
+    std::weak_ptr<SqliteStatementShelf> shelf;
+    std::string sql;
+    int schemaVersion = -1;
+};
 
 class SqliteStatement final : public Statement {
   public:
-    /// Takes ownership of `statement`, compiled on `db`; a client's statement steps under `limits`.
-    SqliteStatement(sqlite3* db, sqlite3_stmt* statement,
-                    std::unique_ptr<SqliteClientLimits> limits = nullptr);
-    /// Takes `statement`, compiled from the server's own `sql` on `db` under `schemaVersion`, and hands
-    /// it back to `shelf` at the end instead of finalizing it, while the shelf lasts.
-    SqliteStatement(sqlite3* db, sqlite3_stmt* statement, std::weak_ptr<SqliteStatementShelf> shelf,
-                    std::string sql, int schemaVersion);
+    /// Takes the item's statement, compiled from the server's own SQL on `db`.
+    SqliteStatement(sqlite3* db, SqliteShelfItem item, SqliteShelfTicket ticket);
+    /// Takes the item's statement, compiled from a client's text on `db`: it steps under `budget` and
+    /// the shape's row scope, its rule judging what SQLite compiles again within a step (after a
+    /// change of the schema) through `seat`.
+    SqliteStatement(sqlite3* db, SqliteShelfItem item, SqliteShelfTicket ticket, SqliteAuthorizerSeat& seat,
+                    const ClientBudget& budget);
     ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -34,13 +44,14 @@ class SqliteStatement final : public Statement {
     platform::Variant Column(int column) const override;
 
   private:
+    int ClientStep();
+
     sqlite3* db_;
-    sqlite3_stmt* statement_;
+    SqliteShelfItem item_;
+    SqliteShelfTicket ticket_;
     bool readOnly_;
+    SqliteAuthorizerSeat* seat_ = nullptr;
     std::unique_ptr<SqliteClientLimits> limits_;
-    std::weak_ptr<SqliteStatementShelf> shelf_;
-    std::string sql_;
-    int schemaVersion_ = -1;
 };
 
 }  // namespace server

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -110,6 +114,38 @@ TEST_F(DataSourceTest, FieldLayoutChangesReachTheLinks) {
     dataSet_->FieldByName("NAME")->SetDisplayWidth(30);
     dataSet_->FieldByName("NAME")->SetIndex(0);
     EXPECT_EQ(link_.layoutChanges, 2);
+}
+
+// A link's handler may unlink links while the others are being told: an unlinked link hears no
+// more, one linked anew (now last) still hears the event, and nobody hears it twice.
+TEST_F(DataSourceTest, LinksUnlinkedByAnotherLinksHandlerHearNoMore) {
+    class ActingLink : public CountingLink {
+      public:
+        std::function<void()> act;
+
+      protected:
+        void RecordChanged(TField* field) override {
+            CountingLink::RecordChanged(field);
+            if (act) std::exchange(act, nullptr)();
+        }
+    };
+    ActingLink first;
+    CountingLink unlinked, relinked, last;
+    for (TDataLink* link : std::initializer_list<TDataLink*>{&first, &unlinked, &relinked, &last})
+        link->SetDataSource(&source_);
+    dataSet_->Edit();
+    const std::vector<CountingLink*> links{&first, &unlinked, &relinked, &last, &link_};
+    std::vector<int> before;
+    for (const CountingLink* link : links) before.push_back(link->recordChanges);
+    first.act = [&] {
+        unlinked.SetDataSource(nullptr);
+        relinked.SetDataSource(nullptr);
+        relinked.SetDataSource(&source_);
+    };
+    dataSet_->FieldByName("NAME")->SetAsString("x");
+    std::vector<int> heard;
+    for (size_t i = 0; i < links.size(); ++i) heard.push_back(links[i]->recordChanges - before[i]);
+    EXPECT_EQ(heard, (std::vector<int>{1, 0, 1, 1, 1}));
 }
 
 TEST_F(DataSourceTest, AGridWindowReadsItsRowsWithoutMovingTheCursor) {

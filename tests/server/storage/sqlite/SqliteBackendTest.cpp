@@ -140,5 +140,101 @@ TEST_F(SqliteBackendTest, KeptStatementsStartAfreshAndFollowTheSchema) {
               "0");
 }
 
+// Client statements are kept compiled too, but each serves again only for its own text under an
+// equal rule and schema: what the authorizer and the row scope decided for one client's rule is never
+// taken for another's, and a change of the schema has the text judged again.
+class KeptClientStatementTest : public SqliteBackendTest {
+  protected:
+    // The refusal of preparing and running `sql` under `rule` inside a transaction, or "ran".
+    static std::string Refusal(Database& company, std::string_view sql, const AccessRule& rule) {
+        try {
+            TransactionGuard transaction(company);
+            const ClientStatement compiled = company.PrepareClient(sql, rule);
+            while (compiled.statement->Step()) {
+            }
+        } catch (const ERequestRefused& refused) {
+            return refused.Message();
+        }
+        return "ran";
+    }
+
+    const std::unique_ptr<Database> company_ = backend_.CreateCompany("ZEDuvo65");
+};
+
+TEST_F(KeptClientStatementTest, EachRuleJudgesItsOwnUse) {
+    const AccessRule cmsmr{ClientAccess::ReadOnly, {"CMSMR"}, {}};
+    const AccessRule other{ClientAccess::ReadOnly, {"CMSMQ"}, {}};
+    const AccessRule scoped{ClientAccess::WriteRows, {"CMSMR"}, {{"COMPANY", "ZEDuvo65"}}};
+    const AccessRule elsewhere{ClientAccess::WriteRows, {"CMSMR"}, {{"COMPANY", "OTHER"}}};
+    {
+        TransactionGuard transaction(*company_);
+        ExecuteWrite(*company_, "INSERT INTO CMSMR (MR001, MR002, COMPANY) VALUES ('1', 'A01', 'ZEDuvo65')");
+        transaction.Commit();
+    }
+    const char* const read = "SELECT COUNT(*) FROM CMSMR";
+    const char* const change = "UPDATE CMSMR SET MR003 = 'x'";
+    // Each case after the one before it, on one connection: the statement of the case before is kept.
+    const struct {
+        const char* sql;
+        const AccessRule& rule;
+        const char* refusal;  // a part of it, or "ran"
+    } cases[] = {
+        {read, cmsmr, "ran"},
+        {read, other, "reading table CMSMR is not allowed here"},
+        {read, other, "reading table CMSMR is not allowed here"},
+        {read, cmsmr, "ran"},
+        {change, cmsmr, "changing data is not allowed here"},
+        {change, scoped, "ran"},
+        {change, elsewhere, "COMPANY is not 'OTHER'"},
+        {change, scoped, "ran"},
+    };
+    for (const auto& each : cases) {
+        const std::string refusal = Refusal(*company_, each.sql, each.rule);
+        EXPECT_NE(refusal.find(each.refusal), std::string::npos) << each.sql << ": " << refusal;
+    }
+    // The server's own statement of a text is no client's: the client's rule still judges it.
+    const char* const counts = "SELECT COUNT(*) FROM ROW_COUNTS";
+    EXPECT_TRUE(QueryValue(*company_, counts).has_value());
+    EXPECT_NE(Refusal(*company_, counts, cmsmr).find("reading table ROW_COUNTS"), std::string::npos);
+}
+
+TEST_F(KeptClientStatementTest, AChangeOfTheSchemaHasTheTextJudgedAgain) {
+    const AccessRule rule{ClientAccess::WriteRows, {"CMSMR"}, {}};
+    const char* const remove = "DELETE FROM CMSMR WHERE MR002 = 'none'";
+    ASSERT_EQ(Refusal(*company_, remove, rule), "ran");
+    const ClientStatement held = company_->PrepareClient(remove, rule);
+    const auto columns = [this, &rule] {
+        return company_->PrepareClient("SELECT * FROM CMSMR", rule).statement->ColumnCount();
+    };
+    const int before = columns();
+    {
+        TransactionGuard transaction(*company_);
+        ExecuteWrite(*company_, "ALTER TABLE CMSMR ADD COLUMN MR999 TEXT");
+        transaction.Commit();
+    }
+    // Another connection has every delete noted in a table the rule does not name.
+    const auto other = backend_.OpenCompany("ZEDuvo65");
+    {
+        TransactionGuard transaction(*other);
+        ExecuteWrite(*other, "CREATE TABLE NOTES (X TEXT)");
+        ExecuteWrite(
+            *other,
+            "CREATE TRIGGER NOTED AFTER DELETE ON CMSMR BEGIN INSERT INTO NOTES VALUES (old.MR002); END");
+        transaction.Commit();
+    }
+    // Compiled anew for the next use of a text: it describes the new schema before its first step ...
+    EXPECT_EQ(columns(), before + 1);
+    const char* const refused = "changing table NOTES is not allowed";
+    EXPECT_NE(Refusal(*company_, remove, rule).find(refused), std::string::npos);
+    // ... and a statement prepared before the change is compiled again under its rule by its step.
+    TransactionGuard transaction(*company_);
+    try {
+        held.statement->Step();
+        ADD_FAILURE() << "the statement ran";
+    } catch (const ERequestRefused& refusal) {
+        EXPECT_NE(refusal.Message().find(refused), std::string::npos) << refusal.Message();
+    }
+}
+
 }  // namespace
 }  // namespace server
