@@ -26,14 +26,12 @@ void RaiseMemberNotSupported(std::string_view kind, std::string_view name) {
     throw EOleError(std::string(kind) + " '" + std::string(name) + "' not supported by automation object");
 }
 
-bool IsMember(std::string_view name, std::string_view member) {
-    // Callers mostly spell a member as it is declared. Member names are ASCII; a letter differs
-    // from its other case in bit 0x20 alone.
+bool SameMemberName(std::string_view name, std::string_view member) {
     if (name.size() != member.size()) return false;
-    return name == member || std::equal(name.begin(), name.end(), member.begin(), [](char a, char b) {
-               const char lower = static_cast<char>(a | 0x20);
-               return a == b || (lower == (b | 0x20) && lower >= 'a' && lower <= 'z');
-           });
+    return std::equal(name.begin(), name.end(), member.begin(), [](char a, char b) {
+        const char lower = static_cast<char>(a | 0x20);
+        return a == b || (lower == (b | 0x20) && lower >= 'a' && lower <= 'z');
+    });
 }
 
 const AutomationObject::Member* AutomationObject::Find(std::string_view name) const {
