@@ -115,7 +115,8 @@ Cell& XlsxBook::CellAt(int sheetIndex, uint32_t row, uint16_t column) {
 void XlsxBook::PutValue(Cell& cell, CellValue value) {
     if (const auto* number = std::get_if<double>(&value); number && !std::isfinite(*number))
         throw EOleError("Not a number a sheet can hold");
-    if (const auto* text = std::get_if<std::string>(&value)) {
+    // A text has no more characters than bytes: only a long one needs its characters counted.
+    if (const auto* text = std::get_if<std::string>(&value); text && std::ssize(*text) > kMaxTextLength) {
         const auto characters = std::count_if(text->begin(), text->end(), [](char c) {
             return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
         });
