@@ -1,5 +1,7 @@
 #include "platform/core/DoubleByteTable.h"
 
+#include "platform/core/WrittenInPlace.h"
+
 namespace platform {
 
 std::unique_ptr<DoubleByteTable> DoubleByteTable::Make(unsigned codePage, const Converter& convert) {
@@ -48,24 +50,23 @@ std::unique_ptr<DoubleByteTable> DoubleByteTable::Make(unsigned codePage, const 
 }
 
 std::u16string DoubleByteTable::ToWide(std::string_view text, const CodePageExtension* extension) const {
-    // Never more units than bytes: written in place, cut to length at the end.
-    std::u16string wide(text.size(), u'\0');
-    char16_t* out = wide.data();
-    const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
-    for (size_t at = 0; at < text.size();) {
-        const unsigned char first = byte(at);
-        if (first < 0x80 || !lead_[first] || at + 1 == text.size() || !trail_[byte(at + 1)]) {
-            *out++ = single_[first];
-            ++at;
-            continue;
+    // Never more units than bytes.
+    return WrittenInPlace<char16_t>(text.size(), [&](char16_t* out) {
+        const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
+        for (size_t at = 0; at < text.size();) {
+            const unsigned char first = byte(at);
+            if (first < 0x80 || !lead_[first] || at + 1 == text.size() || !trail_[byte(at + 1)]) {
+                *out++ = single_[first];
+                ++at;
+                continue;
+            }
+            const unsigned char second = byte(at + 1);
+            const char16_t extended = extension ? extension->pairToWide(first, second) : u'\0';
+            *out++ = extended ? extended : pairs_[PairIndex(first, second)];
+            at += 2;
         }
-        const unsigned char second = byte(at + 1);
-        const char16_t extended = extension ? extension->pairToWide(first, second) : u'\0';
-        *out++ = extended ? extended : pairs_[PairIndex(first, second)];
-        at += 2;
-    }
-    wide.resize(static_cast<size_t>(out - wide.data()));
-    return wide;
+        return out;
+    });
 }
 
 }  // namespace platform
