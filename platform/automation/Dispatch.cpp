@@ -11,12 +11,15 @@ namespace platform {
 
 namespace {
 
-// The object a late-bound call goes to; the shared pointer keeps it alive for the whole call.
+[[noreturn, gnu::noinline]] void RaiseNoObject(const Variant& target, std::string_view member) {
+    throw EVariantError("Invalid variant operation: '" + std::string(member) + "' on a variant of type (" +
+                        VarTypeAsText(target.Type()) + ") that holds no automation object");
+}
+
+// The object a late-bound call goes to; the shared pointer keeps it alive for the whole call. Made for
+// every call: the message of a failure is put together elsewhere, so this stays small.
 DispatchPtr TargetOf(const Variant& target, std::string_view member) {
-    if (!target.IsDispatch())
-        throw EVariantError("Invalid variant operation: '" + std::string(member) +
-                            "' on a variant of type (" + VarTypeAsText(target.Type()) +
-                            ") that holds no automation object");
+    if (!target.IsDispatch()) RaiseNoObject(target, member);
     return target.AsDispatch();
 }
 
