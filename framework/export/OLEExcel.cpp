@@ -212,11 +212,12 @@ void TOLEExcel::ReadSheetFont(platform::TFont& font) const {
 
 namespace {
 
-template <class Made, class... From, class Make>
-const Variant& Remade(Made& made, std::tuple<From...> from, Make make) {
+// `from` refers to what the value is made from: compared in place, copied only when it changed.
+template <class Made, class From, class Make>
+const Variant& Remade(Made& made, const From& from, Make make) {
     if (made.value.IsEmpty() || made.from != from) {
         made.value = make();
-        made.from = std::move(from);
+        made.from = from;
     }
     return made.value;
 }
@@ -224,12 +225,12 @@ const Variant& Remade(Made& made, std::tuple<From...> from, Make make) {
 }  // namespace
 
 const Variant& TOLEExcel::NumberFormatValue() {
-    return Remade(numberFormat_, std::tuple(Decimals, ThousandSign, NumberType),
+    return Remade(numberFormat_, std::tie(Decimals, ThousandSign, NumberType),
                   [this] { return Variant(NumberFormatText()); });
 }
 
 const Variant& TOLEExcel::FontNameValue(const platform::TFont& font) {
-    return Remade(fontName_, std::tuple(font.Name(), UICodePage), [&] { return WideText(font.Name()); });
+    return Remade(fontName_, std::tie(font.Name(), UICodePage), [&] { return WideText(font.Name()); });
 }
 
 std::string TOLEExcel::NumberFormatText() const {

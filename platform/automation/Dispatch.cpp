@@ -11,12 +11,15 @@ namespace platform {
 
 namespace {
 
-// The object a late-bound call goes to; the shared pointer keeps it alive for the whole call.
+[[noreturn, gnu::noinline]] void RaiseNoObject(const Variant& target, std::string_view member) {
+    throw EVariantError("Invalid variant operation: '" + std::string(member) + "' on a variant of type (" +
+                        VarTypeAsText(target.Type()) + ") that holds no automation object");
+}
+
+// The object a late-bound call goes to; the shared pointer keeps it alive for the whole call. Made for
+// every call: the message of a failure is put together elsewhere, so this stays small.
 DispatchPtr TargetOf(const Variant& target, std::string_view member) {
-    if (!target.IsDispatch())
-        throw EVariantError("Invalid variant operation: '" + std::string(member) +
-                            "' on a variant of type (" + VarTypeAsText(target.Type()) +
-                            ") that holds no automation object");
+    if (!target.IsDispatch()) RaiseNoObject(target, member);
     return target.AsDispatch();
 }
 
@@ -26,14 +29,12 @@ void RaiseMemberNotSupported(std::string_view kind, std::string_view name) {
     throw EOleError(std::string(kind) + " '" + std::string(name) + "' not supported by automation object");
 }
 
-bool IsMember(std::string_view name, std::string_view member) {
-    // Callers mostly spell a member as it is declared. Member names are ASCII; a letter differs
-    // from its other case in bit 0x20 alone.
+bool SameMemberName(std::string_view name, std::string_view member) {
     if (name.size() != member.size()) return false;
-    return name == member || std::equal(name.begin(), name.end(), member.begin(), [](char a, char b) {
-               const char lower = static_cast<char>(a | 0x20);
-               return a == b || (lower == (b | 0x20) && lower >= 'a' && lower <= 'z');
-           });
+    return std::equal(name.begin(), name.end(), member.begin(), [](char a, char b) {
+        const char lower = static_cast<char>(a | 0x20);
+        return a == b || (lower == (b | 0x20) && lower >= 'a' && lower <= 'z');
+    });
 }
 
 const AutomationObject::Member* AutomationObject::Find(std::string_view name) const {

@@ -31,8 +31,18 @@ class Dispatch : public std::enable_shared_from_this<Dispatch> {
 /// What every automation object raises for a member it does not have: EOleError "Method 'Name' not
 /// supported by automation object" (`kind` "Method" or "Property").
 [[noreturn]] void RaiseMemberNotSupported(std::string_view kind, std::string_view name);
+/// Whether `name` is `member` when case is ignored (member names are ASCII).
+bool SameMemberName(std::string_view name, std::string_view member);
 /// Whether a member name given by a caller is `member`, ignoring case as late binding does.
-bool IsMember(std::string_view name, std::string_view member);
+inline bool IsMember(std::string_view name, std::string_view member) {
+    // An object asks for its members one after the other, for every call: names of another length, or
+    // with a character that differs in more than case (bit 0x20), are told apart here at once, and a
+    // name spelled as declared matches here.
+    if (name.size() != member.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (name[i] != member[i]) return (name[i] ^ member[i]) == 0x20 && SameMemberName(name, member);
+    return true;
+}
 
 /// A dispatch whose members are registered by name. As in a late-bound call, a method can be read as
 /// a property and a readable property can be invoked as a method, the arguments serving as index.

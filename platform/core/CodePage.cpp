@@ -1,8 +1,10 @@
 #include "platform/core/CodePage.h"
 
+#include "platform/core/DoubleByteTable.h"
 #include "platform/core/IconvConverter.h"
 #include "platform/core/UserDefinedArea.h"
 #include "platform/core/UserDefinedCharacters.h"
+#include "platform/core/WrittenInPlace.h"
 
 #include <algorithm>
 #include <atomic>
@@ -189,38 +191,59 @@ size_t Utf8Sequence(std::string_view rest, uint32_t& code) {
 // UTF-8 to UTF-16 needs no table either (every text the storage hands out goes this way); a
 // malformed byte becomes '?', as iconv's refusals do for every code page.
 std::u16string DecodeUtf8(std::string_view text) {
-    // Never more units than bytes: written in place, cut to length at the end.
-    std::u16string wide(text.size(), u'\0');
-    char16_t* out = wide.data();
-    for (size_t at = 0; at < text.size();) {
-        const auto first = static_cast<unsigned char>(text[at]);
-        if (first < 0x80) {
-            *out++ = first;
-            ++at;
-            continue;
+    // Never more units than bytes.
+    return WrittenInPlace<char16_t>(text.size(), [text](char16_t* out) {
+        for (size_t at = 0; at < text.size();) {
+            const auto first = static_cast<unsigned char>(text[at]);
+            if (first < 0x80) {
+                *out++ = first;
+                ++at;
+                continue;
+            }
+            uint32_t code = 0;
+            const size_t length = Utf8Sequence(text.substr(at), code);
+            if (length == 0) {
+                *out++ = u'?';
+                ++at;
+            } else if (code < 0x10000) {
+                *out++ = static_cast<char16_t>(code);
+                at += length;
+            } else {
+                *out++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+                *out++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+                at += length;
+            }
         }
-        uint32_t code = 0;
-        const size_t length = Utf8Sequence(text.substr(at), code);
-        if (length == 0) {
-            *out++ = u'?';
-            ++at;
-        } else if (code < 0x10000) {
-            *out++ = static_cast<char16_t>(code);
-            at += length;
-        } else {
-            *out++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-            *out++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-            at += length;
-        }
+        return out;
+    });
+}
+
+// The table of a double-byte code page, made from what iconv makes of each of its characters the first
+// time one is asked for; nullptr when iconv does not know the code page.
+const DoubleByteTable* TableOf(unsigned codePage) {
+    const auto make = [](unsigned codePage) -> std::unique_ptr<DoubleByteTable> {
+        IconvConverter* converter = IconvConverter::ToWide(codePage);
+        if (!converter) return nullptr;
+        return DoubleByteTable::Make(codePage, [converter, codePage](std::string_view text) {
+            return WideFromBytes(ToWideBytes(*converter, text, codePage));
+        });
+    };
+    if (codePage == kCodePageGb) {
+        static const std::unique_ptr<DoubleByteTable> gb = make(kCodePageGb);
+        return gb.get();
     }
-    wide.resize(static_cast<size_t>(out - wide.data()));
-    return wide;
+    if (codePage == kCodePageBig5) {
+        static const std::unique_ptr<DoubleByteTable> big5 = make(kCodePageBig5);
+        return big5.get();
+    }
+    return nullptr;
 }
 
 std::optional<std::u16string> ConvertToWide(unsigned codePage, std::string_view text,
                                             const CodePageExtension* extension) {
     if (KeepsAscii(codePage) && IsAscii(text)) return std::u16string(text.begin(), text.end());
     if (codePage == kCodePageUtf8) return DecodeUtf8(text);
+    if (const DoubleByteTable* table = TableOf(codePage)) return table->ToWide(text, extension);
     IconvConverter* converter = IconvConverter::ToWide(codePage);
     if (!converter) return std::nullopt;
     return WideFromBytes(extension ? ExtendedToWideBytes(*converter, *extension, text, codePage)
@@ -229,36 +252,38 @@ std::optional<std::u16string> ConvertToWide(unsigned codePage, std::string_view 
 
 // UTF-16 to UTF-8 needs no table: an unpaired surrogate becomes '?', as for every code page.
 std::string EncodeUtf8(std::u16string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size() * 3);
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDFFF) {
-            const bool paired =
-                c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-            if (!paired) {
-                bytes += '?';
-                continue;
+    // Never more than three bytes a unit (a surrogate pair's four bytes stand for two units).
+    return WrittenInPlace<char>(text.size() * 3, [text](char* out) {
+        const auto put = [&out](uint32_t byte) { *out++ = static_cast<char>(byte); };
+        for (size_t i = 0; i < text.size(); ++i) {
+            uint32_t c = text[i];
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                const bool paired =
+                    c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+                if (!paired) {
+                    put('?');
+                    continue;
+                }
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
             }
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+            if (c < 0x80) {
+                put(c);
+            } else if (c < 0x800) {
+                put(0xC0 | (c >> 6));
+                put(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                put(0xE0 | (c >> 12));
+                put(0x80 | ((c >> 6) & 0x3F));
+                put(0x80 | (c & 0x3F));
+            } else {
+                put(0xF0 | (c >> 18));
+                put(0x80 | ((c >> 12) & 0x3F));
+                put(0x80 | ((c >> 6) & 0x3F));
+                put(0x80 | (c & 0x3F));
+            }
         }
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | (c >> 6));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (c >> 12));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | (c >> 18));
-            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return bytes;
+        return out;
+    });
 }
 
 std::optional<std::string> ConvertFromWide(unsigned codePage, std::u16string_view text,
@@ -336,7 +361,8 @@ std::string Utf8ToAnsi(std::string_view utf8) {
 }
 
 std::string WideToUtf8(std::u16string_view wide) {
-    return Available(WideToMultiByte(kCodePageUtf8, wide), kCodePageUtf8);
+    // What WideToMultiByte does for UTF-8, which no extension changes, without its detours.
+    return EncodeUtf8(wide);
 }
 
 std::u16string Utf8ToWide(std::string_view utf8) {

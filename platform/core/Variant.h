@@ -151,16 +151,28 @@ class Variant {
     std::string AsString() const;
     std::u16string AsWideString() const;
     /// Floats are rounded half to even; text may hold an integer or a float.
-    int32_t AsInteger() const;
+    int32_t AsInteger() const {
+        // Read for every cell of a grid or an export: whole numbers and doubles need no conversion.
+        if (const int64_t* whole = std::get_if<int64_t>(&value_);
+            whole && type_ == varInteger && *whole >= INT32_MIN && *whole <= INT32_MAX)
+            return static_cast<int32_t>(*whole);
+        return static_cast<int32_t>(ToCheckedInteger(varInteger));
+    }
     int64_t AsInt64() const;
-    double AsFloat() const;
+    double AsFloat() const {
+        if (const double* number = std::get_if<double>(&value_); number && type_ == varDouble) return *number;
+        return ToDouble(varDouble);
+    }
     /// Numbers are true when not zero; text is "true"/"false" in any case, or a number.
     bool AsBoolean() const;
     Currency AsCurrency() const;
     /// Numbers are day counts; text is read by TryStrToDateTime.
     TDateTime AsDateTime() const;
     /// The object, or nullptr for an empty variant.
-    DispatchPtr AsDispatch() const;
+    DispatchPtr AsDispatch() const {
+        if (const DispatchPtr* object = std::get_if<DispatchPtr>(&value_)) return *object;
+        return OtherAsDispatch();
+    }
     /// As AsString, but Empty and Null give "".
     std::string ToStr() const;
     /// The ANSI or wide text held, without a copy (valid while the variant lives and keeps it);
@@ -252,6 +264,7 @@ class Variant {
     int64_t ToCheckedInteger(VarType target) const;
     double ToDouble(VarType target) const;
     std::string ToText(VarType target) const;
+    DispatchPtr OtherAsDispatch() const;
 
     const ArrayData& Array() const;
     ArrayData& MutableArray();

@@ -157,16 +157,8 @@ std::u16string Variant::AsWideString() const {
     return AnsiToWide(ToText(varOleStr));
 }
 
-int32_t Variant::AsInteger() const {
-    return static_cast<int32_t>(ToCheckedInteger(varInteger));
-}
-
 int64_t Variant::AsInt64() const {
     return ToCheckedInteger(varInt64);
-}
-
-double Variant::AsFloat() const {
-    return ToDouble(varDouble);
 }
 
 bool Variant::AsBoolean() const {
@@ -204,10 +196,9 @@ TDateTime Variant::AsDateTime() const {
     return date;
 }
 
-DispatchPtr Variant::AsDispatch() const {
+DispatchPtr Variant::OtherAsDispatch() const {
     if (type_ == varEmpty) return nullptr;
-    if (type_ != varDispatch) RaiseCastError(varDispatch);
-    return std::get<DispatchPtr>(value_);
+    RaiseCastError(varDispatch);
 }
 
 std::string Variant::ToStr() const {

@@ -218,11 +218,12 @@ std::vector<Variant>& TDataSet::EditBuffer() {
     return state_ == dsInsert ? inserting_->values : editValues_;
 }
 
-Variant TDataSet::FieldValue(const TField& field) const {
+const Variant& TDataSet::FieldValue(const TField& field) const {
+    static const Variant null = Variant::Null();
     if (validating_ == &field) return *validatingValue_;
     const std::vector<Variant>* values = ActiveValues();
     const int slot = field.FieldSlot();
-    if (!values || slot < 0 || slot >= static_cast<int>(values->size())) return Variant::Null();
+    if (!values || slot < 0 || slot >= static_cast<int>(values->size())) return null;
     return (*values)[slot];
 }
 

@@ -154,8 +154,9 @@ class TDataSet : public TComponent {
 
     // ---- used by fields, data links and nested datasets
 
-    /// The field's value in the active record (Null without one).
-    Variant FieldValue(const TField& field) const;
+    /// The field's value in the active record (Null without one), valid until the record or the
+    /// value changes.
+    const Variant& FieldValue(const TField& field) const;
     /// The field's value as the record was fetched.
     Variant FieldOldValue(const TField& field) const;
     /// Writes an already converted value: checks the state and the read-only flag, runs OnValidate

@@ -87,7 +87,12 @@ void TField::LayoutChanged() {
 // ---- value
 
 Variant TField::Value() const {
-    return dataSet_ ? dataSet_->FieldValue(*this) : Variant::Null();
+    return CurrentValue();
+}
+
+const Variant& TField::CurrentValue() const {
+    static const Variant null = Variant::Null();
+    return dataSet_ ? dataSet_->FieldValue(*this) : null;
 }
 
 void TField::SetValue(const Variant& value) {
@@ -114,31 +119,31 @@ Variant TField::ParseText(const std::string& text) const {
 }
 
 std::string TField::GetAsString() const {
-    return Value().ToStr();
+    return CurrentValue().ToStr();
 }
 
 int32_t TField::AsInteger() const {
-    const Variant value = Value();
+    const Variant& value = CurrentValue();
     return value.IsEmptyOrNull() ? 0 : value.AsInteger();
 }
 
 double TField::AsFloat() const {
-    const Variant value = Value();
+    const Variant& value = CurrentValue();
     return value.IsEmptyOrNull() ? 0.0 : value.AsFloat();
 }
 
 Currency TField::AsCurrency() const {
-    const Variant value = Value();
+    const Variant& value = CurrentValue();
     return value.IsEmptyOrNull() ? Currency{} : value.AsCurrency();
 }
 
 bool TField::AsBoolean() const {
-    const Variant value = Value();
+    const Variant& value = CurrentValue();
     return !value.IsEmptyOrNull() && value.AsBoolean();
 }
 
 TDateTime TField::AsDateTime() const {
-    const Variant value = Value();
+    const Variant& value = CurrentValue();
     return value.IsEmptyOrNull() ? 0.0 : value.AsDateTime();
 }
 

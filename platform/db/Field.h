@@ -76,7 +76,7 @@ class TField : public TComponent {
     void SetValue(const Variant& value);
     /// The value the record had when it was fetched (or last applied).
     Variant OldValue() const;
-    bool IsNull() const { return Value().IsEmptyOrNull(); }
+    bool IsNull() const { return CurrentValue().IsEmptyOrNull(); }
     void Clear() { SetValue(Variant::Null()); }
     bool CanModify() const;
 
@@ -113,6 +113,9 @@ class TField : public TComponent {
 
   protected:
     TField(TComponent* owner, TFieldType dataType);
+
+    /// Value without a copy, valid until the record or the value changes.
+    const Variant& CurrentValue() const;
 
     /// The value parsed from a text: an empty text is Null for every kind but strings.
     virtual Variant ParseText(const std::string& text) const;

@@ -50,14 +50,15 @@ class StyleTable {
     /// in the same few ways, so each change is worked out once.
     template <class Change>
     uint16_t Changed(uint16_t from, std::string_view property, std::string_view value, Change change) {
+        // An export repeats the same dozen changes cell after cell: those are found by comparing
+        // their parts, without building a key or hashing one.
+        for (const Transition& recent : recent_)
+            if (recent.from == from && recent.property == property && recent.value == value) return recent.to;
         // The key is built in a buffer kept for it: no allocation once the change is known.
         key_.assign(reinterpret_cast<const char*>(&from), sizeof from);
         key_ += property;
         key_ += '=';
         key_ += value;
-        // An export repeats the same dozen changes cell after cell: those are found without hashing.
-        for (const Transition& recent : recent_)
-            if (recent.key == key_) return recent.to;
         uint16_t to = 0;
         if (const auto found = transitions_.find(key_); found != transitions_.end()) {
             to = found->second;
@@ -68,7 +69,9 @@ class StyleTable {
             transitions_.emplace(key_, to);
         }
         Transition& oldest = recent_[nextRecent_++ % recent_.size()];
-        oldest.key = key_;
+        oldest.from = from;
+        oldest.property = property;
+        oldest.value = value;
         oldest.to = to;
         return to;
     }
@@ -78,10 +81,13 @@ class StyleTable {
     std::map<CellStyle, uint16_t> ids_;
     std::unordered_map<std::string, uint16_t> transitions_;
     struct Transition {
-        std::string key;
+        /// An empty property matches no change.
+        uint16_t from = 0;
+        std::string property;
+        std::string value;
         uint16_t to = 0;
     };
-    /// The changes made last, in the order they were made; empty keys match no change.
+    /// The changes made last, in the order they were made.
     std::array<Transition, 16> recent_;
     size_t nextRecent_ = 0;
     std::string key_;

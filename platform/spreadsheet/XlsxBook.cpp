@@ -36,6 +36,13 @@ std::string NewTemporaryPath() {
     return pattern;
 }
 
+// "Cells(row, column)" and what is wrong with the cell; apart from CellAt, which every property of every
+// cell goes through, so that it stays small.
+[[noreturn, gnu::noinline]] void RaiseAtCell(uint32_t row, uint16_t column, std::string_view what) {
+    throw EOleError("Cells(" + std::to_string(row + 1) + ", " + std::to_string(column + 1) + ")" +
+                    std::string(what));
+}
+
 // The rules the format has for sheet names, the uniqueness among `others` aside.
 bool SameSheetName(const std::string& a, const std::string& b) {
     return AnsiLowerCase(a) == AnsiLowerCase(b);
@@ -96,12 +103,8 @@ lxw_worksheet* XlsxBook::WorksheetOf(Sheet& sheet) {
 Cell& XlsxBook::CellAt(int sheetIndex, uint32_t row, uint16_t column) {
     RequireOpen();
     Sheet& sheet = sheets_.at(static_cast<size_t>(sheetIndex));
-    if (row > kMaxRow || column > kMaxColumn)
-        throw EOleError("Cells(" + std::to_string(row + 1) + ", " + std::to_string(column + 1) +
-                        ") lies outside the sheet");
-    if (row < sheet.open)
-        throw EOleError("Cells(" + std::to_string(row + 1) + ", " + std::to_string(column + 1) +
-                        "): the row was finished; rows are written in order");
+    if (row > kMaxRow || column > kMaxColumn) RaiseAtCell(row, column, " lies outside the sheet");
+    if (row < sheet.open) RaiseAtCell(row, column, ": the row was finished; rows are written in order");
     if (row != sheet.row) {
         FinishRow(sheet);
         sheet.row = row;
@@ -115,7 +118,8 @@ Cell& XlsxBook::CellAt(int sheetIndex, uint32_t row, uint16_t column) {
 void XlsxBook::PutValue(Cell& cell, CellValue value) {
     if (const auto* number = std::get_if<double>(&value); number && !std::isfinite(*number))
         throw EOleError("Not a number a sheet can hold");
-    if (const auto* text = std::get_if<std::string>(&value)) {
+    // A text has no more characters than bytes: only a long one needs its characters counted.
+    if (const auto* text = std::get_if<std::string>(&value); text && std::ssize(*text) > kMaxTextLength) {
         const auto characters = std::count_if(text->begin(), text->end(), [](char c) {
             return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
         });

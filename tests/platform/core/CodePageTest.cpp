@@ -1,11 +1,15 @@
 #include "platform/core/CodePage.h"
 
+#include "platform/core/UserDefinedArea.h"
 #include "platform/core/UserDefinedCharacters.h"
 
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <random>
 #include <thread>
 
 namespace platform {
@@ -153,6 +157,69 @@ TEST(UserDefinedAreaTest, OtherPairsAndValuesStayUnconvertible) {
     EXPECT_EQ(WideToMultiByte(936, u"\uE766"), "?");
     EXPECT_EQ(WideToMultiByte(437, u"\uE000"), "?");
     EXPECT_EQ(WideToMultiByte(65001, u"\uE000"), "\xEE\x80\x80");
+}
+
+// The double-byte code pages convert to wide text by a table made from iconv: every character must
+// come out as iconv itself gives it, a pair iconv refuses as its private-use value or '?'.
+std::u16string RawIconvCharacter(unsigned codePage, std::string_view character) {
+    const iconv_t descriptor = iconv_open("UTF-16LE", ("CP" + std::to_string(codePage)).c_str());
+    EXPECT_NE(descriptor, reinterpret_cast<iconv_t>(-1));
+    char16_t out[4] = {};
+    char* in = const_cast<char*>(character.data());
+    size_t inLeft = character.size();
+    char* at = reinterpret_cast<char*>(out);
+    size_t outLeft = sizeof out;
+    const bool converted = iconv(descriptor, &in, &inLeft, &at, &outLeft) != static_cast<size_t>(-1);
+    iconv_close(descriptor);
+    if (converted && inLeft == 0) return std::u16string(out, (sizeof out - outLeft) / sizeof(char16_t));
+    const char16_t userDefined =
+        character.size() == 2 ? UserDefinedPairToWide(codePage, static_cast<unsigned char>(character[0]),
+                                                      static_cast<unsigned char>(character[1]))
+                              : 0;
+    return userDefined ? std::u16string(1, userDefined) : u"?";
+}
+
+TEST(DoubleByteCodePageTest, EveryByteAndPairConvertsAsIconvGivesIt) {
+    for (unsigned codePage : {936u, 950u}) {
+        SCOPED_TRACE(codePage);
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            // followed by a blank, a lead byte stands alone
+            const std::string character(1, static_cast<char>(byte));
+            ASSERT_EQ(MultiByteToWide(codePage, character + " "),
+                      RawIconvCharacter(codePage, character) + u" ")
+                << byte;
+        }
+        for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+                if (trail == 0x7F) continue;
+                const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+                ASSERT_EQ(MultiByteToWide(codePage, pair), RawIconvCharacter(codePage, pair))
+                    << lead << " " << trail;
+            }
+    }
+}
+
+// A whole text converts as its characters one by one: a lead byte and a trail byte after it are one
+// character, any other byte is one (lone lead bytes, a lead byte at the end, bytes no character has).
+TEST(DoubleByteCodePageTest, LongTextsConvertAsTheirCharactersOneByOne) {
+    std::mt19937 random(17);
+    for (unsigned codePage : {936u, 950u}) {
+        std::string text;
+        for (int i = 0; i < 200000; ++i) {
+            const unsigned kind = random() % 4;
+            text += static_cast<char>(kind == 0 ? 'a' + random() % 26 : 0x80 + random() % 0x80);
+        }
+        std::u16string oneByOne;
+        for (size_t at = 0; at < text.size();) {
+            const bool pair = at + 1 < text.size() &&
+                              IsLeadByte(static_cast<unsigned char>(text[at]), codePage) &&
+                              IsTrailByte(static_cast<unsigned char>(text[at + 1]), codePage);
+            const size_t length = pair ? 2 : 1;
+            oneByOne += MultiByteToWide(codePage, text.substr(at, length)).value();
+            at += length;
+        }
+        EXPECT_EQ(MultiByteToWide(codePage, text), oneByOne) << codePage;
+    }
 }
 
 TEST(CodePageTest, UnsupportedCodePageIsImpossible) {

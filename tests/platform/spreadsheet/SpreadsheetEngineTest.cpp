@@ -171,7 +171,11 @@ TEST_F(SpreadsheetEngineTest, RefusesWhatAnAutomationServerRefuses) {
     // A value no cell holds leaves the cell as it was.
     EXPECT_THROW(OleSet(sheet_, "Cells", std::numeric_limits<double>::quiet_NaN(), {1, 1}), EOleError);
     EXPECT_THROW(OleSet(sheet_, "Cells", std::string(32768, 'x'), {1, 1}), EOleError);
+    EXPECT_THROW(OleSet(sheet_, "Cells", std::u16string(32768, u'中'), {1, 1}), EOleError);
     EXPECT_TRUE(OleGet(Cell(1, 1), "Value").IsEmpty());
+    // The limit counts characters, not the bytes they take.
+    OleSet(sheet_, "Cells", std::u16string(32767, u'中'), {1, 1});
+    EXPECT_EQ(OleGet(Cell(1, 1), "Value").AsWideString().size(), 32767u);
 }
 
 TEST_F(SpreadsheetEngineTest, SaveReplacesTheTargetWholeOrNotAtAll) {
