@@ -94,8 +94,8 @@ ROWS = [
     Row('bench_quick_locate', 'the same, plain, with letters to upper-case', 'BM_LocateWholeForwardSearch/0/1',
         'BM_BaselineReadAndTest'),
     # The server (bench_server_query, bench_server_apply, bench_remote_fetch, bench_postgres_saves)
-    Row('bench_server_query', 'first 40 rows of 1,000,000 in CMSMR, indexed condition: server vs plain sqlite3',
-        'ServerFirstPacket/Indexed', 'RawFirstPacket/Indexed', Ratio(1.3)),
+    Row('bench_server_query', 'first 40 rows of 1,000,000 in CMSMR, indexed condition: server vs plain sqlite3 '
+        '(both keep the compiled statement)', 'ServerFirstPacket/Indexed', 'RawFirstPacket/Indexed', Ratio(1.3)),
     Row('bench_server_query', 'first 40 rows of 1,000,000 in CMSMR, no condition: server vs plain sqlite3',
         'ServerFirstPacket/Unrestricted', 'RawFirstPacket/Unrestricted', Ratio(1.3)),
     Row('bench_server_apply', 'apply a delta changing 1 row through the remote data module vs the plain UPDATE',

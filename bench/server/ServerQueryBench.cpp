@@ -1,8 +1,10 @@
 // The first packet (40 rows, every column) of the classification provider's select over 1,000,000
 // rows in CMSMR, once by an indexed condition and once unrestricted: the server's path (guard,
 // authorizer, rows read into variants with wide texts) against the same SELECT through the plain
-// SQLite C API, which steps the same rows and reads every column's value as the server must. Compare
-// CPU times (the machine may be busy). Target: within 1.3x.
+// SQLite C API, which steps the same rows and reads every column's value as the server must. The
+// server keeps a client's compiled statement for the next use of the same text under the same rule,
+// so the plain case keeps its compiled statement too and resets it for each packet. Compare CPU
+// times (the machine may be busy). Target: within 1.3x.
 
 #include "platform/core/Environment.h"
 #include "server/schema/CompanySchema.h"
@@ -98,10 +100,14 @@ void ServerFirstPacket(benchmark::State& state, const char* condition) {
 void RawFirstPacket(benchmark::State& state, const char* condition) {
     BenchDatabase& database = Database();
     const std::string sql = server::ProviderSelectSql(Cmsmr(), condition, kOrder, kCompanyDb);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(database.raw, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &statement, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(database.raw));
+        return;
+    }
+    const int columns = sqlite3_column_count(statement);
     for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(database.raw, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
-        const int columns = sqlite3_column_count(statement);
         int rows = 0;
         while (rows < kPacket && sqlite3_step(statement) == SQLITE_ROW) {
             for (int column = 0; column < columns; ++column) {
@@ -121,9 +127,10 @@ void RawFirstPacket(benchmark::State& state, const char* condition) {
             }
             ++rows;
         }
-        sqlite3_finalize(statement);
+        sqlite3_reset(statement);
         if (rows != kPacket) state.SkipWithError("the packet is not full");
     }
+    sqlite3_finalize(statement);
 }
 
 BENCHMARK_CAPTURE(ServerFirstPacket, Indexed, kIndexedCondition)->Unit(benchmark::kMicrosecond);
