@@ -128,6 +128,10 @@ class TdmSingle : public TdmBase {
     /// "%s" filled by `argument`, in the form's message dialog.
     platform::TModalResult ShowExportMessage(const std::string& text, const std::string& argument,
                                              platform::TMsgDlgType type, platform::TMsgDlgButtons buttons);
+    /// Tells that the export could not be saved as `fileName`.
+    void ShowSaveAsFailed(const std::string& fileName);
+    /// Asks whether the exported workbook `fileName` should be opened now.
+    bool AskToOpenExport(const std::string& fileName);
 
     /// Calls `visit` with every field `presets` name (laid out as ShellDefaults) and its value.
     void ForEachPreset(const platform::Variant& presets,

@@ -143,15 +143,10 @@ bool TdmSingle::ExportToExcel(platform::TDataSet* dataSet, platform::TComponent*
         throw;
     } catch (const std::exception&) {
         excel.Connect(false);
-        ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sSaveAsError",
-                                         platform::DesignText("保存为----> %s 失败!")),
-                          fileName, platform::mtWarning, {platform::mbOK});
+        ShowSaveAsFailed(fileName);
         return false;
     }
-    if (ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sOpenDoc",
-                                         platform::DesignText("转出文档: \r%s\r\r是否打开文档?")),
-                          fileName, platform::mtConfirmation,
-                          {platform::mbYes, platform::mbNo}) == platform::mrYes)
+    if (AskToOpenExport(fileName))
         excel.SetVisible(true);
     else
         excel.Connect(false);

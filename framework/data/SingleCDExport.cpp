@@ -135,6 +135,19 @@ platform::TModalResult TdmSingle::ShowExportMessage(const std::string& text, con
                       : platform::MessageDlg(shown, type, buttons);
 }
 
+void TdmSingle::ShowSaveAsFailed(const std::string& fileName) {
+    ShowExportMessage(
+        GetLangMessage(dtClient, "TdmSingle", "sSaveAsError", platform::DesignText("保存为----> %s 失败!")),
+        fileName, platform::mtWarning, {platform::mbOK});
+}
+
+bool TdmSingle::AskToOpenExport(const std::string& fileName) {
+    return ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sOpenDoc",
+                                            platform::DesignText("转出文档: \r%s\r\r是否打开文档?")),
+                             fileName, platform::mtConfirmation,
+                             {platform::mbYes, platform::mbNo}) == platform::mrYes;
+}
+
 // ---- the export without formats
 
 bool TdmSingle::ExportToXlsFile(TDataSet* dataSet, platform::TComponent* form, bool) {
@@ -182,16 +195,10 @@ bool TdmSingle::ExportToXlsFile(TDataSet* dataSet, platform::TComponent* form, b
         }
     });
     if (!book.WriteTo(file) || !file.Commit()) {
-        ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sSaveAsError",
-                                         platform::DesignText("保存为----> %s 失败!")),
-                          fileName, platform::mtWarning, {platform::mbOK});
+        ShowSaveAsFailed(fileName);
         return false;
     }
-    if (ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sOpenDoc",
-                                         platform::DesignText("转出文档: \r%s\r\r是否打开文档?")),
-                          fileName, platform::mtConfirmation,
-                          {platform::mbYes, platform::mbNo}) == platform::mrYes)
-        platform::ShellOpen(fileName, "open");
+    if (AskToOpenExport(fileName)) platform::ShellOpen(fileName, "open");
     return true;
 }
 
@@ -225,9 +232,7 @@ bool TdmSingle::ExportToTextFile(platform::TClientDataSet& dataSet, platform::TC
         file.Write(line + "\r\n");
     });
     if (!file.Commit()) {
-        ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sSaveAsError",
-                                         platform::DesignText("保存为----> %s 失败!")),
-                          fileName, platform::mtWarning, {platform::mbOK});
+        ShowSaveAsFailed(fileName);
         return false;
     }
     const std::string hint = GetLangMessage(
