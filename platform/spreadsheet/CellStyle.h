@@ -80,8 +80,8 @@ class StyleTable {
     std::vector<CellStyle> styles_;
     std::map<CellStyle, uint16_t> ids_;
     std::unordered_map<std::string, uint16_t> transitions_;
+    /// An entry not used yet has an empty property, which no change names.
     struct Transition {
-        /// An empty property matches no change.
         uint16_t from = 0;
         std::string property;
         std::string value;
