@@ -100,6 +100,8 @@ class TdmRadical : public platform::TComponent,
     TDataModuleHost* FormHost() const { return formHost_; }
     /// What the server answered to the last Connect (0: accepted); empty before any.
     std::optional<int32_t> ConnectAnswer() const { return connectAnswer_; }
+    /// Connect's answer for a user whose permission does not grant the program.
+    static constexpr int32_t kNoRightAnswer = 4;
 
     // ---- virtual operations, in slot order
     /// Defaults of a new row; the job's module overrides it.

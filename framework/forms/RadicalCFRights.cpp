@@ -28,7 +28,8 @@ std::vector<std::string_view> SplitFields(std::string_view text) {
     size_t start = 0;
     while (true) {
         const size_t comma = text.find(',', start);
-        fields.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        fields.push_back(
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos) return fields;
         start = comma + 1;
     }
@@ -62,7 +63,9 @@ TRights DecodeRights(std::string_view powerData) {
     rights.Include(37);
 
     const std::vector<std::string_view> fields = SplitFields(powerData);
-    const auto field = [&fields](size_t index) { return index < fields.size() ? fields[index] : std::string_view(); };
+    const auto field = [&fields](size_t index) {
+        return index < fields.size() ? fields[index] : std::string_view();
+    };
     if (IsYes(field(1))) rights.Include(30);
     if (IsYes(field(2))) rights.Include(31);
 
@@ -86,7 +89,12 @@ void TfrmRadical::LoadUserRights() {
     if (!DataModule) return;
 
     DataModule->Broker = Broker;
-    if (!DataModule->ConnectServer()) return;
+    if (!DataModule->ConnectServer()) {
+        // The server refuses a program that the user's permission does not grant; he is told so as
+        // when the permission text is empty.
+        if (DataModule->ConnectAnswer() == TdmRadical::kNoRightAnswer) DecodeServerRights();
+        return;
+    }
     Broker->UserGroup = Broker->ServerValue("USER_GROUP");
     DecodeServerRights();
     DataModule->DateStyle = DateStyle;

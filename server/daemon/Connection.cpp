@@ -213,6 +213,7 @@ void Connection::Call(platform::wire::CallRequest call) {
     asio::post(context_.workers, [self = shared_from_this(), object = object_, call = std::move(call),
                                   work = asio::make_work_guard(stream_.get_executor())]() mutable {
         CallReply reply = RunCall(*object, call);
+        const bool ended = SessionEnded(*object);
         std::string answer;
         try {
             answer = platform::wire::EncodeCallReply(reply);
@@ -222,10 +223,10 @@ void Connection::Call(platform::wire::CallRequest call) {
         }
         asio::post(self->stream_.get_executor(),
                    [self, member = std::move(call.member), reply = std::move(reply),
-                    answer = std::move(answer)]() mutable {
+                    answer = std::move(answer), ended]() mutable {
                        if (self->state_ == State::Closed) return;
                        if (!reply.succeeded) self->Log("refused " + member + ": " + reply.errorMessage);
-                       self->Send(std::move(answer), "");
+                       self->Send(std::move(answer), ended ? "the session ended" : "");
                    });
     });
 }

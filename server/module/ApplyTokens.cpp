@@ -7,6 +7,8 @@
 #include "server/storage/StorageErrors.h"
 #include "server/storage/Utf8Text.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -74,18 +76,30 @@ void CheckApplyToken(std::string_view token) {
         throw ERequestRefused("a save's token is 32 lower-case hexadecimal digits");
 }
 
-std::optional<platform::Variant> RecordedAnswer(Database& company, std::string_view token) {
+std::string TokenKey(std::string_view token, const TokenOwner& owner) {
+    // Each part with its length, so that no two owners' texts run together into the same bytes.
+    std::string keyed;
+    for (const std::string_view part : {std::string_view(owner.userId), std::string_view(owner.companyId),
+                                        std::string_view(owner.programId), token})
+        keyed += std::to_string(part.size()) + ":" + std::string(part);
+    unsigned char digest[32];
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(keyed.data()),
+                       keyed.size(), nullptr, 0);
+    return ToHex(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest));
+}
+
+std::optional<platform::Variant> RecordedAnswer(Database& company, std::string_view tokenKey) {
     const auto answer = QueryValue(
-        company, "SELECT ANSWER FROM APPLY_TOKENS WHERE TOKEN = ? AND ANSWER <> ''", {WideTextOf(token)});
+        company, "SELECT ANSWER FROM APPLY_TOKENS WHERE TOKEN = ? AND ANSWER <> ''", {WideTextOf(tokenKey)});
     if (!answer) return std::nullopt;
     return platform::wire::DecodeVariant(FromHex(Utf8Of(*answer)));
 }
 
-std::optional<platform::Variant> AnswerAfterFailure(Database& company, std::string_view token) {
+std::optional<platform::Variant> AnswerAfterFailure(Database& company, std::string_view tokenKey) {
     const auto deadline = std::chrono::steady_clock::now() + kOutcomePatience;
     for (;;) {
         try {
-            return RecordedAnswer(company, token);
+            return RecordedAnswer(company, tokenKey);
         } catch (const EStorageError& failure) {
             if (std::chrono::steady_clock::now() >= deadline)
                 throw EStorageError("whether the save was kept is not known: the database does not answer (" +
@@ -97,20 +111,20 @@ std::optional<platform::Variant> AnswerAfterFailure(Database& company, std::stri
     }
 }
 
-void ClaimApplyToken(Database& company, std::string_view token, std::string_view userId,
-                     std::string_view companyId, const platform::Variant& keptWhole) {
-    if (PurgeDue(companyId))
+void ClaimApplyToken(Database& company, std::string_view tokenKey, const TokenOwner& owner,
+                     const platform::Variant& keptWhole) {
+    if (PurgeDue(owner.companyId))
         ExecuteWrite(company, "DELETE FROM APPLY_TOKENS WHERE APPLIED < ?",
                      {WideTextOf(Stamp(platform::Now() - kKeptDays))});
     // Its failure (the token held) ends the save, so it may go with the save's first read.
     company.WriteWithNext("INSERT INTO APPLY_TOKENS (TOKEN, USER_ID, APPLIED, ANSWER) VALUES (?, ?, ?, ?)",
-                          {WideTextOf(token), WideTextOf(userId), WideTextOf(Stamp(platform::Now())),
+                          {WideTextOf(tokenKey), WideTextOf(owner.userId), WideTextOf(Stamp(platform::Now())),
                            WideTextOf(ToHex(platform::wire::EncodeVariant(keptWhole)))});
 }
 
-void RecordApplyAnswer(Database& company, std::string_view token, const platform::Variant& answer) {
+void RecordApplyAnswer(Database& company, std::string_view tokenKey, const platform::Variant& answer) {
     ExecuteWrite(company, "UPDATE APPLY_TOKENS SET ANSWER = ? WHERE TOKEN = ?",
-                 {WideTextOf(ToHex(platform::wire::EncodeVariant(answer))), WideTextOf(token)});
+                 {WideTextOf(ToHex(platform::wire::EncodeVariant(answer))), WideTextOf(tokenKey)});
 }
 
 }  // namespace server

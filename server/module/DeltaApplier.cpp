@@ -78,19 +78,20 @@ Variant DeltaApplier::Apply(const Variant& delta, int maxErrors, int& errorCount
     const DeltaLayout layout(delta, table_);
     if (token.empty()) return ApplyInTransaction(layout, maxErrors, errorCount, token);
     CheckApplyToken(token);
+    const std::string key = TokenKey(token, {applicant_.userId, applicant_.companyId, applicant_.programId});
     try {
-        return ApplyInTransaction(layout, maxErrors, errorCount, token);
+        return ApplyInTransaction(layout, maxErrors, errorCount, key);
     } catch (const EStorageError&) {
         // The commit's answer was lost with the database connection: the save may have been kept,
         // and its recorded answer says so once the database answers again.
         if (commitSent_) {
-            if (auto answer = AnswerAfterFailure(company_, token)) return Answered(*answer, errorCount);
+            if (auto answer = AnswerAfterFailure(company_, key)) return Answered(*answer, errorCount);
             throw;
         }
         // The claim of the token failed, as a save with it was kept (before, or while this one
         // waited for it): its answer stands for this one. Otherwise the failure stands.
         try {
-            if (auto answer = RecordedAnswer(company_, token)) return Answered(*answer, errorCount);
+            if (auto answer = RecordedAnswer(company_, key)) return Answered(*answer, errorCount);
         } catch (const EStorageError&) {
             // The database cannot be asked; nothing of this save was kept, and the first failure
             // says why.
@@ -100,12 +101,12 @@ Variant DeltaApplier::Apply(const Variant& delta, int maxErrors, int& errorCount
 }
 
 Variant DeltaApplier::ApplyInTransaction(const DeltaLayout& layout, int maxErrors, int& errorCount,
-                                         std::string_view token) {
+                                         std::string_view tokenKey) {
     std::vector<Variant> errors;
     bool committed = true;
     TransactionGuard transaction(company_);
-    if (!token.empty())
-        ClaimApplyToken(company_, token, applicant_.userId, applicant_.companyId,
+    if (!tokenKey.empty())
+        ClaimApplyToken(company_, tokenKey, {applicant_.userId, applicant_.companyId, applicant_.programId},
                         Variant::ArrayOf({Answer({}, true), 0}));
     for (size_t i = 0; i < layout.Entries().size(); ++i) {
         std::string context;
@@ -124,8 +125,8 @@ Variant DeltaApplier::ApplyInTransaction(const DeltaLayout& layout, int maxError
     Variant result = Answer(std::move(errors), committed);
     if (committed) {
         // The claim recorded the answer of a save without refused entries.
-        if (!token.empty() && errorCount > 0)
-            RecordApplyAnswer(company_, token, Variant::ArrayOf({result, errorCount}));
+        if (!tokenKey.empty() && errorCount > 0)
+            RecordApplyAnswer(company_, tokenKey, Variant::ArrayOf({result, errorCount}));
         commitSent_ = true;
         transaction.Commit();
     }

@@ -37,6 +37,8 @@ struct Applicant {
     /// The quoted group list of SvrData, which tells rows of the user's group.
     std::string groupList;
     std::string companyId;
+    /// The program the user connected for: with user and company it owns the save's token.
+    std::string programId;
     /// The user's own group (USR_GROUP of SvrData).
     std::string userGroup;
     /// The company's system parameters, for the lists of codes a column takes.
@@ -56,14 +58,15 @@ class DeltaApplier {
     /// `maxErrors` entries are refused (-1: no limit) everything is rolled back. Sets `errorCount`
     /// and answers [errors, committed]. Raises ERequestRefused, changing nothing, for a malformed
     /// delta; a storage failure that ends the transaction raises too, after rolling back.
-    /// With a `token` (ApplyTokens.h) a save already kept under it is answered as it was then and
-    /// not applied again.
+    /// With a `token` (ApplyTokens.h) a save the same user kept under it for the same company and
+    /// program is answered as it was then and not applied again.
     platform::Variant Apply(const platform::Variant& delta, int maxErrors, int& errorCount,
                             std::string_view token = {});
 
   private:
+    /// `tokenKey` is the token's key for the applicant (TokenKey), empty without a token.
     platform::Variant ApplyInTransaction(const DeltaLayout& layout, int maxErrors, int& errorCount,
-                                         std::string_view token);
+                                         std::string_view tokenKey);
     /// A save's answer: [errors, committed].
     static platform::Variant Answer(std::vector<platform::Variant> errors, bool committed);
     /// The result of a recorded answer [result, errorCount].

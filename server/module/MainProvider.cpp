@@ -48,6 +48,7 @@ platform::Variant MainProvider::ApplyUpdates(const platform::Variant& delta, int
                         who.userId,
                         session().ServerValue("GROUP_LIST"),
                         who.companyId,
+                        who.programId,
                         session().ServerValue("USER_GROUP"),
                         [this, company = who.companyId](std::string_view name) {
                             return SystemParameter(session().System(), company, name);

@@ -27,6 +27,7 @@ void RegisterConnectedCall(platform::AutomationObject& object, Session& session,
                            size_t minimumArguments, ModuleCall call) {
     RegisterCall(object, name, minimumArguments,
                  [&session, call = std::move(call)](std::span<platform::Variant> args) {
+                     session.CheckAccess();
                      session.Who();
                      return call(args);
                  });

@@ -19,7 +19,8 @@ using ModuleCall = std::function<platform::Variant(std::span<platform::Variant> 
 void RegisterCall(platform::AutomationObject& object, std::string_view name, size_t minimumArguments,
                   ModuleCall call);
 
-/// The same for a call that needs the session connected.
+/// The same for a call that needs the session connected, with the login and rights it connected
+/// with still in force (Session::CheckAccess).
 void RegisterConnectedCall(platform::AutomationObject& object, Session& session, std::string_view name,
                            size_t minimumArguments, ModuleCall call);
 

@@ -1,7 +1,7 @@
 #include "server/module/ProgramRights.h"
 
-#include "platform/core/AnsiString.h"
 #include "server/module/RowColumns.h"
+#include "server/services/ServerData.h"
 
 #include <vector>
 
@@ -43,7 +43,7 @@ RowOwner OwnerOfRow(const TableDef& table, const Row& row, std::string_view user
 
 ProgramRights ProgramRights::Decode(std::string_view powerData) {
     ProgramRights rights;
-    if (platform::TrimmedView(powerData).empty()) return rights;
+    if (!GrantsProgram(powerData)) return rights;
     const std::vector<std::string_view> fields = Fields(powerData);
     rights.canQuery_ = true;
     rights.byCreator_ = IsYes(fields, 2, 1);

@@ -48,7 +48,7 @@ Variant RemoteDataModule::Connect(const Variant& arguments) {
     schemes_ = std::make_unique<SchemeProvider>(session_);
     // A program whose main table is not a table of the company database has no pvdMain and no
     // pvdColor.
-    if (const TableDef* table = FindTable(CompanyTables(), session_.ServerValue("M11_TABLE"))) {
+    if (const TableDef* table = ClientTable(session_.ServerValue("M11_TABLE"))) {
         main_ = std::make_unique<MainProvider>(session_, *table);
         colors_ = std::make_unique<ColorProvider>(session_, *main_);
     }
@@ -56,6 +56,7 @@ Variant RemoteDataModule::Connect(const Variant& arguments) {
 }
 
 std::string RemoteDataModule::CompanyDatabase(const std::string& user, const std::string& company) {
+    session_.CheckAccess();
     session_.RequireBoundTo(user, company);
     const auto database = QueryValue(
         *session_.OpenSystem(), "SELECT DB_NAME FROM COMPANIES WHERE COMPANY_ID = ?", {WideTextOf(company)});
@@ -85,6 +86,10 @@ Provider& RemoteDataModule::FindProvider(const Variant& name) {
     if (platform::SameText(text, "pvdColor")) provider = colors_.get();
     if (!provider) throw ERequestRefused("provider \"" + text + "\" not found");
     return *provider;
+}
+
+bool RemoteDataModule::SessionEnded() const {
+    return session_.Ended();
 }
 
 MainProvider& RemoteDataModule::Main() {

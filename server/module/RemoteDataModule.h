@@ -29,6 +29,9 @@ class RemoteDataModule final : public platform::AutomationObject {
                               std::optional<NetworkUser> boundTo = std::nullopt);
     ~RemoteDataModule() override;
 
+    /// Whether the session ended for good (Session::CheckAccess): the connection should close.
+    bool SessionEnded() const;
+
   private:
     void RegisterProviderCalls();
     void RegisterModuleCalls();

@@ -1,8 +1,12 @@
 #include "server/module/SchemeProvider.h"
 
+#include "platform/core/AnsiString.h"
 #include "server/module/RowColumns.h"
 #include "server/module/Session.h"
 #include "server/schema/CompanySchema.h"
+#include "server/sql/ProviderQuery.h"
+#include "server/storage/Database.h"
+#include "server/storage/StorageErrors.h"
 #include "server/storage/TableDef.h"
 #include "server/storage/Utf8Text.h"
 
@@ -27,6 +31,12 @@ void SchemeProvider::Load(std::string_view user, std::string_view program) {
         return Utf8Of(row[creator]) == user && Utf8Of(row[programme]) == program;
     });
     loaded_ = true;
+}
+
+std::unique_ptr<Statement> SchemeProvider::PrepareSelect(const RequestTexts& request) {
+    if (!platform::TrimmedView(request.condition).empty())
+        throw ERequestRefused("the saved query schemes take no condition: each user reads his own");
+    return Reader().Prepare(ProviderSelectSql(Docus(), "", request.order, session().Who().companyDb));
 }
 
 std::unique_ptr<RowCursor> SchemeProvider::OpenCursor() {

@@ -15,6 +15,11 @@ platform::DispatchPtr CreateServerObject(std::string_view progId, std::shared_pt
     return nullptr;
 }
 
+bool SessionEnded(const platform::Dispatch& object) {
+    const auto* module = dynamic_cast<const RemoteDataModule*>(&object);
+    return module && module->SessionEnded();
+}
+
 void RegisterServerObjects(std::shared_ptr<Backend> backend) {
     for (const char* progId : {RemoteDataModule::kProgId, kLookupServerProgId})
         platform::RegisterProgId(progId, [progId, backend] { return CreateServerObject(progId, backend); });

@@ -21,6 +21,10 @@ inline constexpr const char* kLookupServerProgId = "Z2OdavevA.Class1";
 platform::DispatchPtr CreateServerObject(std::string_view progId, std::shared_ptr<Backend> backend,
                                          std::optional<NetworkUser> boundTo = std::nullopt);
 
+/// Whether the object's session ended for good (its user was disabled while connected): the
+/// connection that serves it closes after answering.
+bool SessionEnded(const platform::Dispatch& object);
+
 void RegisterServerObjects(std::shared_ptr<Backend> backend);
 void UnregisterServerObjects();
 

@@ -1,7 +1,9 @@
 #include "server/module/Session.h"
 
 #include "platform/core/AnsiString.h"
+#include "server/services/NetworkLogins.h"
 #include "server/services/ServerData.h"
+#include "server/storage/AccessVersion.h"
 #include "server/storage/Backend.h"
 #include "server/storage/Database.h"
 #include "server/storage/StorageErrors.h"
@@ -35,20 +37,65 @@ std::unique_ptr<Database> Session::OpenCompany(std::string_view databaseName) co
 
 LoginResult Session::Connect(const ConnectRequest& request) {
     connected_ = false;
+    // The version is read before the login and the rights: whatever changes after it, the next
+    // call reads again.
+    CheckAccess();
     RequireBoundTo(request.userId, request.companyId);
-    if (!system_) system_ = backend_->OpenSystem();
     const Login login = CheckLogin(*system_, request);
     if (login.result != LoginResult::Accepted) return login.result;
+    const std::string serverData = BuildServerData(*system_, request.userId, request.programId);
+    if (!GrantsProgram(ServerDataValue(serverData, "POWER_DATA"))) return LoginResult::NoRight;
 
     if (!company_ || identity_.companyDb != login.companyDb) {
         company_ = backend_->OpenCompany(login.companyDb);
         for (auto& reader : readers_) reader.reset();
     }
     identity_ = {request.programId, request.userId, request.companyId, login.companyDb};
-    serverData_ = BuildServerData(*system_, request.userId, request.programId);
+    serverData_ = serverData;
     rights_ = ProgramRights::Decode(ServerValue("POWER_DATA"));
     connected_ = true;
     return LoginResult::Accepted;
+}
+
+void Session::CheckAccess() {
+    if (ended_) throw ESessionEnded(*ended_);
+    if (!system_) system_ = backend_->OpenSystem();
+    const int64_t version = ReadAccessVersion(*system_);
+    if (version == accessVersion_) return;
+    accessVersion_ = version;
+    if (boundTo_) ReadBindingAgain();
+    if (connected_) ReadConnectionAgain();
+}
+
+void Session::ReadBindingAgain() {
+    LoginState state = ReadLoginState(*system_, boundTo_->userId);
+    if (!state.mayLogIn) {
+        connected_ = false;
+        ended_ = "the user \"" + boundTo_->userId + "\" may no longer log in: the session ends";
+        throw ESessionEnded(*ended_);
+    }
+    boundTo_->companies = std::move(state.companies);
+}
+
+void Session::ReadConnectionAgain() {
+    const ConnectRequest request{identity_.programId, identity_.userId, identity_.companyId,
+                                 identity_.companyDb};
+    if (boundTo_ && std::ranges::find(boundTo_->companies, identity_.companyId) == boundTo_->companies.end())
+        Disconnect("the user \"" + identity_.userId + "\" may no longer work in the company \"" +
+                   identity_.companyId + "\"");
+    const Login login = CheckLogin(*system_, request);
+    if (login.result != LoginResult::Accepted || !platform::SameText(login.companyDb, identity_.companyDb))
+        Disconnect("the login of \"" + identity_.userId + "\" for program " + identity_.programId +
+                   " no longer holds");
+    serverData_ = BuildServerData(*system_, identity_.userId, identity_.programId);
+    rights_ = ProgramRights::Decode(ServerValue("POWER_DATA"));
+    if (!rights_.CanQuery())
+        Disconnect("user " + identity_.userId + " has no rights for program " + identity_.programId);
+}
+
+void Session::Disconnect(const std::string& why) {
+    connected_ = false;
+    throw ERequestRefused(why + "; connect again");
 }
 
 void Session::RequireConnected() const {
@@ -66,16 +113,7 @@ const std::string& Session::ServerData() const {
 }
 
 std::string Session::ServerValue(std::string_view name) const {
-    std::string_view lines = serverData_;
-    while (!lines.empty()) {
-        const size_t end = lines.find("\r\n");
-        const std::string_view line = lines.substr(0, end);
-        const size_t equals = line.find('=');
-        if (equals != std::string_view::npos && platform::SameText(line.substr(0, equals), name))
-            return std::string(line.substr(equals + 1));
-        lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 2);
-    }
-    return "";
+    return ServerDataValue(serverData_, name);
 }
 
 const ProgramRights& Session::Rights() const {

@@ -1,7 +1,8 @@
 #pragma once
 // One client's session with the remote data module: who connected (program, user, company) after a
 // successful Connect, the connections the module works on, and the rights the user holds. Every call
-// but Connect asks the session first, so nothing runs for a client that has not connected.
+// asks the session first (CheckAccess), so nothing runs for a client that has not connected, and
+// nothing runs on rights or a login that an administrator has withdrawn since.
 
 #include "server/module/ProgramRights.h"
 #include "server/services/Login.h"
@@ -47,12 +48,21 @@ class Session {
     Session& operator=(const Session&) = delete;
 
     /// Checks the login; when accepted opens the company's connections and reads the user's server
-    /// data and rights. Any other answer leaves the session unconnected, even one connected before.
-    /// A bound session refuses (ERequestRefused) another user or a company not granted to him.
+    /// data and rights. A user whose permission does not grant the program is refused (NoRight).
+    /// Any other answer leaves the session unconnected, even one connected before. A bound session
+    /// refuses (ERequestRefused) another user or a company not granted to him.
     LoginResult Connect(const ConnectRequest& request);
+    /// Asked before every call: when anything that says who may do what changed since the last
+    /// call (AccessVersion.h), reads the login, the company grant and the rights again. The session
+    /// of a network user who is disabled or lost his password ends (ESessionEnded, for this and
+    /// every later call); a connected session whose user lost the company or the program's rights is
+    /// no longer connected (ERequestRefused).
+    void CheckAccess();
     /// ERequestRefused when the session is bound to another user or the user may not reach the
     /// company; nothing for a session of the same process.
     void RequireBoundTo(std::string_view userId, std::string_view companyId) const;
+    /// Whether the session ended for good (CheckAccess): its connection should close.
+    bool Ended() const { return ended_.has_value(); }
     /// A new connection to the system database.
     std::unique_ptr<Database> OpenSystem() const;
     /// A new connection to a company database.
@@ -85,9 +95,19 @@ class Session {
 
   private:
     void RequireConnected() const;
+    /// Reads the bound user's login again; ends the session when he may not log in any more.
+    void ReadBindingAgain();
+    /// Reads the connected user's login and rights again; disconnects when they no longer hold.
+    void ReadConnectionAgain();
+    /// Leaves the session unconnected and refuses the call that found out why.
+    [[noreturn]] void Disconnect(const std::string& why);
 
     std::shared_ptr<Backend> backend_;
     std::optional<NetworkUser> boundTo_;
+    /// ACCESS_VERSION as the session last read it; -1 before the first call.
+    int64_t accessVersion_ = -1;
+    /// Why the session ended, once it did.
+    std::optional<std::string> ended_;
     bool connected_ = false;
     Identity identity_;
     std::string serverData_;

@@ -35,7 +35,7 @@ platform::Variant TableProvider::ApplyUpdates(const platform::Variant&, int, int
 }
 
 std::unique_ptr<Statement> TableProvider::PrepareSelect(const RequestTexts& request) {
-    return PrepareProviderSelect(session_.CompanyReader(lane_), table_, request.condition, request.order,
+    return PrepareProviderSelect(Reader(), table_, request.condition, request.order,
                                  session_.Who().companyDb);
 }
 

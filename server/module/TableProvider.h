@@ -42,8 +42,8 @@ class TableProvider : public Provider {
     std::unique_ptr<RowCursor> OpenCursor() override;
     const TableDef& Layout() const override { return table_; }
 
-    /// The provider's select for `request`, compiled on the reader connection.
-    std::unique_ptr<Statement> PrepareSelect(const RequestTexts& request);
+    /// The provider's select for `request`, compiled on the reader connection of the provider's lane.
+    virtual std::unique_ptr<Statement> PrepareSelect(const RequestTexts& request);
     /// Whether a row (every column in table order) belongs to what the provider serves, beyond the
     /// client's condition; an empty scope serves every row.
     using RowScope = std::function<bool(const Row&)>;
@@ -53,6 +53,7 @@ class TableProvider : public Provider {
     void SetRowLimit(int limit) { rowLimit_ = limit; }
     int RowLimit() const { return rowLimit_; }
     Session& session() const { return session_; }
+    Database& Reader() const { return session_.CompanyReader(lane_); }
 
   private:
     Session& session_;

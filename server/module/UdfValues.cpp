@@ -32,7 +32,7 @@ bool IsStoredForProgram(Database& company, std::string_view programId, std::stri
 // the budget of every statement a client causes.
 Variant RunStoredQuery(Database& company, std::string_view identifier, const std::string& sql,
                        const std::vector<Variant>& values) {
-    const AccessRule rule{ClientAccess::ReadOnly, CompanyTableNames(), {}, true};
+    const AccessRule rule{ClientAccess::ReadOnly, ClientTableNames(), {}, true};
     ClientStatement compiled = company.PrepareClient(sql, rule);
     if (compiled.kind != StatementKind::Select)
         throw ERequestRefused("the value query \"" + std::string(identifier) + "\" is no SELECT");

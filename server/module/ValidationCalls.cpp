@@ -15,14 +15,14 @@ namespace {
 using platform::Variant;
 
 using Validation = ServiceAnswer (*)(Database&, std::string_view, std::string_view, const Variant&,
-                                     std::string_view);
+                                     std::string_view, const Session&);
 
 // (table, kind, company database, parameters, result by reference) -> whether it found anything.
 ModuleCall ValidationCall(Session& session, Validation validation) {
     return [&session, validation](std::span<Variant> args) {
         session.RequireCompanyDb(Utf8Of(args[2]));
-        ServiceAnswer answer =
-            validation(session.Company(), Utf8Of(args[0]), Utf8Of(args[1]), args[3], session.Who().companyDb);
+        ServiceAnswer answer = validation(session.Company(), Utf8Of(args[0]), Utf8Of(args[1]), args[3],
+                                          session.Who().companyDb, session);
         args[4] = std::move(answer.result);
         return Variant(answer.ok);
     };
@@ -31,8 +31,19 @@ ModuleCall ValidationCall(Session& session, Validation validation) {
 }  // namespace
 
 void RegisterValidationCalls(platform::AutomationObject& object, Session& session) {
-    RegisterConnectedCall(object, session, "CheckValue", 5, ValidationCall(session, &CheckValue));
-    RegisterConnectedCall(object, session, "QueryData", 5, ValidationCall(session, &QueryData));
+    RegisterConnectedCall(
+        object, session, "CheckValue", 5,
+        ValidationCall(session,
+                       [](Database& company, std::string_view table, std::string_view kind,
+                          const Variant& parameters, std::string_view companyDb, const Session& who) {
+                           return CheckValue(company, table, kind, parameters, companyDb, who.Who().userId);
+                       }));
+    RegisterConnectedCall(
+        object, session, "QueryData", 5,
+        ValidationCall(session, [](Database& company, std::string_view table, std::string_view kind,
+                                   const Variant& parameters, std::string_view companyDb, const Session&) {
+            return QueryData(company, table, kind, parameters, companyDb);
+        }));
     RegisterConnectedCall(object, session, "QueryMaxSeq", 7, [&session](std::span<Variant> args) {
         session.RequireCompanyDb(Utf8Of(args[5]));
         const auto serial = QueryMaxSeq(session.Company(), Utf8Of(args[0]), Utf8Of(args[1]), args[2],

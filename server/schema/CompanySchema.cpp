@@ -147,7 +147,7 @@ TableDef Cmsmf() {
 }
 
 TableDef Docus() {
-    // Saved query schemes of a user and program.
+    // Saved query schemes of a user and program: his own, served by pvdConSave and the scheme calls.
     return Table(
         "DOCUS",
         {Text("NCONDITION", 20, true), Text("CREATOR", 10, true), Text("PROGRAMME", kProgramCode, true),
@@ -172,18 +172,44 @@ TableDef ApplyTokens() {
                  {"TOKEN"});
 }
 
+// The reach of each table by client SQL (TableDef::reach): the ERP's tables of the company are
+// shared by its users; rows of one user are his alone; the server's bookkeeping is its own.
+TableDef Shared(TableDef table) {
+    table.reach = ClientReach::Company;
+    return table;
+}
+
+TableDef OwnRows(TableDef table, std::string ownerColumn) {
+    table.reach = ClientReach::OwnRows;
+    table.ownerColumn = std::move(ownerColumn);
+    return table;
+}
+
+TableDef ServerOnly(TableDef table) {
+    table.reach = ClientReach::Never;
+    return table;
+}
+
 }  // namespace
 
-const std::vector<TableDef>& ServerCompanyTables() {
-    static const std::vector<TableDef> tables = {ApplyTokens(), RowCountsTable()};
+const std::vector<TableDef>& CompanyTables() {
+    static const std::vector<TableDef> tables = {
+        Shared(Cmsmr()),           Shared(Admmb()),
+        Shared(Admmr()),           Shared(Admnh()),
+        Shared(Admtk()),           Shared(Admtl()),
+        Shared(Admmd()),           Shared(Warrant()),
+        Shared(Attach()),          Shared(Numfd()),
+        Shared(Cmsmf()),           Shared(F2Link()),
+        Shared(Admtq()),           Shared(Admmq()),
+        Shared(Efsmc()),           OwnRows(Docus(), "CREATOR"),
+        ServerOnly(ApplyTokens()), ServerOnly(RowCountsTable()),
+    };
     return tables;
 }
 
-const std::vector<TableDef>& CompanyTables() {
-    static const std::vector<TableDef> tables = {Cmsmr(),  Admmb(),   Admmr(),  Admnh(), Admtk(), Admtl(),
-                                                 Admmd(),  Warrant(), Attach(), Numfd(), Cmsmf(), Docus(),
-                                                 F2Link(), Admtq(),   Admmq(),  Efsmc()};
-    return tables;
+const TableDef* ClientTable(std::string_view name) {
+    const TableDef* table = FindTable(CompanyTables(), name);
+    return table && table->reach == ClientReach::Company ? table : nullptr;
 }
 
 const std::vector<std::string>& CountedCompanyTables() {
@@ -191,8 +217,13 @@ const std::vector<std::string>& CountedCompanyTables() {
     return names;
 }
 
-const std::vector<std::string>& CompanyTableNames() {
-    static const std::vector<std::string> names = TableNames(CompanyTables());
+const std::vector<std::string>& ClientTableNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> reached;
+        for (const TableDef& table : CompanyTables())
+            if (table.reach == ClientReach::Company) reached.push_back(table.name);
+        return reached;
+    }();
     return names;
 }
 

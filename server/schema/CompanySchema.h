@@ -4,23 +4,24 @@
 
 #include "server/storage/TableDef.h"
 
+#include <string_view>
 #include <vector>
 
 namespace server {
 
-/// Every table of a company database at the current schema version. These are also the only tables
-/// client SQL may name.
+/// Every table of a company database at the current schema version, each with its reach by client
+/// SQL (TableDef::reach): the one list that says which tables clients may name.
 const std::vector<TableDef>& CompanyTables();
 
-/// Tables of a company database that only the server itself reads and writes (from version 2 on):
-/// never named in client SQL.
-const std::vector<TableDef>& ServerCompanyTables();
+/// The company table of that name that client SQL reaches (compared without regard to case);
+/// nullptr for a table out of the clients' reach and for any other name.
+const TableDef* ClientTable(std::string_view name);
+
+/// The names of the tables client SQL reaches, in the order of CompanyTables().
+const std::vector<std::string>& ClientTableNames();
 
 /// Tables whose row count the engine keeps (RowCounts.h): the programs' main tables, which a form
 /// counts each time it opens.
 const std::vector<std::string>& CountedCompanyTables();
-
-/// The names of CompanyTables(), in order.
-const std::vector<std::string>& CompanyTableNames();
 
 }  // namespace server

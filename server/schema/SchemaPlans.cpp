@@ -2,6 +2,7 @@
 
 #include "server/schema/CompanySchema.h"
 #include "server/schema/SystemSchema.h"
+#include "server/storage/AccessVersion.h"
 #include "server/storage/Database.h"
 #include "server/storage/Query.h"
 #include "server/storage/RowCounts.h"
@@ -29,7 +30,7 @@ void CreateCompanyTables(Database& database, int version) {
 }
 
 void CreateServerTable(Database& database, const std::string& name) {
-    database.CreateTable(*FindTable(ServerCompanyTables(), name));
+    database.CreateTable(*FindTable(CompanyTables(), name));
 }
 
 }  // namespace
@@ -40,23 +41,37 @@ SchemaPlan CompanySchemaPlan() {
                       {2, [](Database& database) { CreateCompanyTables(database, 2); }},
                       {3, [](Database& database) { CreateCompanyTables(database, 3); }},
                       {4, [](Database& database) { CreateServerTable(database, "APPLY_TOKENS"); }},
-                      {5, [](Database& database) {
+                      {5,
+                       [](Database& database) {
                            CreateServerTable(database, RowCountsTable().name);
                            for (const std::string& name : CountedCompanyTables())
                                database.KeepRowCount(*FindTable(CompanyTables(), name));
+                       }},
+                      // The saved query schemes were readable by every client's SQL before.
+                      {6, [](Database& database) {
+                           for (const TableDef& table : CompanyTables())
+                               if (table.reach != ClientReach::Company && database.HasTable(table.name))
+                                   database.WithdrawFromClients(table);
                        }}}};
 }
 
 SchemaPlan SystemSchemaPlan() {
     return {.kind = "system",
             .steps = {{1, [](Database& database) { CreateTables(database, FirstSystemTables()); }},
-                      {2, [](Database& database) {
+                      {2,
+                       [](Database& database) {
                            CreateTables(database, LoginTables());
                            // Users of an older system database keep every company they could reach;
                            // they log in over the network once an administrator gives them a password.
                            ExecuteWrite(database,
                                         "INSERT INTO USER_COMPANIES (USER_ID, COMPANY_ID) "
                                         "SELECT MA001, COMPANY_ID FROM QVRMA, COMPANIES");
+                       }},
+                      {3, [](Database& database) {
+                           database.CreateTable(AccessVersionTable());
+                           ExecuteWrite(database, "INSERT INTO ACCESS_VERSION (VERSION) VALUES (0)");
+                           for (const std::string& name : AccessTableNames())
+                               database.WatchAccess(*FindTable(SystemTables(), name));
                        }}}};
 }
 

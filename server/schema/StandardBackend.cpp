@@ -14,7 +14,7 @@ std::unique_ptr<Backend> OpenSqliteBackend(const std::string& dataFolder) {
 PostgresSettings StandardPostgresSettings(const std::string& connection, int poolSize) {
     // Client SQL reaches the company tables; writes of attachments are scoped to the program's and
     // company's rows (docs/server-rules.md).
-    return {connection, poolSize, CompanyTableNames(), {"Parent", "CompanyID"}};
+    return {connection, poolSize, ClientTableNames(), {"Parent", "CompanyID"}};
 }
 
 std::unique_ptr<Backend> OpenPostgresBackend(const std::string& connection, int poolSize) {

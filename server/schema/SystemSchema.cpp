@@ -1,6 +1,7 @@
 #include "server/schema/SystemSchema.h"
 
 #include "server/schema/AuditColumns.h"
+#include "server/storage/AccessVersion.h"
 #include "server/storage/ColumnBuilders.h"
 
 namespace server {
@@ -125,9 +126,17 @@ const std::vector<TableDef>& SystemTables() {
     static const std::vector<TableDef> tables = [] {
         std::vector<TableDef> all = FirstSystemTables();
         all.insert(all.end(), LoginTables().begin(), LoginTables().end());
+        all.push_back(AccessVersionTable());
         return all;
     }();
     return tables;
+}
+
+const std::vector<std::string>& AccessTableNames() {
+    static const std::vector<std::string> names = {"COMPANIES",   "USER_GROUPS",      "QVRMA",
+                                                   "PROGRAMS",    "USER_PERMISSIONS", "GROUP_PERMISSIONS",
+                                                   "USER_LOGINS", "USER_COMPANIES"};
+    return names;
 }
 
 const std::vector<TableDef>& FirstSystemTables() {

@@ -5,6 +5,7 @@
 
 #include "server/storage/TableDef.h"
 
+#include <string>
 #include <vector>
 
 namespace server {
@@ -15,6 +16,8 @@ const std::vector<TableDef>& SystemTables();
 const std::vector<TableDef>& FirstSystemTables();
 /// The users' password hashes and the companies each may reach over the network (version 2).
 const std::vector<TableDef>& LoginTables();
+/// The tables that say who may do what, whose every change moves ACCESS_VERSION on (version 3).
+const std::vector<std::string>& AccessTableNames();
 
 /// Languages of the message catalogue, as its LANGUAGE column stores them.
 inline constexpr std::string_view kLanguageGb = "GB";

@@ -22,7 +22,7 @@ struct ConnectRequest {
 ConnectRequest ParseConnectRequest(const platform::Variant& arguments);
 
 /// Connect's answer: 0 accepts, anything else refuses.
-enum class LoginResult { Accepted = 0, UnknownUser = 1, UnknownProgram = 2, UnknownCompany = 3 };
+enum class LoginResult { Accepted = 0, UnknownUser = 1, UnknownProgram = 2, UnknownCompany = 3, NoRight = 4 };
 
 struct Login {
     LoginResult result = LoginResult::UnknownUser;

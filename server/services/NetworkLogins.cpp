@@ -24,6 +24,16 @@ const std::string& StandInHash() {
     return hash;
 }
 
+std::vector<std::string> CompaniesOf(Database& system, const platform::Variant& userId) {
+    std::vector<std::string> companies;
+    for (const Row& row : QueryRows(system,
+                                    "SELECT C.COMPANY_ID FROM USER_COMPANIES C WHERE C.USER_ID = ? "
+                                    "ORDER BY C.COMPANY_ID",
+                                    {userId}))
+        companies.push_back(Utf8Of(row[0]));
+    return companies;
+}
+
 }  // namespace
 
 std::string HashPassword(std::string_view password) {
@@ -47,14 +57,16 @@ PasswordLogin CheckPassword(Database& system, std::string_view user, std::string
     }
     if (!Verify(Utf8Of(rows[0][1]), password)) return {};
     if (Utf8Of(rows[0][2]) == "Y") return {PasswordCheck::Disabled, "", {}};
-    PasswordLogin login{PasswordCheck::Accepted, Utf8Of(rows[0][0]), {}};
-    for (const Row& row : QueryRows(system,
-                                    "SELECT C.COMPANY_ID FROM USER_COMPANIES C WHERE C.USER_ID = ? "
-                                    "ORDER BY C.COMPANY_ID",
-                                    {rows[0][0]}))
-        login.companies.push_back(Utf8Of(row[0]));
+    PasswordLogin login{PasswordCheck::Accepted, Utf8Of(rows[0][0]), CompaniesOf(system, rows[0][0])};
     if (login.companies.empty()) login.result = PasswordCheck::NoCompany;
     return login;
+}
+
+LoginState ReadLoginState(Database& system, std::string_view userId) {
+    const auto disabled =
+        QueryValue(system, "SELECT DISABLED FROM USER_LOGINS WHERE USER_ID = ?", {WideTextOf(userId)});
+    if (!disabled || Utf8Of(*disabled) == "Y") return {};
+    return {true, CompaniesOf(system, WideTextOf(userId))};
 }
 
 void SetPassword(Database& system, std::string_view user, std::string_view password) {

@@ -31,6 +31,15 @@ struct PasswordLogin {
 /// the answer's delay does not tell which users exist.
 PasswordLogin CheckPassword(Database& system, std::string_view user, std::string_view password);
 
+/// A logged-in user's login as it stands now, for a session that checks it again after a change.
+struct LoginState {
+    /// He has a password and is not disabled.
+    bool mayLogIn = false;
+    /// The companies USER_COMPANIES grants him, in order.
+    std::vector<std::string> companies;
+};
+LoginState ReadLoginState(Database& system, std::string_view userId);
+
 /// Libsodium's Argon2id string (algorithm, parameters and salt inside) of a password.
 std::string HashPassword(std::string_view password);
 

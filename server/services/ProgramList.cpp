@@ -1,5 +1,6 @@
 #include "server/services/ProgramList.h"
 
+#include "server/services/ServerData.h"
 #include "server/storage/Query.h"
 #include "server/storage/Utf8Text.h"
 
@@ -7,9 +8,14 @@ namespace server {
 
 std::vector<ProgramEntry> ProgramsOf(Database& system, Database& company, std::string_view user) {
     std::vector<ProgramEntry> programs;
-    for (const Row& row :
-         QueryRows(system, "SELECT PROGRAM_ID FROM USER_PERMISSIONS WHERE USER_ID = ? ORDER BY PROGRAM_ID",
-                   {WideTextOf(user)})) {
+    // The programs of the user's own permissions and of his group's; each runs when the permission
+    // that holds for him grants it, as Connect decides.
+    for (const Row& row : QueryRows(system,
+                                    "SELECT PROGRAM_ID FROM USER_PERMISSIONS WHERE USER_ID = ? UNION "
+                                    "SELECT G.PROGRAM_ID FROM GROUP_PERMISSIONS G JOIN QVRMA U ON U.MA003 = "
+                                    "G.GROUP_ID WHERE U.MA001 = ? ORDER BY 1",
+                                    {WideTextOf(user), WideTextOf(user)})) {
+        if (!GrantsProgram(PermissionText(system, user, Utf8Of(row.at(0))))) continue;
         ProgramEntry entry;
         entry.code = Utf8Of(row.at(0));
         const auto names =

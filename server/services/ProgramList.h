@@ -1,6 +1,7 @@
 #pragma once
-// The programs a user may run, for the shell's launcher: those his USER_PERMISSIONS name, with their
-// names from the company's program table (ADMMB) in the three interface languages.
+// The programs a user may run, for the shell's launcher: those whose permission for him (his own, else
+// his group's) grants them, as Connect judges, with their names from the company's program table
+// (ADMMB) in the three interface languages.
 
 #include <string>
 #include <string_view>

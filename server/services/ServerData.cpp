@@ -1,5 +1,6 @@
 #include "server/services/ServerData.h"
 
+#include "platform/core/AnsiString.h"
 #include "server/storage/Query.h"
 #include "server/storage/SqlQuoting.h"
 #include "server/storage/Utf8Text.h"
@@ -58,11 +59,34 @@ std::optional<Row> Permission(Database& system, std::string_view userId, const s
         {WideTextOf(group), WideTextOf(programId)});
 }
 
+std::optional<Row> UserRow(Database& system, std::string_view userId) {
+    return FirstRow(system, "SELECT MA003, MA004 FROM QVRMA WHERE MA001 = ?", {WideTextOf(userId)});
+}
+
 }  // namespace
 
+std::string PermissionText(Database& system, std::string_view userId, std::string_view programId) {
+    return TextOf(Permission(system, userId, TextOf(UserRow(system, userId), 0), programId), 0);
+}
+
+std::string ServerDataValue(std::string_view lines, std::string_view name) {
+    while (!lines.empty()) {
+        const size_t end = lines.find("\r\n");
+        const std::string_view line = lines.substr(0, end);
+        const size_t equals = line.find('=');
+        if (equals != std::string_view::npos && platform::SameText(line.substr(0, equals), name))
+            return std::string(line.substr(equals + 1));
+        lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 2);
+    }
+    return "";
+}
+
+bool GrantsProgram(std::string_view powerData) {
+    return !platform::TrimmedView(powerData).empty();
+}
+
 std::string BuildServerData(Database& system, std::string_view userId, std::string_view programId) {
-    const auto user =
-        FirstRow(system, "SELECT MA003, MA004 FROM QVRMA WHERE MA001 = ?", {WideTextOf(userId)});
+    const auto user = UserRow(system, userId);
     const std::string group = TextOf(user, 0);
     const auto permission = Permission(system, userId, group, programId);
 

@@ -15,4 +15,16 @@ class Database;
 /// H11_KEY, D11_TABLE, D11_KEY, D11_SELECT. Unknown users and programs give empty values.
 std::string BuildServerData(Database& system, std::string_view userId, std::string_view programId);
 
+/// One value of such lines ("M11_TABLE"), the name compared without regard to case; empty when
+/// absent.
+std::string ServerDataValue(std::string_view lines, std::string_view name);
+
+/// The permission text (POWER_DATA) that holds for a user running a program: his own, else his
+/// group's; empty when neither exists.
+std::string PermissionText(Database& system, std::string_view userId, std::string_view programId);
+
+/// Whether a permission text lets the user run the program at all: any text but a blank one (it
+/// grants browsing; the rest of it says what else).
+bool GrantsProgram(std::string_view powerData);
+
 }  // namespace server

@@ -7,6 +7,8 @@
 #include "server/storage/TableDef.h"
 #include "server/storage/Utf8Text.h"
 
+#include <algorithm>
+
 namespace server {
 namespace {
 
@@ -45,6 +47,17 @@ ServiceAnswer ProgramInformation(Database& company, const TableDef& admmb, const
     return {true, Variant::ArrayOf(std::move(information))};
 }
 
+// A row of one user's is looked for only with the caller as its owner.
+void RequireOwnKey(const TableDef& table, const Variant& parameters, std::string_view caller) {
+    if (table.reach != ClientReach::OwnRows) return;
+    const auto keys = ArrayElements(parameters, table.primaryKey.size(), "the key of " + table.name);
+    const auto owner = std::ranges::find(table.primaryKey, table.ownerColumn);
+    const size_t at = static_cast<size_t>(owner - table.primaryKey.begin());
+    if (owner == table.primaryKey.end() || at >= keys.size() || keys[at].IsEmptyOrNull() ||
+        Utf8Of(keys[at]) != caller)
+        throw ERequestRefused("a user checks only his own rows of " + table.name);
+}
+
 ServiceAnswer KeyExists(Database& company, const TableDef& table, const Variant& parameters) {
     const bool lookupLink = platform::SameText(table.name, "F2LINK");
     const auto row = RowByKey(company, table, parameters,
@@ -57,10 +70,13 @@ ServiceAnswer KeyExists(Database& company, const TableDef& table, const Variant&
 }  // namespace
 
 ServiceAnswer CheckValue(Database& company, std::string_view table, std::string_view kind,
-                         const Variant& parameters, std::string_view companyDb) {
-    const TableDef& checked = CompanyTable(table, companyDb);
+                         const Variant& parameters, std::string_view companyDb, std::string_view caller) {
+    const TableDef& checked = CompanyTableOrOwnRows(table, companyDb);
     if (kind == "06" && checked.name == "ADMMB") return ProgramInformation(company, checked, parameters);
-    if (kind == "01") return KeyExists(company, checked, parameters);
+    if (kind == "01") {
+        RequireOwnKey(checked, parameters, caller);
+        return KeyExists(company, checked, parameters);
+    }
     throw ERequestRefused("CheckValue has no kind \"" + std::string(kind) + "\" for table " + checked.name);
 }
 

@@ -35,7 +35,7 @@ platform::Variant RunSimpleSql(Database& company, std::string_view sql, std::str
                                std::string_view companyDb) {
     const std::string bare = RemoveCompanyQualifiers(Tokenize(sql), companyDb);
     const std::string translated = TranslateTopClause(Tokenize(bare));
-    const AccessRule rule{ClientAccess::ReadOnly, CompanyTableNames(), {}};
+    const AccessRule rule{ClientAccess::ReadOnly, ClientTableNames(), {}};
     const ClientStatement compiled = company.PrepareClient(translated, rule);
     if (compiled.kind != StatementKind::Select) throw ERequestRefused("SimpleSQL runs a SELECT only");
 

@@ -95,6 +95,15 @@ class Database {
     /// delete in the writer's transaction. Inside the transaction of a migration step.
     virtual void KeepRowCount(const TableDef& table) = 0;
 
+    /// Has every insert, update and delete of `table` move the number of ACCESS_VERSION on
+    /// (AccessVersion.h), which must exist, by triggers in the writer's transaction. Inside the
+    /// transaction of a migration step.
+    virtual void WatchAccess(const TableDef& table) = 0;
+
+    /// Takes back what the engine granted client statements on `table` when it created it, for a
+    /// table whose reach became ClientReach::Never. Inside the transaction of a migration step.
+    virtual void WithdrawFromClients(const TableDef& table) = 0;
+
     /// The naming dialect clients build SQL text for (the answer to WhatIs "SQLTYPE"): 0 qualifies
     /// tables as database..table, 1 as database.table.
     virtual int SqlType() const = 0;

@@ -15,6 +15,10 @@ using EStorageError = platform::CodedException<"EStorageError", platform::EDatab
 /// work undone with the request's transaction). The message says why, for the client to show.
 using ERequestRefused = platform::NamedException<"ERequestRefused", platform::EDatabaseError>;
 
+/// A client's session ended for good: its user was disabled or lost his login while connected. The
+/// daemon answers the call with the reason and closes the connection.
+using ESessionEnded = platform::NamedException<"ESessionEnded", ERequestRefused>;
+
 /// A database the server was asked to open does not exist or holds no schema of this server.
 /// Opening never creates one; the message names the database and where it was looked for.
 using EDatabaseMissing = platform::NamedException<"EDatabaseMissing", platform::EDatabaseError>;

@@ -28,11 +28,27 @@ struct ForeignKeyDef {
     std::vector<std::string> references;
 };
 
+/// How far SQL text from a client (data requests, SimpleSQL, TransactionSQL, stored value queries)
+/// reaches a table of a company database. A table says so where it is defined, and one that says
+/// nothing is out of reach: a table added later cannot be opened to clients by being forgotten.
+enum class ClientReach {
+    /// Only the server reads and writes it: its own bookkeeping (a save's token, row counts).
+    Never,
+    /// Each row is one user's, named by TableDef::ownerColumn (saved query schemes). No client SQL
+    /// names it; a user reaches his own rows through the calls bound to him, and only those.
+    OwnRows,
+    /// Every client of the company may read it; a call's rule may let it write scoped rows.
+    Company,
+};
+
 struct TableDef {
     std::string name;
     std::vector<ColumnDef> columns;
     std::vector<std::string> primaryKey;
     std::vector<ForeignKeyDef> foreignKeys;
+    ClientReach reach = ClientReach::Never;
+    /// For ClientReach::OwnRows: the key column holding the user whose row it is.
+    std::string ownerColumn{};
 };
 
 /// The column of that name, compared without regard to case as SQL does; nullptr when absent.

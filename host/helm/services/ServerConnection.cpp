@@ -20,6 +20,8 @@ std::string RefusalText(int answer, const ServerConnection& who) {
         case 3:
             return "The application server has no company \"" + who.CompanyId() + "\" with the database \"" +
                    who.CompanyDb() + "\".";
+        case 4:
+            return "The user \"" + who.UserId() + "\" may not run the program \"" + who.ProgramId() + "\".";
         default:
             return "The application server refused the login of \"" + who.UserId() + "\" (answer " +
                    std::to_string(answer) + ").";

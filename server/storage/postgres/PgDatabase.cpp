@@ -253,6 +253,21 @@ void PgDatabase::KeepRowCount(const TableDef& table) {
         connection.Execute(sql, "keeping the row count of " + table.name);
 }
 
+void PgDatabase::WatchAccess(const TableDef& table) {
+    if (!explicit_)
+        throw EStorageError("access changes are watched from inside the transaction of a migration step", 0);
+    PgConnection& connection = Connection();
+    for (const std::string& sql : PgWatchAccessSql(table, schema_))
+        connection.Execute(sql, "watching the changes of " + table.name);
+}
+
+void PgDatabase::WithdrawFromClients(const TableDef& table) {
+    if (!explicit_) throw EStorageError("grants change inside the transaction of a migration step", 0);
+    if (policy_.role.empty()) return;
+    Connection().Execute("REVOKE ALL ON " + table.name + " FROM " + policy_.role,
+                         "withdrawing " + table.name + " from the client role");
+}
+
 int PgDatabase::SqlType() const {
     return kSqlTypeDatabaseDotTable;
 }

@@ -44,6 +44,8 @@ class PgDatabase final : public Database {
     bool HasTable(std::string_view table) override;
     void CreateTable(const TableDef& table) override;
     void KeepRowCount(const TableDef& table) override;
+    void WatchAccess(const TableDef& table) override;
+    void WithdrawFromClients(const TableDef& table) override;
     int SqlType() const override;
     std::string_view RowLockSuffix() const override { return " FOR UPDATE"; }
 

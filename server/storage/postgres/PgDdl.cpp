@@ -73,4 +73,14 @@ std::vector<std::string> PgKeepRowCountSql(const TableDef& table, const std::str
             "CREATE TRIGGER qvr_count_truncated AFTER TRUNCATE" + on + call};
 }
 
+std::vector<std::string> PgWatchAccessSql(const TableDef& table, const std::string& schema) {
+    return {
+        "CREATE OR REPLACE FUNCTION qvr_access_changed() RETURNS trigger LANGUAGE plpgsql SET search_path "
+        "= " +
+            schema +
+            ", pg_temp AS $f$ BEGIN UPDATE access_version SET version = version + 1; RETURN NULL; END $f$",
+        "CREATE TRIGGER qvr_access_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON " + table.name +
+            " FOR EACH STATEMENT EXECUTE FUNCTION qvr_access_changed()"};
+}
+
 }  // namespace server

@@ -18,4 +18,8 @@ std::string PgCreateTableSql(const TableDef& table);
 /// ROW_COUNTS.
 std::vector<std::string> PgKeepRowCountSql(const TableDef& table, const std::string& schema);
 
+/// The statements that move ACCESS_VERSION on by a statement trigger after every insert, update,
+/// delete and truncate of the table; the function runs on the schema `schema`.
+std::vector<std::string> PgWatchAccessSql(const TableDef& table, const std::string& schema);
+
 }  // namespace server

@@ -174,6 +174,14 @@ void SqliteDatabase::KeepRowCount(const TableDef& table) {
         Execute(sql, "keeping the row count of " + table.name);
 }
 
+void SqliteDatabase::WatchAccess(const TableDef& table) {
+    if (!InTransaction())
+        throw EStorageError("access changes are watched from inside the transaction of a migration step",
+                            SQLITE_MISUSE);
+    for (const std::string& sql : WatchAccessSql(table))
+        Execute(sql, "watching the changes of " + table.name);
+}
+
 int SqliteDatabase::SqlType() const {
     return kSqlTypeDatabaseDotTable;
 }

@@ -38,6 +38,9 @@ class SqliteDatabase final : public Database {
     bool HasTable(std::string_view table) override;
     void CreateTable(const TableDef& table) override;
     void KeepRowCount(const TableDef& table) override;
+    void WatchAccess(const TableDef& table) override;
+    /// Nothing to take back: every client statement names its tables to the authorizer.
+    void WithdrawFromClients(const TableDef&) override {}
     int SqlType() const override;
 
   private:

@@ -56,4 +56,13 @@ std::vector<std::string> KeepRowCountSql(const TableDef& table) {
             trigger("INSERT", "+ 1"), trigger("DELETE", "- 1")};
 }
 
+std::vector<std::string> WatchAccessSql(const TableDef& table) {
+    std::vector<std::string> triggers;
+    for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+        triggers.push_back("CREATE TRIGGER " + QuoteIdentifier(table.name + "_ACCESS_" + event) + " AFTER " +
+                           event + " ON " + QuoteIdentifier(table.name) +
+                           " BEGIN UPDATE ACCESS_VERSION SET VERSION = VERSION + 1; END");
+    return triggers;
+}
+
 }  // namespace server

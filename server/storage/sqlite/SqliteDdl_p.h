@@ -16,4 +16,7 @@ std::string CreateTableSql(const TableDef& table);
 /// triggers after every insert and delete.
 std::vector<std::string> KeepRowCountSql(const TableDef& table);
 
+/// The triggers that move ACCESS_VERSION on after every insert, update and delete of the table.
+std::vector<std::string> WatchAccessSql(const TableDef& table);
+
 }  // namespace server

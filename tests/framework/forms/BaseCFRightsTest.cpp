@@ -22,8 +22,8 @@ struct Commands {
 };
 
 Commands EnabledCommands(const TfrmBase& form) {
-    return {form.btnAdd->Enabled(), form.btnQuery->Enabled(), form.btnEdit->Enabled(), form.btnDelete->Enabled(),
-            form.btnPrint->Enabled()};
+    return {form.btnAdd->Enabled(), form.btnQuery->Enabled(), form.btnEdit->Enabled(),
+            form.btnDelete->Enabled(), form.btnPrint->Enabled()};
 }
 
 void ExpectCommands(const TfrmBase& form, const Commands& expected) {
@@ -61,11 +61,12 @@ TEST_P(PermissionTest, CommandsFollowThePermissionText) {
 }
 
 // The demo's users: every right; browse, query and print only; everything but delete.
-INSTANTIATE_TEST_SUITE_P(Users, PermissionTest,
-                         ::testing::Values(PermissionCase{"AllRights", "QV", {true, true, true, true, true}},
-                                           PermissionCase{"BrowseOnly", "VIEWER", {false, true, false, false, true}},
-                                           PermissionCase{"NoDelete", "CLERK", {true, true, true, false, true}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Users, PermissionTest,
+    ::testing::Values(PermissionCase{"AllRights", "QV", {true, true, true, true, true}},
+                      PermissionCase{"BrowseOnly", "VIEWER", {false, true, false, false, true}},
+                      PermissionCase{"NoDelete", "CLERK", {true, true, true, false, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RunFlagCase {
     const char* name;
@@ -84,10 +85,22 @@ TEST_P(RunFlagTest, TheShellCanTakePermissionsAway) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, RunFlagTest,
-    ::testing::Values(RunFlagCase{"Add", kRunFlagAdd, {false, true, true, true, true}},
-                      RunFlagCase{"EditAndDelete", kRunFlagEdit | kRunFlagDelete, {true, true, false, false, true}},
-                      RunFlagCase{"QueryAndPrint", kRunFlagQuery | kRunFlagPrint, {true, false, true, true, false}}),
+    ::testing::Values(
+        RunFlagCase{"Add", kRunFlagAdd, {false, true, true, true, true}},
+        RunFlagCase{"EditAndDelete", kRunFlagEdit | kRunFlagDelete, {true, true, false, false, true}},
+        RunFlagCase{"QueryAndPrint", kRunFlagQuery | kRunFlagPrint, {true, false, true, true, false}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The server refuses the program to a user whose permission is blank; the window tells him so, as
+// for an empty permission text, and offers nothing.
+TEST_F(BaseFormRightsTest, AUserTheProgramIsRefusedToIsToldSoAndCanDoNothing) {
+    SetPermission("VIEWER", " ");
+    Start("VIEWER");
+    ASSERT_FALSE(ui().Dialogs().empty());
+    EXPECT_EQ(ui().Dialogs()[0].dialog.type, platform::mtError);
+    EXPECT_EQ(form().dm()->ConnectAnswer(), TdmRadical::kNoRightAnswer);
+    ExpectCommands(form(), {false, false, false, false, false});
+}
 
 TEST_F(BaseFormRightsTest, WithoutRowsNothingActsOnARow) {
     Execute("DELETE FROM CMSMR");
@@ -122,8 +135,8 @@ TEST_F(BaseFormRightsTest, RightsFollowTheRecordsCreator) {
     struct Expected {
         bool edit, remove;
     };
-    for (const Expected expected : {Expected{true, true}, Expected{true, false}, Expected{false, false},
-                                    Expected{true, true}}) {
+    for (const Expected expected :
+         {Expected{true, true}, Expected{true, false}, Expected{false, false}, Expected{true, true}}) {
         const std::string row = form().dm()->cdsMain->FieldByName("MR002")->AsString();
         EXPECT_EQ(form().CanEdit, expected.edit) << row;
         EXPECT_EQ(form().CanDelete, expected.remove) << row;

@@ -182,7 +182,9 @@ TEST_P(ApplyUpdatesTest, RightsDecideWhoMayAddChangeAndDelete) {
     EXPECT_EQ(Stored("1", "N01"), "<none>");
     EXPECT_EQ(Stored("1", "OWN"), "<none>");
     EXPECT_EQ(Stored("1", "GRP"), "x/2");
-    EXPECT_THROW(Apply(Connected("NONE"), Delta({InsertEntry("1", "N03", u"x")}), -1), platform::EOleError);
+    const Variant none = NewModule();
+    EXPECT_EQ(Connect(none, "PTCI08", "NONE", kCompanyId, kCompanyDb), 4);
+    EXPECT_THROW(Apply(none, Delta({InsertEntry("1", "N03", u"x")}), -1), platform::EOleError);
 }
 
 TEST_P(ApplyUpdatesTest, OtherProvidersAreReadOnly) {
@@ -225,6 +227,17 @@ TEST_P(ApplyUpdatesTest, ASaveRepeatedWithItsTokenIsAnsweredAsBeforeAndNotApplie
     EXPECT_EQ(Stored("1", "A01"), "z/7");
 
     EXPECT_THROW(applyWithToken(Connected(), delta, u"not a token", errors), platform::EOleError);
+
+    // The token is its user's in his company and program: anybody else sending it saves on his own
+    // rights and learns nothing of the first save.
+    const Variant insert = Delta({InsertEntry("1", "A03", u"viewer")});
+    errors = -1;
+    EXPECT_FALSE(Committed(applyWithToken(Connected("VIEW"), insert, token, errors)));
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(Stored("1", "A03"), "<none>");
+    errors = -1;
+    ASSERT_TRUE(Committed(applyWithToken(Connected("CLERK"), insert, token, errors)));
+    EXPECT_EQ(Stored("1", "A03"), "viewer/1") << "CLERK's save with U1's token was applied, not answered";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ApplyUpdatesTest, testing::ValuesIn(AllBackends()), BackendName);

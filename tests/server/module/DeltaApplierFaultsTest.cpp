@@ -72,6 +72,8 @@ class FaultyDatabase final : public server::Database {
     bool HasTable(std::string_view table) override { return inner_.HasTable(table); }
     void CreateTable(const server::TableDef& table) override { inner_.CreateTable(table); }
     void KeepRowCount(const server::TableDef& table) override { inner_.KeepRowCount(table); }
+    void WatchAccess(const server::TableDef& table) override { inner_.WatchAccess(table); }
+    void WithdrawFromClients(const server::TableDef& table) override { inner_.WithdrawFromClients(table); }
     int SqlType() const override { return inner_.SqlType(); }
 
   private:
@@ -85,10 +87,15 @@ class DeltaApplierFaultsTest : public ModuleFixture {
 
     Variant Run(int maxErrors, int& errorCount) {
         const server::TableDef& cmsmr = *server::FindTable(server::CompanyTables(), "CMSMR");
-        server::DeltaApplier applier(
-            faulty_, cmsmr,
-            {server::ProgramRights::Decode("PTCI08,N,N,YYYYYYYYYYYY"), "U1", "'G1'", kCompanyId, "G1", {}},
-            previousCodes_);
+        server::DeltaApplier applier(faulty_, cmsmr,
+                                     {server::ProgramRights::Decode("PTCI08,N,N,YYYYYYYYYYYY"),
+                                      "U1",
+                                      "'G1'",
+                                      kCompanyId,
+                                      "PTCI08",
+                                      "G1",
+                                      {}},
+                                     previousCodes_);
         return applier.Apply(Delta({InsertEntry("1", "A02", u"新"), ModifyEntry("1", "A01", u"改", 1),
                                     DeleteEntry("1", "A01", 2)}),
                              maxErrors, errorCount);

@@ -145,7 +145,8 @@ TEST_P(MainProviderTest, SetTopRowLimitsTheNextQueryAndItsCount) {
 
 TEST_P(MainProviderTest, AUserWithoutPermissionReadsNothing) {
     AddRows(3);
-    const Variant module = Connected("NONE");
+    const Variant module = NewModule();
+    EXPECT_EQ(Connect(module, "PTCI08", "NONE", kCompanyId, kCompanyDb), 4);
     EXPECT_THROW(Request(module, u""), platform::EOleError);
     EXPECT_THROW(Packet(module, -1, wire::kReset), platform::EOleError);
     EXPECT_THROW(OleCall(module, "GetRecCount"), platform::EOleError);

@@ -21,9 +21,15 @@ class RemoteDataModuleTest : public ModuleFixture {};
 
 TEST_P(RemoteDataModuleTest, ConnectChecksUserProgramCompanyAndDatabase) {
     const std::tuple<const char*, const char*, const char*, const char*, int> cases[] = {
-        {"PTCI08", "U1", "QV01", "ZEDuvo65", 0}, {"PTCI08", "U1", "QV01", "zeduvo65", 0},
-        {"PTCI08", "XX", "QV01", "ZEDuvo65", 1}, {"PTCI99", "U1", "QV01", "ZEDuvo65", 2},
-        {"PTCI08", "U1", "QV02", "ZEDuvo65", 3}, {"PTCI08", "U1", "QV01", "Other", 3},
+        {"PTCI08", "U1", "QV01", "ZEDuvo65", 0},
+        {"PTCI08", "U1", "QV01", "zeduvo65", 0},
+        {"PTCI08", "XX", "QV01", "ZEDuvo65", 1},
+        {"PTCI99", "U1", "QV01", "ZEDuvo65", 2},
+        {"PTCI08", "U1", "QV02", "ZEDuvo65", 3},
+        {"PTCI08", "U1", "QV01", "Other", 3},
+        // A program the user's permission does not grant: no line at all, or a blank text.
+        {"PTCI08", "NONE", "QV01", "ZEDuvo65", 4},
+        {"NOTABLE", "U1", "QV01", "ZEDuvo65", 4},
     };
     for (const auto& [program, user, company, database, expected] : cases)
         EXPECT_EQ(Connect(NewModule(), program, user, company, database), expected)
@@ -32,6 +38,9 @@ TEST_P(RemoteDataModuleTest, ConnectChecksUserProgramCompanyAndDatabase) {
 
 // A network connection's module serves the user who logged in, in his companies, and nobody else.
 TEST_P(RemoteDataModuleTest, AModuleBoundToALoggedInUserRefusesOtherUsersAndCompanies) {
+    // The login the daemon checked: a password and the companies granted.
+    Write(*system_, "INSERT INTO USER_LOGINS (USER_ID, PASSWORD_HASH, DISABLED) VALUES ('U1', 'hash', 'N')");
+    Write(*system_, "INSERT INTO USER_COMPANIES (USER_ID, COMPANY_ID) VALUES ('U1', 'QV01')");
     const auto bound = [this] {
         return Variant(
             std::make_shared<server::RemoteDataModule>(shared_, server::NetworkUser{"U1", {kCompanyId}}));
@@ -59,6 +68,18 @@ TEST_P(RemoteDataModuleTest, UserProgramsListsTheProgramsWithRightsByTheirNames)
     EXPECT_EQ(programs[0][3].AsWideString(), u"Partner classes");
     EXPECT_EQ(OleCall(NewModule(), "UserPrograms", {u"NONE", u"QV01"}).HighBound(), -1);
     EXPECT_THROW(OleCall(NewModule(), "UserPrograms", {u"NOBODY", u"QV01"}), platform::EOleError);
+
+    // The launcher lists what Connect accepts: a group's permission counts, a blank text does not.
+    Write(*system_,
+          "INSERT INTO GROUP_PERMISSIONS (GROUP_ID, PROGRAM_ID, POWER_DATA) VALUES ('G1', 'NOTABLE', 'X')");
+    Write(*system_,
+          "INSERT INTO USER_PERMISSIONS (USER_ID, PROGRAM_ID, POWER_DATA) VALUES ('VIEW', 'NOTABLE', ' ')");
+    const Variant noneNow = OleCall(NewModule(), "UserPrograms", {u"NONE", u"QV01"});
+    ASSERT_EQ(noneNow.HighBound(), 0);
+    EXPECT_EQ(noneNow[0][0].AsWideString(), u"NOTABLE");
+    EXPECT_EQ(Connect(NewModule(), "NOTABLE", "NONE", kCompanyId, kCompanyDb), 0);
+    EXPECT_EQ(OleCall(NewModule(), "UserPrograms", {u"VIEW", u"QV01"}).HighBound(), 0) << "PTCI08 only";
+    EXPECT_EQ(Connect(NewModule(), "NOTABLE", "VIEW", kCompanyId, kCompanyDb), 4);
     EXPECT_EQ(OleCall(NewModule(), "CompanyDatabase", {u"U1", u"QV01"}).AsWideString(), u"ZEDuvo65");
     EXPECT_THROW(OleCall(NewModule(), "CompanyDatabase", {u"U1", u"QV09"}), platform::EOleError);
 }

@@ -46,9 +46,16 @@ TEST_P(SchemeProviderTest, TheProviderServesTheUsersSchemesOfTheLoadedProgram) {
     EXPECT_THROW(OleCall(mine, "LoadTable", {Variant::ArrayOf({"CLERK", "PTCI08"})}), platform::EOleError);
     EXPECT_EQ(Served(mine), std::vector<std::string>{"其他作业"});
 
-    // A condition narrows the user's schemes; it never widens them to another user's.
-    OleCall(mine, wire::kDataRequest, {u"pvdConSave", Variant::ArrayOf({u"CREATOR = 'CLERK'", u""})});
-    EXPECT_TRUE(Served(mine).empty());
+    // No condition runs on every user's schemes: one would tell what the others' rows hold even
+    // though only the user's own come back. An order is still his to choose.
+    for (const char16_t* condition :
+         {u"CREATOR = 'CLERK'",
+          u"EXISTS (SELECT 1 FROM DOCUS D WHERE D.CREATOR = 'CLERK' AND D.VCONDITION LIKE 'x%')"})
+        EXPECT_THROW(OleCall(mine, wire::kDataRequest, {u"pvdConSave", Variant::ArrayOf({condition, u""})}),
+                     platform::EOleError);
+    EXPECT_EQ(Served(mine), std::vector<std::string>{"其他作业"});
+    OleCall(mine, wire::kDataRequest, {u"pvdConSave", Variant::ArrayOf({u"", u"NCONDITION DESC"})});
+    EXPECT_EQ(Served(mine), std::vector<std::string>{"其他作业"});
 }
 
 TEST_P(SchemeProviderTest, SchemesAreReplacedDeletedAndRenamed) {

@@ -3,6 +3,7 @@
 
 #include "platform/automation/Dispatch.h"
 #include "platform/core/Exceptions.h"
+#include "platform/db/ProviderProtocol.h"
 #include "server/module/ValidationCalls.h"
 #include "server/storage/Utf8Text.h"
 #include "tests/server/module/ModuleFixture.h"
@@ -53,6 +54,33 @@ TEST_P(ServiceCallsTest, SimpleSqlReadsTheConnectedDatabaseOnly) {
                  platform::EOleError);
     EXPECT_THROW(Call("SimpleSQL", {Variant::ArrayOf({"DELETE FROM CMSMR", "", kCompanyDb, "N"})}),
                  platform::EOleError);
+}
+
+// Saved schemes are one user's rows and tokens the server's own: no client SQL reads them, however
+// it names them, while the company's shared tables stay readable.
+TEST_P(ServiceCallsTest, ClientSqlNeverReachesRowsOfOneUserOrTheServersOwn) {
+    Write(*company_,
+          "INSERT INTO DOCUS (NCONDITION, CREATOR, PROGRAMME, VCONDITION) VALUES ('mine', 'VIEW', 'PTCI08', "
+          "'x')");
+    const char* refused[] = {
+        "SELECT NCONDITION, CREATOR, VCONDITION FROM DOCUS",
+        "SELECT * FROM $$DOCUS",
+        "SELECT MR002 FROM CMSMR WHERE MR002 IN (SELECT NCONDITION FROM DOCUS)",
+        "SELECT MR002 FROM CMSMR, DOCUS",
+        "WITH D AS (SELECT * FROM DOCUS) SELECT * FROM D",
+        "SELECT * FROM APPLY_TOKENS",
+        "SELECT * FROM ROW_COUNTS",
+    };
+    for (const char* sql : refused)
+        EXPECT_THROW(Call("SimpleSQL", {Variant::ArrayOf({sql, "", kCompanyDb, "N"})}), platform::EOleError)
+            << sql;
+    EXPECT_THROW(Call("GetLookupData", {"DOCUS", "", "", kCompanyDb}), platform::EOleError);
+    EXPECT_THROW(OleCall(module_, platform::wire::kDataRequest,
+                         {u"pvdMain", Variant::ArrayOf({u"MR002 IN (SELECT NCONDITION FROM DOCUS)", u""})}),
+                 platform::EOleError);
+    EXPECT_EQ(Call("SimpleSQL", {Variant::ArrayOf({"SELECT COUNT(*) FROM ADMMB", "", kCompanyDb, "N"})})[0][0]
+                  .AsInteger(),
+              0);
 }
 
 TEST_P(ServiceCallsTest, TransactionSqlWritesAttachmentsButNoErpTable) {

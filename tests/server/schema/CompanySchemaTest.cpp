@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace servertest {
 namespace {
 
@@ -34,6 +36,30 @@ TEST(CompanyTablesTest, TheJobsTableHasTheJobsFieldsInTheirOrder) {
     for (const server::ColumnDef& column : cmsmr->columns) names.push_back(column.name);
     EXPECT_EQ(names, expected);
     EXPECT_EQ(cmsmr->primaryKey, (std::vector<std::string>{"MR001", "MR002"}));
+}
+
+// Rows keyed by a user are his alone: such a table is out of the clients' SQL, and ClientTable and
+// ClientTableNames know only the tables that say they are shared.
+TEST(CompanyTablesTest, TablesOfOneUsersRowsAreOutOfTheClientsReach) {
+    for (const server::TableDef& table : server::CompanyTables()) {
+        const bool keyedByUser = std::ranges::any_of(table.primaryKey, [](const std::string& column) {
+            return column == "CREATOR" || column == "USER_ID" || column == "UserID";
+        });
+        if (keyedByUser) {
+            EXPECT_NE(table.reach, server::ClientReach::Company) << table.name;
+        }
+        if (table.reach == server::ClientReach::OwnRows) {
+            EXPECT_NE(std::ranges::find(table.primaryKey, table.ownerColumn), table.primaryKey.end())
+                << table.name << ": the owner is part of the key";
+        }
+        const bool named =
+            std::ranges::find(server::ClientTableNames(), table.name) != server::ClientTableNames().end();
+        EXPECT_EQ(named, table.reach == server::ClientReach::Company) << table.name;
+        EXPECT_EQ(server::ClientTable(table.name) != nullptr, named) << table.name;
+    }
+    for (const char* name : {"DOCUS", "APPLY_TOKENS", "ROW_COUNTS"})
+        EXPECT_EQ(server::ClientTable(name), nullptr) << name;
+    EXPECT_NE(server::ClientTable("cmsmr"), nullptr);
 }
 
 TEST_P(CompanySchemaTest, TextSizesBoundTheCharacters) {

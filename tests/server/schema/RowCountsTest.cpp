@@ -26,7 +26,7 @@ class RowCountsTest : public ServerFixture {
 
     // A client's TransactionSQL over the company's tables, as the module allows it.
     void ClientWrite(const std::vector<std::string>& statements) {
-        const server::AccessRule rule{server::ClientAccess::WriteRows, server::CompanyTableNames(), {}};
+        const server::AccessRule rule{server::ClientAccess::WriteRows, server::ClientTableNames(), {}};
         server::RunTransactionSql(*company_, statements, kCompanyDb, rule, {});
     }
 };

@@ -26,7 +26,7 @@ class ValueChecksTest : public ServerFixture {
     }
 
     server::ServiceAnswer Check(const char* table, const char* kind, const Variant& parameters) {
-        return server::CheckValue(*company_, table, kind, parameters, kCompanyDb);
+        return server::CheckValue(*company_, table, kind, parameters, kCompanyDb, "U1");
     }
 };
 
@@ -51,7 +51,7 @@ TEST_P(ValueChecksTest, KindOneTellsWhetherTheKeyIsTaken) {
         {"ZEDuvo65..CMSMR", Variant::ArrayOf({"1", "A01"}), true},
         {"CMSMR", Variant::ArrayOf({"1", "A01' OR '1'='1"}), false},
         {"DOCUS", Variant::ArrayOf({Variant(u"方案一"), "U1", "PTCI08"}), true},
-        {"DOCUS", Variant::ArrayOf({Variant(u"方案一"), "U2", "PTCI08"}), false},
+        {"DOCUS", Variant::ArrayOf({Variant(u"方案二"), "U1", "PTCI08"}), false},
     };
     for (const auto& [table, key, taken] : cases) EXPECT_EQ(Check(table, "01", key).ok, taken) << table;
 }
@@ -66,6 +66,9 @@ TEST_P(ValueChecksTest, LookupLinksAnswerTheirTableAndWindow) {
 TEST_P(ValueChecksTest, UnknownTablesKindsAndMalformedKeysAreRefused) {
     const std::tuple<const char*, const char*, Variant> cases[] = {
         {"QVRMA", "01", Variant::ArrayOf({"U1"})},
+        // Another user's schemes, and the server's own rows.
+        {"DOCUS", "01", Variant::ArrayOf({Variant(u"方案一"), "U2", "PTCI08"})},
+        {"APPLY_TOKENS", "01", Variant::ArrayOf({"x"})},
         {"sqlite_schema", "01", Variant::ArrayOf({"x"})},
         {"CMSMR; DROP TABLE CMSMR", "01", Variant::ArrayOf({"1", "A01"})},
         {"Other..CMSMR", "01", Variant::ArrayOf({"1", "A01"})},

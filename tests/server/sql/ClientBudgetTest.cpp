@@ -90,7 +90,7 @@ TEST_P(ClientBudgetTest, ValuesLongerThanTheLimitAreRefused) {
 }
 
 TEST_P(ClientBudgetTest, WritesUnderTheBudgetAreStoppedAndUndone) {
-    const server::AccessRule rule{server::ClientAccess::WriteRows, server::CompanyTableNames(), {}};
+    const server::AccessRule rule{server::ClientAccess::WriteRows, server::ClientTableNames(), {}};
     EXPECT_THROW(server::RunTransactionSql(*budgeted_,
                                            {"DELETE FROM CMSMR WHERE MR002 = 'C0'",
                                             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "

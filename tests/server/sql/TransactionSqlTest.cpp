@@ -22,7 +22,7 @@ class TransactionSqlTest : public ServerFixture {
     }
 
     int64_t Run(const std::vector<std::string>& statements) {
-        const server::AccessRule rule{server::ClientAccess::WriteRows, server::CompanyTableNames(), {}};
+        const server::AccessRule rule{server::ClientAccess::WriteRows, server::ClientTableNames(), {}};
         return server::RunTransactionSql(*company_, statements, kCompanyDb, rule, {});
     }
 
