@@ -287,13 +287,14 @@ TEST_P(DaemonLimitsTest, ParallelGuessesAreThrottledBeforeTheirPasswordsAreCheck
 }
 
 // A request that would decode into gigabytes (sixteen million empty arrays in one frame of the
-// largest size) is refused under a memory cap a little above what the daemon uses: it never
+// largest size) is refused under a memory cap of what the daemon uses and two gigabytes: it never
 // builds them, and serves on.
 TEST_P(DaemonLimitsTest, AFrameOfEmptyArraysIsRefusedWithinAMemoryCap) {
     RawClient raw(port_, {"127.0.0.41"});
     raw.Write(LoginFrame("QV", kPassword));
     ASSERT_TRUE(wire::DecodeLoginReply(raw.ReadFrame()).accepted);
-    daemon_->Limit(RLIMIT_AS, daemon_->VirtualBytes() + (uint64_t{3} << 29));
+    // Room for a password check and an arena per thread, far from the gigabytes the frame would take.
+    daemon_->Limit(RLIMIT_AS, daemon_->VirtualBytes() + (uint64_t{2} << 30));
     raw.Write(wire::Framed(EmptyArrays(16 * 1024 * 1024 - 5)));
     bool closed = false;
     ExpectAnswer(raw.ReadUntilClosed(closed, std::chrono::seconds(60)), {std::nullopt, "values"},
