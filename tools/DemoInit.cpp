@@ -167,11 +167,15 @@ int InitDemo(const DemoInitOptions& options, std::ostream& out, std::ostream& er
     }
     const Layout layout = LayoutOf(options.folder);
     try {
-        for (const std::string& folder : {layout.client, layout.jobs, layout.data})
-            if (!platform::ForceDirectories(folder)) {
+        // The server folder holds the TLS key and the databases: the server's account alone enters it.
+        for (const std::string& folder : {layout.client, layout.jobs, layout.server, layout.data}) {
+            const bool serverSide = folder.starts_with(layout.server);
+            if (!(serverSide ? platform::ForcePrivateDirectories(folder)
+                             : platform::ForceDirectories(folder))) {
                 err << "qvtool: cannot create " << folder << ": " << std::strerror(errno) << "\n";
                 return kFailed;
             }
+        }
         if (!WriteFile(layout.root + "registry.ini", RegistryFile(layout), err) ||
             !WriteFile(layout.client + "DirivoC.ini", ClientIni(JobFolder(options, layout)), err) ||
             !WriteFile(layout.server + "DirivoS.ini", ServerIni(), err) ||

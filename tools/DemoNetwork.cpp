@@ -67,7 +67,7 @@ bool WriteDemoCertificate(const std::string& serverFolder, const std::string& cl
     const std::string clientCopy = clientFolder + std::string(kCertificate);
     std::error_code error;
     if (!fs::exists(certificate, error) || !fs::exists(key, error)) {
-        if (!platform::ForceDirectories(folder)) {
+        if (!platform::ForcePrivateDirectories(folder)) {
             err << "qvtool: cannot create " << folder << ": " << std::strerror(errno) << "\n";
             return false;
         }

@@ -1,7 +1,10 @@
 #include "host/helm/RemoteServer.h"
 
 #include "host/helm/ClientSettings.h"
+#include "host/helm/LoginRefusals.h"
+#include "host/helm/services/ClientCodePage.h"
 #include "host/helm/services/Manager.h"
+#include "host/helm/services/ShellLanguage.h"
 #include "platform/core/CodePage.h"
 #include "platform/db/SocketConnection.h"
 #include "platform/wire/RemoteObject.h"
@@ -18,6 +21,11 @@ RemoteServer::RemoteServer(const ClientSettings& settings, const ShellLogin& log
     setup->connection.trustedCertificates = settings.serverCertificate;
     setup->connection.callTimeout = std::chrono::seconds(settings.callTimeoutSeconds);
     setup->credentials = {platform::AnsiToUtf8(login.userId), password};
+    // Every connection of the process, the jobs' too, words a refused login in the user's language.
+    setup->connection.refusalText = [language = ShellLanguage(ConfiguredInterfaceCodePage())](
+                                        const platform::wire::RefusedLogin& refusal) {
+        return LoginRefusalText(language, refusal);
+    };
     platform::SetRemoteTransport(platform::wire::MakeRemoteTransport(std::move(setup)));
 }
 

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 
 namespace platform {
@@ -103,6 +104,20 @@ bool ForceDirectories(std::string_view path) {
     const std::filesystem::path folder(path);
     std::filesystem::create_directories(folder, error);
     return std::filesystem::is_directory(folder, error);
+}
+
+bool ForcePrivateDirectories(std::string_view path) {
+    if (path.empty()) return false;
+    std::error_code error;
+    std::filesystem::path level;
+    for (const auto& part : std::filesystem::path(path)) {
+        level /= part;
+        if (part.empty() || std::filesystem::exists(level, error)) continue;
+        // mkdir's mode passes through the umask, which could only take rights away; a level made by
+        // someone else meanwhile keeps its own.
+        if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return std::filesystem::is_directory(std::filesystem::path(path), error);
 }
 
 bool HasDrivePrefix(std::string_view path) {

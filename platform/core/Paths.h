@@ -32,6 +32,9 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 /// Creates the folder and every missing level above it; false when it does not exist afterwards.
 bool ForceDirectories(std::string_view path);
+/// The same for folders only their owner may enter: each level this call creates gets mode 0700
+/// (less only when the umask takes more); levels that exist stay as they are.
+bool ForcePrivateDirectories(std::string_view path);
 
 /// "C:" and the like.
 bool HasDrivePrefix(std::string_view path);

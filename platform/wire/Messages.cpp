@@ -50,8 +50,8 @@ std::string EncodeRequest(const Request& request) {
     return EncodeVariant(std::visit(RequestEncoder{}, request));
 }
 
-Request DecodeRequest(std::string_view bytes) {
-    const Variant message = DecodeVariant(bytes);
+Request DecodeRequest(std::string_view bytes, const DecodeLimits& limits) {
+    const Variant message = DecodeVariant(bytes, limits);
     if (message.Type() != (varArray | varVariant) || message.DimCount() != 1 || message.ArrayItems().empty())
         throw EWireError("the request has the wrong shape");
     const int kind = IntegerOf(message.ArrayItems()[0], "the request's kind");
@@ -70,16 +70,24 @@ Request DecodeRequest(std::string_view bytes) {
 }
 
 std::string EncodeLoginReply(const LoginReply& reply) {
-    return EncodeVariant(Variant::ArrayOf(
-        {reply.accepted, Text(reply.message), Text(reply.serverInstance), reply.idleSeconds}));
+    const int last = reply.accepted || reply.reason == LoginRefusal::None ? reply.idleSeconds
+                                                                          : -static_cast<int>(reply.reason);
+    return EncodeVariant(
+        Variant::ArrayOf({reply.accepted, Text(reply.message), Text(reply.serverInstance), last}));
 }
 
 LoginReply DecodeLoginReply(std::string_view bytes) {
     const Variant message = DecodeVariant(bytes);
     const auto& parts = ListOf(message, 4, "the login's answer");
     if (parts[0].Type() != varBoolean) throw EWireError("the login's answer has the wrong shape");
-    return {parts[0].AsBoolean(), TextOf(parts[1], "the message"), TextOf(parts[2], "the server instance"),
-            IntegerOf(parts[3], "the idle time")};
+    LoginReply reply{parts[0].AsBoolean(), TextOf(parts[1], "the message"),
+                     TextOf(parts[2], "the server instance"), IntegerOf(parts[3], "the idle time")};
+    if (!reply.accepted && reply.idleSeconds < 0) {
+        // A number this reader does not know stays as it is: the client falls back to the text.
+        if (reply.idleSeconds != INT32_MIN) reply.reason = static_cast<LoginRefusal>(-reply.idleSeconds);
+        reply.idleSeconds = 0;
+    }
+    return reply;
 }
 
 std::string EncodeCallReply(const CallReply& reply) {

@@ -6,10 +6,16 @@
 //   call     [2 invoke | 3 get | 4 put, member, arguments]
 //            ->  [0, result, [[argument index, value written back], ...]]   or   [1, class, message, code]
 //
+// A refused login's answer says why twice: in English for the log and for readers that know no
+// more, and as a LoginRefusal, negated, in place of the idle seconds (which mean nothing to a
+// connection about to close). So the answer keeps its four elements, as every reader checks; a
+// daemon that predates the codes sends its idle seconds there, which reads as no reason.
+//
 // A connection logs in once, as its first message, and then serves one server object (the
 // ProgID named at login). The password crosses only inside TLS and is never logged by either side.
 
 #include "platform/core/Variant.h"
+#include "platform/wire/VariantCodec.h"
 
 #include <string>
 #include <string_view>
@@ -27,6 +33,24 @@ struct LoginRequest {
     std::string serverObject;
 };
 
+/// Why a login was refused, for a client to say in its user's language. Numbers on the wire never
+/// change once released; a client shows the English text for a number it does not know.
+enum class LoginRefusal {
+    /// Accepted, or refused by a daemon that gave no reason.
+    None = 0,
+    /// An unknown user, no password set or a wrong one: the client is told no more than that.
+    WrongPassword = 1,
+    /// The password was right, but the user may not log in now.
+    Disabled = 2,
+    NoCompany = 3,
+    /// Too many failed logins of the user or from the address: not checked; try again later.
+    TryLater = 4,
+    /// The server cannot check logins now (its system database is not there).
+    CannotCheck = 5,
+    /// The password was right, but the server has no object of the name asked for.
+    UnknownObject = 6,
+};
+
 struct LoginReply {
     bool accepted = false;
     /// Why not, for the user; empty when accepted.
@@ -36,6 +60,7 @@ struct LoginReply {
     std::string serverInstance;
     /// The daemon closes a connection idle this long.
     int idleSeconds = 0;
+    LoginRefusal reason = LoginRefusal::None;
 };
 
 struct CallRequest {
@@ -60,8 +85,8 @@ struct CallReply {
 using Request = std::variant<LoginRequest, CallRequest>;
 
 std::string EncodeRequest(const Request& request);
-/// EWireError when the bytes are no request of these shapes.
-Request DecodeRequest(std::string_view bytes);
+/// EWireError when the bytes are no request of these shapes, or would decode past the limits.
+Request DecodeRequest(std::string_view bytes, const DecodeLimits& limits);
 
 std::string EncodeLoginReply(const LoginReply& reply);
 LoginReply DecodeLoginReply(std::string_view bytes);

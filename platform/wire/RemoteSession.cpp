@@ -24,6 +24,11 @@ std::string Where(const ServerEndpoint& server) {
 
 }  // namespace
 
+std::string RefusalInEnglish(const RefusedLogin& refusal) {
+    return Utf8ToAnsi("The application server at " + Where(refusal.server) + " refused the login of \"" +
+                      refusal.user + "\": " + refusal.serverText);
+}
+
 /// A TLS stream with waits that end after a time limit.
 class RemoteSession::Channel {
   public:
@@ -161,12 +166,14 @@ std::unique_ptr<RemoteSession> RemoteSession::Open(const ServerEndpoint& server,
         // The daemon answers a request it refuses with an error answer instead.
         const CallReply refusal = DecodeCallReply(answer);
         throw ELoginRefused(Utf8ToAnsi("The application server at " + Where(server) +
-                                       " refused the login: " + refusal.errorMessage));
+                                       " refused the login: " + refusal.errorMessage),
+                            static_cast<int>(LoginRefusal::None));
     }
-    if (!login.accepted)
-        throw ELoginRefused(Utf8ToAnsi("The application server at " + Where(server) +
-                                       " refused the login of \"" + credentials.user +
-                                       "\": " + login.message));
+    if (!login.accepted) {
+        const RefusedLogin refusal{server, credentials.user, serverObject, login.reason, login.message};
+        throw ELoginRefused(settings.refusalText ? settings.refusalText(refusal) : RefusalInEnglish(refusal),
+                            static_cast<int>(login.reason));
+    }
     std::unique_ptr<RemoteSession> session(new RemoteSession(server, std::move(channel)));
     session->login_ = std::move(login);
     return session;

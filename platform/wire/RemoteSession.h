@@ -8,6 +8,7 @@
 #include "platform/wire/Messages.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,8 +18,9 @@ namespace platform::wire {
 /// error number (10061: refused or unreachable, 10060: timed out, 10054: lost); the message names
 /// the server and what failed, and a RemoteObject puts "Socket error N:" before it.
 using EConnectionLost = CodedException<"ESocketConnectionError">;
-/// The server refused the login; the message says why.
-using ELoginRefused = NamedException<"ELoginRefused">;
+/// The server refused the login; the message says why, the code is the LoginRefusal (0 when the
+/// daemon gave none).
+using ELoginRefused = CodedException<"ELoginRefused">;
 
 inline constexpr int kSocketRefused = 10061;
 inline constexpr int kSocketTimedOut = 10060;
@@ -34,6 +36,19 @@ struct Credentials {
     std::string password;
 };
 
+/// A refused login, as a client words it for its user.
+struct RefusedLogin {
+    ServerEndpoint server;
+    std::string user;  ///< UTF-8, as the login sent it
+    std::string serverObject;
+    LoginRefusal reason = LoginRefusal::None;
+    /// The daemon's own English text (UTF-8), for a reason the client has no words for.
+    std::string serverText;
+};
+
+/// "The application server at HOST:PORT refused the login of "USER": <the daemon's text>" (ANSI).
+std::string RefusalInEnglish(const RefusedLogin& refusal);
+
 struct ConnectionSettings {
     /// PEM file of the certificate(s) to trust; empty: the system's trusted authorities.
     std::string trustedCertificates;
@@ -42,6 +57,8 @@ struct ConnectionSettings {
     std::chrono::milliseconds callTimeout{600'000};
     /// The largest answer accepted.
     size_t maxAnswerBytes = size_t{1} << 30;
+    /// The message of ELoginRefused (ANSI), in the user's language; RefusalInEnglish when unset.
+    std::function<std::string(const RefusedLogin&)> refusalText;
 };
 
 class RemoteSession {

@@ -167,17 +167,36 @@ void PackValue(Packer& packer, const Variant& value, int depth) {
     }
 }
 
+// What an array costs besides its elements: the shared storage with its bounds and element lists,
+// the control block and the allocator's bookkeeping of each.
+constexpr size_t kArrayBytes = 192;
+
 class Decoder {
   public:
-    explicit Decoder(std::string_view bytes) : reader_(bytes) {}
+    Decoder(std::string_view bytes, const DecodeLimits& limits) : reader_(bytes), limits_(limits) {}
 
     Variant Whole() {
+        Charge(1, sizeof(Variant));
         Variant value = Value(0);
         if (!reader_.AtEnd()) throw EWireError("bytes follow the value");
         return value;
     }
 
   private:
+    // Counts what is about to be built, before it is.
+    void Charge(size_t values, size_t bytes) {
+        values_ += values;
+        bytes_ += bytes;
+        if (values_ > limits_.maxValues)
+            throw EWireError("the message holds more than " + std::to_string(limits_.maxValues) + " values");
+        if (bytes_ > limits_.maxBytes)
+            throw EWireError("the message would take more than " + std::to_string(limits_.maxBytes) +
+                             " bytes once decoded");
+    }
+
+    // An array of `count` elements: the elements' variants and the array's own storage.
+    void ChargeArray(size_t count) { Charge(count, count * sizeof(Variant) + kArrayBytes); }
+
     Variant Value(int depth) {
         const MsgpackToken token = reader_.Next();
         switch (token.kind) {
@@ -194,8 +213,11 @@ class Decoder {
             case MsgpackKind::Float64:
                 return Variant(token.real);
             case MsgpackKind::Text:
+                // At most one UTF-16 unit per byte of UTF-8.
+                Charge(0, 2 * token.bytes.size());
                 return Variant(Utf8ToUtf16(token.bytes));
             case MsgpackKind::Binary:
+                Charge(0, kArrayBytes + token.bytes.size());
                 return Variant::FromBytes(token.bytes);
             case MsgpackKind::Extension:
                 return Extension(token);
@@ -229,12 +251,14 @@ class Decoder {
             }
             case kExtWideBytes: {
                 if (token.bytes.size() % 2 != 0) throw EWireError("wide text of an odd number of bytes");
+                Charge(0, token.bytes.size());
                 std::u16string wide;
                 wide.reserve(token.bytes.size() / 2);
                 while (!body.AtEnd()) wide.push_back(static_cast<char16_t>(body.Unsigned(2)));
                 return Variant(std::move(wide));
             }
             case kExtAnsiText:
+                Charge(0, token.bytes.size());
                 return Variant(std::string(token.bytes));
             default:
                 throw EWireError("unknown extension type " + std::to_string(token.extension));
@@ -273,6 +297,7 @@ class Decoder {
         // Every element takes at least one byte: a count beyond the bytes left is a lie.
         if (count > reader_.Remaining()) throw EWireError("an array longer than its data");
         if (count > 0 && reader_.PeekIsExtension(kExtArrayHeader)) return ShapedArray(count - 1, depth);
+        ChargeArray(count);
         std::vector<Variant> items;
         items.reserve(count);
         for (uint32_t i = 0; i < count; ++i) items.push_back(Value(depth + 1));
@@ -301,6 +326,7 @@ class Decoder {
             throw EWireError("an array longer than its data");
         try {
             if (elementType == varByte) {
+                Charge(0, kArrayBytes + static_cast<size_t>(elements));
                 const MsgpackToken bytes = reader_.Next();
                 if (count != 1 || bytes.kind != MsgpackKind::Binary ||
                     static_cast<int64_t>(bytes.bytes.size()) != elements)
@@ -308,6 +334,7 @@ class Decoder {
                 return Variant::ArrayFromItems(std::move(bounds), varByte, {}, std::string(bytes.bytes));
             }
             if (elements != count) throw EWireError("an array whose elements do not fit its bounds");
+            ChargeArray(count);
             std::vector<Variant> items;
             items.reserve(count);
             for (uint32_t i = 0; i < count; ++i) items.push_back(Value(depth + 1));
@@ -321,6 +348,9 @@ class Decoder {
     }
 
     MsgpackReader reader_;
+    const DecodeLimits& limits_;
+    size_t values_ = 0;
+    size_t bytes_ = 0;
 };
 
 }  // namespace
@@ -337,8 +367,8 @@ std::string EncodeVariant(const Variant& value) {
     return out;
 }
 
-Variant DecodeVariant(std::string_view bytes) {
-    return Decoder(bytes).Whole();
+Variant DecodeVariant(std::string_view bytes, const DecodeLimits& limits) {
+    return Decoder(bytes, limits).Whole();
 }
 
 }  // namespace platform::wire

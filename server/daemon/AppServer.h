@@ -1,12 +1,18 @@
 #pragma once
 // The daemon's listener: accepts TLS connections on the configured address and port and gives each
-// a Connection. Stop closes the listener and asks every connection to end once its call in flight
-// is answered; the I/O context then runs out of work and the daemon ends.
+// a Connection, as long as the connection limits allow (one past them is closed at once). When
+// accepting fails for want of descriptors or memory, the listener pauses (100 ms, doubling up to a
+// second) instead of spinning. Stop closes the listener and asks every connection to end once its
+// call in flight is answered; the I/O context then runs out of work and the daemon ends.
+
+#include "server/daemon/ServerLog.h"
 
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/ssl/context.hpp>
+#include <asio/steady_timer.hpp>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -29,17 +35,32 @@ class AppServer {
 
   private:
     void Accept();
+    void PauseAccepting(const asio::error_code& error);
+    /// A new connection, or its refusal when a connection limit is reached.
+    void Admit(asio::ip::tcp::socket socket);
 
     ServerContext& context_;
     asio::io_context& io_;
     asio::ssl::context& tls_;
     asio::ip::tcp::acceptor acceptor_;
+    asio::steady_timer acceptPause_;
+    std::chrono::milliseconds acceptPauseNow_{100};
+    RepeatedEvent refusedForAddress_;
+    RepeatedEvent refusedInAll_;
+    RepeatedEvent acceptFailed_;
     std::mutex mutex_;
     std::vector<std::weak_ptr<Connection>> connections_;
 };
 
-/// The server side of TLS from the configured certificate and key: TLS 1.2 at least. Raises
-/// EServerConfigError naming the file that is missing or unusable.
+/// The suites TLS 1.2 offers: forward secrecy (ECDHE) and authenticated encryption (GCM,
+/// ChaCha20-Poly1305) only, no CBC or SHA-1. TLS 1.3's own suites all qualify and stay as they are.
+inline constexpr const char* kTls12Suites =
+    "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:ECDHE-ECDSA-AES256-GCM-SHA384:"
+    "ECDHE-RSA-AES256-GCM-SHA384:ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
+
+/// The server side of TLS from the configured certificate and key: TLS 1.2 at least, with the
+/// suites above, no renegotiation and no compression. Raises EServerConfigError naming the file
+/// that is missing or unusable.
 asio::ssl::context MakeServerTls(const std::string& certificateFile, const std::string& privateKeyFile);
 
 }  // namespace server

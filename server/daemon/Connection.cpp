@@ -15,17 +15,23 @@
 #include <asio/ssl/error.hpp>
 #include <asio/write.hpp>
 
+#include <new>
+
 namespace server {
 namespace {
 
 using platform::wire::CallReply;
+using platform::wire::LoginRefusal;
 using platform::wire::LoginReply;
 
-// A login is a user, a password and an object name: nothing near this size.
+// A login is a user, a password and an object name: nothing near these sizes.
 constexpr size_t kLoginFrameBytes = 64 * 1024;
+constexpr platform::wire::DecodeLimits kLoginLimits{64, 512 * 1024};
 constexpr auto kHandshakeTime = std::chrono::seconds(20);
 // Once a request began, the rest of it must follow within this time.
 constexpr auto kRequestTime = std::chrono::seconds(60);
+// A user name in the log: enough to recognise it, not a client's whole login frame.
+constexpr size_t kLoggedUserBytes = 100;
 
 std::string ReadFailure(const asio::error_code& error) {
     if (error == asio::error::eof || error == asio::ssl::error::stream_truncated ||
@@ -34,37 +40,51 @@ std::string ReadFailure(const asio::error_code& error) {
     return "reading failed: " + error.message();
 }
 
-std::string RefusalText(const PasswordLogin& login, const std::string& user) {
+std::string LoggedUser(const std::string& user) {
+    if (user.size() <= kLoggedUserBytes) return user;
+    size_t end = kLoggedUserBytes;
+    // Not inside a UTF-8 sequence.
+    while (end > 0 && (static_cast<unsigned char>(user[end]) & 0xc0) == 0x80) --end;
+    return user.substr(0, end) + "...";
+}
+
+LoginReply Refused(LoginRefusal reason, std::string message) {
+    LoginReply reply;
+    reply.reason = reason;
+    reply.message = std::move(message);
+    return reply;
+}
+
+// The English answer of a checked password that does not log in (the client words its own).
+LoginReply RefusalOf(const PasswordLogin& login, const std::string& user) {
     switch (login.result) {
         case PasswordCheck::Accepted:
-            return "";
+            return {};
         case PasswordCheck::Disabled:
-            return "the user \"" + user + "\" is disabled";
+            return Refused(LoginRefusal::Disabled, "the user \"" + user + "\" is disabled");
         case PasswordCheck::NoCompany:
-            return "the user \"" + user + "\" may work in no company";
+            return Refused(LoginRefusal::NoCompany, "the user \"" + user + "\" may work in no company");
         case PasswordCheck::Refused:
             break;
     }
-    return "wrong user or password";
+    return Refused(LoginRefusal::WrongPassword, "wrong user or password");
 }
 
 }  // namespace
 
-Connection::Connection(Stream stream, ServerContext& context)
+Connection::Connection(Stream stream, ServerContext& context, ConnectionSlot slot)
     : stream_(std::move(stream)),
       timer_(stream_.get_executor()),
+      loginTimer_(stream_.get_executor()),
       context_(context),
-      number_(context.nextConnection++) {
+      number_(context.nextConnection++),
+      slot_(std::move(slot)) {
     asio::error_code error;
     const auto endpoint = stream_.lowest_layer().remote_endpoint(error);
-    address_ = error ? "?" : endpoint.address().to_string();
-    peer_ = error ? "?" : address_ + ":" + std::to_string(endpoint.port());
-    ++context_.openConnections;
+    peer_ = error ? "?" : endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
 }
 
-Connection::~Connection() {
-    --context_.openConnections;
-}
+Connection::~Connection() = default;
 
 void Connection::Log(const std::string& event) {
     context_.log.Write(number_, peer_, event);
@@ -76,6 +96,12 @@ size_t Connection::FrameLimit() const {
 
 void Connection::Start() {
     Log("connected");
+    // From the first byte to the answer of the login, however the client spends the time.
+    loginTimer_.expires_after(context_.config.loginTimeout);
+    loginTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+        if (error || self->object_ || self->state_ == State::Closed) return;
+        self->Close("no login within " + std::to_string(self->context_.config.loginTimeout.count()) + " s");
+    });
     ArmTimer(kHandshakeTime, "the TLS handshake took too long");
     stream_.async_handshake(asio::ssl::stream_base::server,
                             [self = shared_from_this()](const asio::error_code& error) {
@@ -144,9 +170,12 @@ void Connection::Handle(const std::string& payload) {
     state_ = State::Busy;
     platform::wire::Request request;
     try {
-        request = platform::wire::DecodeRequest(payload);
+        request = platform::wire::DecodeRequest(payload, object_ ? context_.requestLimits : kLoginLimits);
     } catch (const platform::wire::EWireError& malformed) {
         return Refuse("a malformed request: " + malformed.Message());
+    } catch (const std::bad_alloc&) {
+        // The limits keep a request well below this; a daemon short of memory still refuses it.
+        return Refuse("a request too large to decode now");
     }
     payload_.clear();
     if (auto* login = std::get_if<platform::wire::LoginRequest>(&request)) {
@@ -159,26 +188,11 @@ void Connection::Handle(const std::string& payload) {
 
 void Connection::Login(platform::wire::LoginRequest login) {
     // The work guard keeps the I/O threads running until the answer is back on this strand.
-    asio::post(context_.workers, [self = shared_from_this(), login = std::move(login),
-                                  work = asio::make_work_guard(stream_.get_executor())]() mutable {
-        LoginReply reply;
+    context_.loginChecks.Run([self = shared_from_this(), login = std::move(login),
+                              work = asio::make_work_guard(stream_.get_executor())]() mutable {
         platform::DispatchPtr object;
         std::string user = login.user;
-        try {
-            const std::unique_ptr<Database> system = self->context_.backend->OpenSystem();
-            const PasswordLogin checked = CheckPassword(*system, login.user, login.password);
-            reply.message = RefusalText(checked, login.user);
-            if (checked.result == PasswordCheck::Accepted) {
-                object = CreateServerObject(login.serverObject, self->context_.backend,
-                                            NetworkUser{checked.userId, checked.companies});
-                if (!object) reply.message = "the server has no object \"" + login.serverObject + "\"";
-                user = checked.userId;
-            }
-        } catch (const platform::Exception& failure) {
-            self->Log("cannot check the login of " + login.user + ": " + failure.Message());
-            reply.message = "the server cannot check logins now";
-        }
-        reply.accepted = object != nullptr;
+        LoginReply reply = self->CheckLogin(login, object, user);
         asio::post(self->stream_.get_executor(), [self, reply = std::move(reply), object = std::move(object),
                                                   user = std::move(user)]() mutable {
             self->AnswerLogin(std::move(reply), std::move(object), std::move(user));
@@ -186,23 +200,54 @@ void Connection::Login(platform::wire::LoginRequest login) {
     });
 }
 
+LoginReply Connection::CheckLogin(const platform::wire::LoginRequest& login, platform::DispatchPtr& object,
+                                  std::string& user) {
+    // A connection closed while its check waited (the login timeout) costs no password check.
+    if (closed_) return Refused(LoginRefusal::None, "the connection was closed");
+    const std::string& address = slot_.Address();
+    if (!context_.throttle.Admit(login.user, address))
+        return Refused(LoginRefusal::TryLater,
+                       "too many failed logins of this user or from this address; try again later");
+    auto outcome = LoginThrottle::Outcome::NotCounted;
+    LoginReply reply;
+    try {
+        const std::unique_ptr<Database> system = context_.backend->OpenSystem();
+        const PasswordLogin checked = CheckPassword(*system, login.user, login.password);
+        reply = RefusalOf(checked, login.user);
+        if (checked.result == PasswordCheck::Refused) outcome = LoginThrottle::Outcome::Failed;
+        if (checked.result == PasswordCheck::Accepted) {
+            object = CreateServerObject(login.serverObject, context_.backend,
+                                        NetworkUser{checked.userId, checked.companies});
+            user = checked.userId;
+            // The right password for an object this server does not have is no failed guess.
+            if (object)
+                outcome = LoginThrottle::Outcome::Succeeded;
+            else
+                reply = Refused(LoginRefusal::UnknownObject,
+                                "the server has no object \"" + login.serverObject + "\"");
+        }
+    } catch (const std::exception& failure) {
+        // Whatever failed, the check is settled below, or the user would stay held by it.
+        const auto* own = dynamic_cast<const platform::Exception*>(&failure);
+        Log("cannot check the login of " + LoggedUser(login.user) + ": " +
+            (own ? own->Message() : failure.what()));
+        object.reset();
+        reply = Refused(LoginRefusal::CannotCheck, "the server cannot check logins now");
+    }
+    context_.throttle.Settle(login.user, address, outcome);
+    reply.accepted = object != nullptr;
+    return reply;
+}
+
 void Connection::AnswerLogin(LoginReply reply, platform::DispatchPtr object, std::string user) {
     if (state_ == State::Closed) return;
     reply.serverInstance = context_.instance;
     reply.idleSeconds = static_cast<int>(context_.config.idleTimeout.count());
     if (!reply.accepted) {
-        Log("login of " + user + " refused: " + reply.message);
-        const auto delay = context_.throttle.Failed(user, address_);
-        const uint64_t generation = ++timerGeneration_;
-        timer_.expires_after(delay);
-        timer_.async_wait(
-            [self = shared_from_this(), generation, reply = std::move(reply)](const asio::error_code& error) {
-                if (error || generation != self->timerGeneration_ || self->state_ == State::Closed) return;
-                self->Send(platform::wire::EncodeLoginReply(reply), "login refused");
-            });
-        return;
+        Log("login of " + LoggedUser(user) + " refused: " + reply.message);
+        return Send(platform::wire::EncodeLoginReply(reply), "login refused");
     }
-    context_.throttle.Succeeded(user, address_);
+    loginTimer_.cancel();
     user_ = std::move(user);
     object_ = std::move(object);
     Log("logged in as " + user_ + " for " + object_->ClassName());
@@ -256,11 +301,15 @@ void Connection::Refuse(const std::string& why) {
 void Connection::Close(const std::string& why) {
     if (state_ == State::Closed) return;
     state_ = State::Closed;
+    closed_ = true;
     DisarmTimer();
+    loginTimer_.cancel();
     Log("closed: " + why);
     asio::error_code ignored;
     stream_.lowest_layer().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     stream_.lowest_layer().close(ignored);
+    // The descriptor is free now, whatever still holds this object (a call running on a worker).
+    slot_.Release();
 }
 
 }  // namespace server

@@ -9,6 +9,9 @@
 
 #include <asio/signal_set.hpp>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <charconv>
 #include <csignal>
 #include <optional>
@@ -52,6 +55,19 @@ std::optional<Overrides> ParseArguments(const std::vector<std::string>& args, st
     return overrides;
 }
 
+// Every connection and database file takes a descriptor; the soft limit is often far below what the
+// system allows the process. The number, for the log.
+rlim_t RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur;
+}
+
 }  // namespace
 
 int RunDaemon(const std::vector<std::string>& args, std::ostream& log) {
@@ -59,6 +75,9 @@ int RunDaemon(const std::vector<std::string>& args, std::ostream& log) {
     if (!overrides) return 2;
     // A client that vanishes mid-answer must not end the daemon.
     std::signal(SIGPIPE, SIG_IGN);
+    // What the daemon creates (SQLite's journals follow their database's mode) is its own alone.
+    ::umask(077);
+    const rlim_t descriptors = RaiseDescriptorLimit();
     try {
         const ServerConfig serverConfig = LoadServerConfig();
         DaemonConfig config = LoadDaemonConfig(serverConfig);
@@ -87,7 +106,7 @@ int RunDaemon(const std::vector<std::string>& args, std::ostream& log) {
             throw platform::Exception("cannot write the port file " + overrides->portFile);
         context.log.Write(0, "",
                           "listening on " + where + " (" + serverConfig.databaseType + ", instance " +
-                              context.instance + ")");
+                              context.instance + ", " + std::to_string(descriptors) + " descriptors)");
 
         std::vector<std::thread> threads;
         for (int i = 1; i < kIoThreads; ++i) threads.emplace_back([&io] { io.run(); });

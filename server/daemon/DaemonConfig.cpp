@@ -32,6 +32,21 @@ DaemonConfig LoadDaemonConfig(const ServerConfig& server) {
     config.workers = std::clamp(ini.ReadInteger(kSection, "Workers", config.workers), 1, 256);
     config.loginDelay = std::chrono::milliseconds(
         std::max(0, ini.ReadInteger(kSection, "LoginDelayMs", static_cast<int>(config.loginDelay.count()))));
+    config.maxLoginChecks =
+        std::clamp(ini.ReadInteger(kSection, "MaxLoginChecks", config.maxLoginChecks), 1, 64);
+    config.loginTimeout = std::chrono::seconds(std::max(
+        1, ini.ReadInteger(kSection, "LoginTimeout", static_cast<int>(config.loginTimeout.count()))));
+    config.maxConnections = std::max(1, ini.ReadInteger(kSection, "MaxConnections", config.maxConnections));
+    config.maxConnectionsPerAddress =
+        std::max(1, ini.ReadInteger(kSection, "MaxConnectionsPerAddress", config.maxConnectionsPerAddress));
+    config.maxRequestValues = static_cast<size_t>(std::max(
+        1000, ini.ReadInteger(kSection, "MaxRequestValues", static_cast<int>(config.maxRequestValues))));
+    config.maxRequestMemory = static_cast<size_t>(
+        std::max(1024 * 1024,
+                 ini.ReadInteger(kSection, "MaxRequestMemory", static_cast<int>(config.maxRequestMemory))));
+    config.logRepeatInterval = std::chrono::seconds(std::max(
+        1,
+        ini.ReadInteger(kSection, "LogRepeatSeconds", static_cast<int>(config.logRepeatInterval.count()))));
     return config;
 }
 

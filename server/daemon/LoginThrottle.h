@@ -1,8 +1,14 @@
 #pragma once
-// Slows down guessing: every failed login is answered after a delay that doubles with each further
-// failure of the same user or from the same address, up to a limit; a success clears the user's and
-// the address's count, and a count is forgotten a quarter of an hour after its last failure.
-// Thread-safe.
+// Slows down guessing before any password is checked. Each user and each address (an IPv6 client
+// counts by its /64 network) keeps a count of failed logins. The first failure is free, as a typo
+// is; after the second, the next check of that user or from that address waits the first delay, and
+// each further failure doubles the wait, up to a minute. While a user or address with failures has a
+// check running, no second one starts, so parallel connections guess no faster than one. A check
+// that is not admitted is answered at once without looking at the password. A success clears the
+// user's and the address's count; a count is forgotten a quarter of an hour after its last failure.
+// Thread-safe; shared by every connection of the daemon.
+
+#include <asio/ip/address.hpp>
 
 #include <chrono>
 #include <map>
@@ -16,25 +22,39 @@ class LoginThrottle {
   public:
     using Clock = std::chrono::steady_clock;
 
+    /// How a check that was admitted ended. A right password that cannot log in (a disabled user,
+    /// an unknown server object) and a check the server could not make count neither way.
+    enum class Outcome { Failed, Succeeded, NotCounted };
+
     explicit LoginThrottle(std::chrono::milliseconds firstDelay) : firstDelay_(firstDelay) {}
 
-    /// Counts a failure and answers how long to wait before answering it.
-    std::chrono::milliseconds Failed(std::string_view user, std::string_view address,
-                                     Clock::time_point now = Clock::now());
-    void Succeeded(std::string_view user, std::string_view address);
+    /// Whether a login of `user` from `address` may be checked now; one that is must be settled.
+    bool Admit(std::string_view user, std::string_view address, Clock::time_point now = Clock::now());
+    void Settle(std::string_view user, std::string_view address, Outcome outcome,
+                Clock::time_point now = Clock::now());
 
   private:
     struct Count {
         int failures = 0;
-        Clock::time_point last;
+        Clock::time_point lastFailure;
+        Clock::time_point notBefore;
+        int checking = 0;
     };
+    using Counts = std::map<std::string, Count, std::less<>>;
 
-    int Bump(std::map<std::string, Count, std::less<>>& counts, std::string_view key, Clock::time_point now);
+    bool Admits(const Counts& counts, std::string_view key, Clock::time_point now) const;
+    void Forget(Counts& counts, Clock::time_point now);
+    void SettleOne(Counts& counts, std::string_view key, Outcome outcome, Clock::time_point now);
 
     std::chrono::milliseconds firstDelay_;
     std::mutex mutex_;
-    std::map<std::string, Count, std::less<>> users_;
-    std::map<std::string, Count, std::less<>> addresses_;
+    Counts users_;
+    Counts addresses_;
 };
+
+/// What counts as one address for the throttle and the connection limits: an IPv4 address (also
+/// when it arrives mapped into IPv6), or the /64 network of an IPv6 address, since one machine
+/// commonly holds a whole /64.
+std::string AddressKey(const asio::ip::address& address);
 
 }  // namespace server

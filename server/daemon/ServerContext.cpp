@@ -22,7 +22,10 @@ ServerContext::ServerContext(std::shared_ptr<Backend> storage, DaemonConfig sett
       config(std::move(settings)),
       log(logStream),
       throttle(config.loginDelay),
+      slots(config.maxConnections, config.maxConnectionsPerAddress),
+      requestLimits{config.maxRequestValues, config.maxRequestMemory},
       workers(static_cast<size_t>(config.workers)),
+      loginChecks(workers, config.maxLoginChecks),
       instance(NewInstanceName()) {}
 
 }  // namespace server

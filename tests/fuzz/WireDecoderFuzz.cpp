@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const EWireError&) {
     }
     try {
-        platform::wire::DecodeRequest(bytes);
+        // As the daemon decodes a request after the login, with its default limits.
+        platform::wire::DecodeRequest(bytes, {2'000'000, 256 * 1024 * 1024});
     } catch (const EWireError&) {
     }
     try {

@@ -5,9 +5,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -61,6 +66,24 @@ int DaemonProcess::Stop(int signal, std::chrono::seconds patience) {
     }
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void DaemonProcess::Limit(int resource, uint64_t value) {
+    const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+    if (::prlimit(pid_, static_cast<__rlimit_resource>(resource), &limit, nullptr) != 0)
+        throw std::runtime_error("cannot limit the daemon: " + std::string(std::strerror(errno)));
+}
+
+size_t DaemonProcess::OpenDescriptors() const {
+    std::error_code error;
+    const std::filesystem::directory_iterator entries("/proc/" + std::to_string(pid_) + "/fd", error);
+    return error ? 0 : static_cast<size_t>(std::distance(entries, std::filesystem::directory_iterator()));
+}
+
+uint64_t DaemonProcess::VirtualBytes() const {
+    const std::string status = readFile("/proc/" + std::to_string(pid_) + "/status").value_or("");
+    const size_t at = status.find("VmSize:");
+    return at == std::string::npos ? 0 : std::stoull(status.substr(at + 7)) * 1024;
 }
 
 std::string DaemonProcess::Log() const {

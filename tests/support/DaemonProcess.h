@@ -5,6 +5,8 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace testsupport {
@@ -20,6 +22,12 @@ class DaemonProcess {
     DaemonProcess& operator=(const DaemonProcess&) = delete;
 
     int Port() const { return port_; }
+    /// Lowers (or raises) a resource limit of the running daemon, soft and hard (prlimit), as an
+    /// administrator's setting or a starved machine would: RLIMIT_NOFILE, RLIMIT_AS.
+    void Limit(int resource, uint64_t value);
+    /// What the daemon holds now: open descriptors, and its virtual memory in bytes.
+    size_t OpenDescriptors() const;
+    uint64_t VirtualBytes() const;
     /// Sends the signal and waits for the process to end (killing it when it takes longer than
     /// `patience`): its exit status, -1 when a signal ended it.
     int Stop(int signal, std::chrono::seconds patience = std::chrono::seconds(30));

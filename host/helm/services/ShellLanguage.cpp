@@ -20,6 +20,14 @@ std::string ShellLanguage::Text(std::string_view chinese, std::string_view engli
     return std::string(english);
 }
 
+std::string ShellLanguage::Text(std::string_view simplified, std::string_view traditional,
+                                std::string_view english) const {
+    if (interfaceCodePage_ == platform::kCodePageBig5)
+        return platform::WideToMultiByte(platform::kCodePageBig5, platform::Utf8ToWide(traditional))
+            .value_or(platform::ConvertGbToBig5(platform::DesignText(simplified)));
+    return Text(simplified, english);
+}
+
 std::string ShellLanguage::Show(const platform::Variant& value) const {
     const std::u16string wide = value.IsEmptyOrNull() ? std::u16string() : value.AsWideString();
     return platform::WideToMultiByte(codePage_, wide).value_or(platform::WideToAnsi(wide));

@@ -20,6 +20,10 @@ class ShellLanguage {
     /// A design text in the interface language: `chinese` (UTF-8, Simplified) as GB or converted to
     /// BIG5, `english` for an English interface.
     std::string Text(std::string_view chinese, std::string_view english) const;
+    /// The same with a Traditional Chinese text of its own (UTF-8), where Taiwan's words differ from
+    /// a character-by-character conversion.
+    std::string Text(std::string_view simplified, std::string_view traditional,
+                     std::string_view english) const;
     /// Data from the server (wide or ANSI text) as the windows show it.
     std::string Show(const platform::Variant& value) const;
     /// Text typed into the windows, as the server reads it.

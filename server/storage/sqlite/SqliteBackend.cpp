@@ -4,7 +4,12 @@
 #include "server/storage/StorageErrors.h"
 #include "server/storage/sqlite/SqliteDatabase_p.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace server {
 namespace {
@@ -66,8 +71,16 @@ std::unique_ptr<Database> SqliteBackend::OpenExisting(const std::string& fileNam
 }
 
 std::unique_ptr<Database> SqliteBackend::Create(const std::string& fileName, const SchemaPlan& plan) {
-    if (!platform::ForceDirectories(dataFolder_))
+    // The databases hold password hashes and the companies' data: the server's account alone reads
+    // them. SQLite gives a database's journal, write-ahead log and shared memory file the mode of the
+    // database file, so making that file first with the mode covers them all.
+    if (!platform::ForcePrivateDirectories(dataFolder_))
         throw EStorageError("the data folder " + dataFolder_ + " cannot be created", SQLITE_CANTOPEN);
+    const int file = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (file < 0)
+        throw EStorageError("the database " + fileName + " cannot be created: " + std::strerror(errno),
+                            SQLITE_CANTOPEN);
+    ::close(file);
     auto database = std::make_unique<SqliteDatabase>(fileName, SqliteOpen::Create, Budget());
     Migrate(*database, plan);
     return database;

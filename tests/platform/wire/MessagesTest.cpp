@@ -1,5 +1,6 @@
 #include "platform/wire/Messages.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/wire/VariantCodec.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,8 @@ using namespace platform::wire;
 using platform::Variant;
 
 TEST(WireMessages, LoginAndItsAnswerRoundTrip) {
-    const Request decoded = DecodeRequest(EncodeRequest(LoginRequest{"QV", "秘密 pass", "VERAR01I.Class1"}));
+    const Request decoded =
+        DecodeRequest(EncodeRequest(LoginRequest{"QV", "秘密 pass", "VERAR01I.Class1"}), {});
     const auto& login = std::get<LoginRequest>(decoded);
     EXPECT_EQ(login.user, "QV");
     EXPECT_EQ(login.password, "秘密 pass");
@@ -24,9 +26,48 @@ TEST(WireMessages, LoginAndItsAnswerRoundTrip) {
     EXPECT_EQ(reply.idleSeconds, 900);
 }
 
+// A refused login carries its reason in the answer's last element, negated; an accepted one its idle
+// time. Answers of daemons that give no reason, and reasons this reader does not know, keep the text.
+TEST(WireMessages, ARefusedLoginSaysWhyByCodeAndInText) {
+    struct Case {
+        const char* name;
+        Variant sent;  // the answer as a daemon writes it
+        bool accepted;
+        LoginRefusal reason;
+        int idleSeconds;
+    };
+    const Case cases[] = {
+        {"accepted", Variant::ArrayOf({true, u"", u"i-1", 900}), true, LoginRefusal::None, 900},
+        {"throttled", Variant::ArrayOf({false, u"try again later", u"i-1", -4}), false,
+         LoginRefusal::TryLater, 0},
+        {"from a daemon without codes", Variant::ArrayOf({false, u"wrong user or password", u"i-1", 1800}),
+         false, LoginRefusal::None, 1800},
+        {"a code of a later daemon", Variant::ArrayOf({false, u"rest", u"i-1", -77}), false,
+         static_cast<LoginRefusal>(77), 0},
+    };
+    for (const Case& c : cases) {
+        const LoginReply reply = DecodeLoginReply(EncodeVariant(c.sent));
+        EXPECT_EQ(reply.accepted, c.accepted) << c.name;
+        EXPECT_EQ(reply.reason, c.reason) << c.name;
+        EXPECT_EQ(reply.idleSeconds, c.idleSeconds) << c.name;
+        EXPECT_EQ(reply.message, platform::WideToUtf8(c.sent[1].AsWideString())) << c.name;
+    }
+    for (const LoginRefusal reason : {LoginRefusal::WrongPassword, LoginRefusal::UnknownObject}) {
+        LoginReply refused;
+        refused.message = "no";
+        refused.idleSeconds = 1800;
+        refused.reason = reason;
+        const LoginReply back = DecodeLoginReply(EncodeLoginReply(refused));
+        EXPECT_EQ(back.reason, reason);
+        EXPECT_EQ(back.message, "no");
+        // Four elements, as readers older than the codes insist on.
+        EXPECT_EQ(DecodeVariant(EncodeLoginReply(refused)).ArrayItems().size(), 4u);
+    }
+}
+
 TEST(WireMessages, CallsCarryArgumentsAndAnswersWhatWasWrittenBack) {
-    const Request decoded =
-        DecodeRequest(EncodeRequest(CallRequest{CallKind::Invoke, "AS_GetRecords", {u"pvdMain", 40, 0, 3}}));
+    const Request decoded = DecodeRequest(
+        EncodeRequest(CallRequest{CallKind::Invoke, "AS_GetRecords", {u"pvdMain", 40, 0, 3}}), {});
     const auto& call = std::get<CallRequest>(decoded);
     EXPECT_EQ(call.kind, CallKind::Invoke);
     EXPECT_EQ(call.member, "AS_GetRecords");
@@ -67,7 +108,7 @@ TEST(WireMessages, RefusesRequestsOfOtherShapes) {
         {"ansi member", Variant::ArrayOf({2, std::string("Connect"), Variant::ArrayOf({})})},
     };
     for (const auto& [name, message] : cases)
-        EXPECT_THROW(DecodeRequest(EncodeVariant(message)), EWireError) << name;
+        EXPECT_THROW(DecodeRequest(EncodeVariant(message), {}), EWireError) << name;
 }
 
 }  // namespace

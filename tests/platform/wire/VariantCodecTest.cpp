@@ -147,6 +147,42 @@ TEST(VariantCodec, RefusesMalformedData) {
     EXPECT_THROW(DecodeVariant(deep), EWireError) << "nested too deeply";
 }
 
+// A receiver's limits hold what a message decodes into: every array and element counts as a value,
+// and the estimate of the memory counts what each array costs beyond its bytes on the wire, so a
+// message of empty arrays (one byte each) is refused where ordinary rows of the same size pass.
+TEST(VariantCodec, DecodingStaysWithinTheReceiversLimits) {
+    std::vector<Variant> rowList;
+    for (int i = 0; i < 1000; ++i) rowList.push_back(Variant::ArrayOf({i, u"code", 1.5, Variant::Null()}));
+    const std::string rows = EncodeVariant(Variant::ArrayOf(std::move(rowList)));
+    constexpr size_t kRowValues = 1 + 1000 * 5;
+    constexpr uint32_t kEmpty = 100'000;
+    std::string emptyArrays = "\xdd";
+    for (int shift = 24; shift >= 0; shift -= 8) emptyArrays += static_cast<char>(kEmpty >> shift);
+    emptyArrays.append(kEmpty, '\x90');
+
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+        platform::wire::DecodeLimits limits;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"rows, unlimited", rows, {}, true},
+        {"rows within 64 times their bytes", rows, {SIZE_MAX, 64 * rows.size()}, true},
+        {"rows of exactly the values allowed", rows, {kRowValues, SIZE_MAX}, true},
+        {"rows of one value more than allowed", rows, {kRowValues - 1, SIZE_MAX}, false},
+        {"empty arrays, unlimited", emptyArrays, {}, true},
+        {"empty arrays past 64 times their bytes", emptyArrays, {SIZE_MAX, 64 * emptyArrays.size()}, false},
+        {"empty arrays past the values allowed", emptyArrays, {kEmpty, SIZE_MAX}, false},
+    };
+    for (const Case& c : cases) {
+        if (c.decodes)
+            EXPECT_NO_THROW(DecodeVariant(c.bytes, c.limits)) << c.name;
+        else
+            EXPECT_THROW(DecodeVariant(c.bytes, c.limits), EWireError) << c.name;
+    }
+}
+
 TEST(Frame, CarriesItsLengthAndRefusesLongerFramesThanTheLimit) {
     const std::string frame = platform::wire::Framed("hello");
     ASSERT_EQ(frame.size(), 9u);

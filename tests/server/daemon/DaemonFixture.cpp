@@ -1,6 +1,7 @@
 #include "tests/server/daemon/DaemonFixture.h"
 
 #include "platform/automation/Dispatch.h"
+#include "platform/core/IniFile.h"
 #include "platform/db/ProviderProtocol.h"
 #include "server/demo/DemoData.h"
 #include "server/schema/StandardBackend.h"
@@ -26,7 +27,7 @@ void Skip(const char* why) {
 
 }  // namespace
 
-DaemonFixture::DaemonFixture(TestCluster cluster) {
+DaemonFixture::DaemonFixture(TestCluster cluster, const DaemonSettings& settings) {
     std::ostringstream out, err;
     EXPECT_EQ(tools::InitDemo({dir_.file("demo"), false, {}}, out, err), 0) << err.str();
     registry_ = std::make_unique<testsupport::ScopedEnv>("QVR_REGISTRY", dir_.file("demo/registry.ini"));
@@ -54,6 +55,8 @@ DaemonFixture::DaemonFixture(TestCluster cluster) {
     server::TransactionGuard transaction(*system);
     for (const char* user : {"QV", "VIEWER", "CLERK", "AGENT"}) server::SetPassword(*system, user, kPassword);
     transaction.Commit();
+    platform::IniFile ini(dir_.file("demo/server/DirivoS.ini"));
+    for (const auto& [key, value] : settings) ini.WriteString("AppServer", key, value);
     daemon_ = std::make_unique<testsupport::DaemonProcess>(QVR_APPSERVERD, dir_.file("appserverd.log"));
     port_ = daemon_->Port();
 }

@@ -16,6 +16,8 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace daemontest {
 
@@ -28,9 +30,13 @@ inline constexpr const char* kPostgres = "PostgreSQL";
 /// cluster of the test's own that it may restart without disturbing the other tests.
 enum class TestCluster { Shared, Own };
 
+/// Keys and values of section AppServer of the installation's DirivoS.ini, set before the daemon
+/// starts.
+using DaemonSettings = std::vector<std::pair<std::string, std::string>>;
+
 class DaemonFixture : public testing::TestWithParam<std::string> {
   protected:
-    explicit DaemonFixture(TestCluster cluster = TestCluster::Shared);
+    explicit DaemonFixture(TestCluster cluster = TestCluster::Shared, const DaemonSettings& settings = {});
 
     /// The installation's storage, as the daemon opens it.
     std::unique_ptr<server::Backend> Storage() const;

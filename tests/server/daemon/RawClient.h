@@ -8,10 +8,21 @@
 
 namespace daemontest {
 
+/// How a raw client connects: from which loopback address (each its own client to the daemon's
+/// limits), and optionally held to one TLS version and its TLS 1.2 suites.
+struct RawConnection {
+    std::string from = "127.0.0.1";
+    /// TLS1_2_VERSION, TLS1_3_VERSION; 0: whatever both sides support.
+    int tlsVersion = 0;
+    /// OpenSSL's cipher list for TLS 1.2; empty: the library's default.
+    std::string tls12Suites = {};
+};
+
 class RawClient {
   public:
-    /// Connects to 127.0.0.1:port and completes the TLS handshake (trusting any certificate).
-    explicit RawClient(int port);
+    /// Connects to 127.0.0.1:port and completes the TLS handshake (trusting any certificate);
+    /// raises asio::system_error when the handshake fails.
+    explicit RawClient(int port, const RawConnection& how = {});
     ~RawClient();
 
     void Write(const std::string& bytes);
