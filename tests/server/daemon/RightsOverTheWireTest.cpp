@@ -89,9 +89,10 @@ class RightsOverTheWireTest : public DaemonFixture {
                                     Variant()})})});
     }
 
-    /// A save with `token`: the result [errors, committed].
+    /// A save with `token` that tolerates no refused entry, as the form's: the result [errors,
+    /// committed].
     static Variant Save(const Variant& module, const Variant& delta, const std::string& token) {
-        std::vector<Variant> args = {u"pvdMain", delta, -1, 0, server::WideTextOf(token)};
+        std::vector<Variant> args = {u"pvdMain", delta, 0, 0, server::WideTextOf(token)};
         return OleCall(module, wire::kApplyUpdates, args);
     }
 };
@@ -112,7 +113,7 @@ TEST_P(RightsOverTheWireTest, CallsBeyondTheUsersRightsAreRefused) {
         // Refused at Connect, he reaches no table through any call.
         {&nobody, "SimpleSQL", {Texts({"SELECT MR002, MR003 FROM CMSMR", "", kDb, "N"})}, "not connected"},
         {&nobody, "GetLookupData", {"CMSMR", "", "", kDb}, "not connected"},
-        {&nobody, wire::kDataRequest, {u"pvdMain", Texts({u"", u""})}, "not connected"},
+        {&nobody, "AS_DataRequest", {u"pvdMain", Texts({u"", u""})}, "not connected"},
         // Other users' schemes and the server's own rows, however they are named.
         {&viewer,
          "SimpleSQL",
@@ -141,8 +142,9 @@ TEST_P(RightsOverTheWireTest, CallsBeyondTheUsersRightsAreRefused) {
         EXPECT_NE(refusal.find(c.refusal), std::string::npos)
             << c.call << " ran or was refused for another reason: \"" << refusal << "\"";
     }
-    // The viewer's session still serves what he may do.
-    EXPECT_GT(ReadRows(viewer, "").IsArray(), 0);
+    // The refused Connect for QV left the viewer unconnected; connected again he reads what he may.
+    ASSERT_EQ(Connect(viewer, "VIEWER"), 0);
+    EXPECT_TRUE(ReadRows(viewer, "").IsArray());
 }
 
 // VIEWER, who may not add, sends the token CLERK saved with: the save is judged as his own and
