@@ -6,7 +6,9 @@
 #include "server/storage/Utf8Text.h"
 #include "server/storage/postgres/PgDatabase_p.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,9 +44,10 @@ int64_t TimeoutMilliseconds(const ClientBudget& budget) {
 }
 
 // The client's time limit, for its statements only: SET LOCAL would keep it for the rest of the
-// transaction, over the server's own statements after a client read or write in a save.
-std::string ClientTimeout(const ClientBudget& budget) {
-    return "SET LOCAL statement_timeout = " + std::to_string(TimeoutMilliseconds(budget));
+// transaction, over the server's own statements after a client read or write in a save. Never 0,
+// which would mean no limit at all.
+std::string ClientTimeout(std::chrono::milliseconds left) {
+    return "SET LOCAL statement_timeout = " + std::to_string(std::max<int64_t>(1, left.count()));
 }
 constexpr std::string_view kServerTimeout = "SET LOCAL statement_timeout TO DEFAULT";
 
@@ -56,15 +59,33 @@ int64_t ChangedRowsOf(PGresult* result) {
     return changed;
 }
 
+// Adds the time of its scope to a client statement's: what its exchanges with the engine took. The
+// time between them (a client reading its packets slowly) is no work of the statement.
+class Stopwatch {
+  public:
+    explicit Stopwatch(std::chrono::steady_clock::duration& spent)
+        : spent_(spent), start_(std::chrono::steady_clock::now()) {}
+    ~Stopwatch() { spent_ += std::chrono::steady_clock::now() - start_; }
+    Stopwatch(const Stopwatch&) = delete;
+    Stopwatch& operator=(const Stopwatch&) = delete;
+
+  private:
+    std::chrono::steady_clock::duration& spent_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// The refusal of a client statement past its time, in the words of the other engine's step budget.
+[[noreturn]] void RaiseOverBudget(const ClientBudget& budget) {
+    throw ERequestRefused("the statement was stopped: it needed more than the " +
+                          std::to_string(budget.steps) + " steps the server allows one statement (" +
+                          std::to_string(TimeoutMilliseconds(budget)) + " ms here); narrow the condition");
+}
+
 // A client statement failed in the engine: over its time (the budget), outside its row scope or its
 // role's rights, it is refused; a constraint it broke stays a storage error, as on SQLite.
 [[noreturn]] void RaiseClientFailure(const EStorageError& failure, const ClientBudget& budget) {
     const int code = failure.ErrorCode();
-    if (code == SqlStateNumber("57014"))
-        throw ERequestRefused("the statement was stopped: it needed more than the " +
-                              std::to_string(budget.steps) + " steps the server allows one statement (" +
-                              std::to_string(TimeoutMilliseconds(budget)) +
-                              " ms here); narrow the condition");
+    if (code == SqlStateNumber("57014")) RaiseOverBudget(budget);
     if (code == SqlStateNumber("P0001"))
         throw ERequestRefused(
             "the statement was stopped: it would change a row outside its scope; it may "
@@ -163,9 +184,9 @@ void PgStatement::Declare() {
     PgConnection& connection = database_.Connection();
     try {
         // Privileges and row policies are checked as the cursor opens; the role goes back at once.
-        connection.Execute(
-            "SET LOCAL ROLE " + database_.Policy().role + "; " + ClientTimeout(database_.Budget()),
-            "taking the client's role");
+        const Stopwatch watch(spent_);
+        connection.Execute("SET LOCAL ROLE " + database_.Policy().role + "; " + ClientTimeout(TimeLeft()),
+                           "taking the client's role");
         connection.Execute("DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + sql_, PgParameters(parameters_),
                            "running the client's statement");
         connection.Execute("RESET ROLE; " + std::string(kServerTimeout), "leaving the client's role");
@@ -184,12 +205,19 @@ void PgStatement::AbandonCursor() {
 bool PgStatement::Fetch() {
     if (database_.TransactionNumber() != cursorTransaction_)
         throw EStorageError("the read ended with its transaction; read again", 0);
+    if (TimeLeft() <= std::chrono::milliseconds::zero()) {
+        // The fetches before took the statement's whole time: it goes no further.
+        CloseCursor();
+        RaiseOverBudget(database_.Budget());
+    }
     try {
-        // The fetch runs the client's statement further, so under the client's time limit again.
-        result_ = database_.Connection().ExecuteScript(
-            ClientTimeout(database_.Budget()) + "; FETCH FORWARD " + std::to_string(kFetchRows) + " FROM " +
-                cursor_ + "; " + std::string(kServerTimeout),
-            1, "reading the client's statement");
+        // The fetch runs the client's statement further, under what is left of its time: the limit
+        // holds for the whole statement, not for each batch of rows.
+        const Stopwatch watch(spent_);
+        result_ = database_.Connection().ExecuteScript(ClientTimeout(TimeLeft()) + "; FETCH FORWARD " +
+                                                           std::to_string(kFetchRows) + " FROM " + cursor_ +
+                                                           "; " + std::string(kServerTimeout),
+                                                       1, "reading the client's statement");
     } catch (const EStorageError& failure) {
         // Past its time (statement_timeout) or otherwise failed: the client's request ends here.
         AbandonCursor();
@@ -218,9 +246,8 @@ void PgStatement::RunWrite() {
         throw EStorageError("a statement that changes data runs inside a transaction", 0);
     PgConnection& connection = database_.Connection();
     connection.BehindSavepoint([&] {
-        connection.Execute(
-            "SET LOCAL ROLE " + database_.Policy().role + "; " + ClientTimeout(database_.Budget()),
-            "taking the client's role");
+        connection.Execute("SET LOCAL ROLE " + database_.Policy().role + "; " + ClientTimeout(TimeLeft()),
+                           "taking the client's role");
         PgParameters scope;
         const char* active = rule_.rowScope.empty() ? "off" : "on";
         std::string scopeSql = std::string("SELECT set_config('qvr.scope_active', '") + active + "', true)";
@@ -231,6 +258,7 @@ void PgStatement::RunWrite() {
         }
         connection.Execute(scopeSql, scope, "setting the row scope");
         try {
+            const Stopwatch watch(spent_);
             result_ = connection.Execute(sql_, parameters_, "running the client's statement");
         } catch (const EStorageError& failure) {
             RaiseClientFailure(failure, database_.Budget());
@@ -279,6 +307,12 @@ void PgStatement::Reset() {
     started_ = false;
     row_ = -1;
     exhausted_ = false;
+    spent_ = {};
+}
+
+std::chrono::milliseconds PgStatement::TimeLeft() const {
+    const std::chrono::milliseconds limit(TimeoutMilliseconds(database_.Budget()));
+    return std::chrono::duration_cast<std::chrono::milliseconds>(limit - spent_);
 }
 
 int PgStatement::ColumnCount() const {
