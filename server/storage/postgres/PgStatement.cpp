@@ -51,6 +51,12 @@ std::string ClientTimeout(std::chrono::milliseconds left) {
 }
 constexpr std::string_view kServerTimeout = "SET LOCAL statement_timeout TO DEFAULT";
 
+// Each exchange of a client's read runs behind a savepoint: its transaction may hold other reads
+// (the colour provider's rows beside each condition's batch), which must read on when this one
+// fails, past its time say.
+constexpr std::string_view kReadStep = "SAVEPOINT qvr_read; ";
+constexpr std::string_view kReadStepDone = "; RELEASE SAVEPOINT qvr_read";
+
 // The rows an INSERT, UPDATE or DELETE changed.
 int64_t ChangedRowsOf(PGresult* result) {
     int64_t changed = 0;
@@ -185,11 +191,13 @@ void PgStatement::Declare() {
     try {
         // Privileges and row policies are checked as the cursor opens; the role goes back at once.
         const Stopwatch watch(spent_);
-        connection.Execute("SET LOCAL ROLE " + database_.Policy().role + "; " + ClientTimeout(TimeLeft()),
+        connection.Execute(std::string(kReadStep) + "SET LOCAL ROLE " + database_.Policy().role + "; " +
+                               ClientTimeout(TimeLeft()),
                            "taking the client's role");
         connection.Execute("DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + sql_, PgParameters(parameters_),
                            "running the client's statement");
-        connection.Execute("RESET ROLE; " + std::string(kServerTimeout), "leaving the client's role");
+        connection.Execute("RESET ROLE; " + std::string(kServerTimeout) + std::string(kReadStepDone),
+                           "leaving the client's role");
     } catch (const EStorageError& failure) {
         AbandonCursor();
         RaiseClientFailure(failure, database_.Budget());
@@ -197,8 +205,18 @@ void PgStatement::Declare() {
 }
 
 void PgStatement::AbandonCursor() {
-    // The failure ended the cursor (and aborted its read, which ends with the last cursor).
+    // The failure ended the cursor. Back to the savepoint before it, the transaction goes on for the
+    // connection's other reads (and the role and time limit the exchange set are undone).
     cursor_.clear();
+    PgConnection& connection = database_.Connection();
+    if (!connection.Broken() && connection.TransactionFailed()) {
+        try {
+            connection.Execute("ROLLBACK TO SAVEPOINT qvr_read" + std::string(kReadStepDone),
+                               "ending a failed read");
+        } catch (const EStorageError&) {
+            // The transaction stays failed; the reads in it end with it.
+        }
+    }
     database_.CloseCursor();
 }
 
@@ -214,10 +232,11 @@ bool PgStatement::Fetch() {
         // The fetch runs the client's statement further, under what is left of its time: the limit
         // holds for the whole statement, not for each batch of rows.
         const Stopwatch watch(spent_);
-        result_ = database_.Connection().ExecuteScript(ClientTimeout(TimeLeft()) + "; FETCH FORWARD " +
-                                                           std::to_string(kFetchRows) + " FROM " + cursor_ +
-                                                           "; " + std::string(kServerTimeout),
-                                                       1, "reading the client's statement");
+        result_ = database_.Connection().ExecuteScript(
+            std::string(kReadStep) + ClientTimeout(TimeLeft()) + "; FETCH FORWARD " +
+                std::to_string(kFetchRows) + " FROM " + cursor_ + "; " + std::string(kServerTimeout) +
+                std::string(kReadStepDone),
+            2, "reading the client's statement");
     } catch (const EStorageError& failure) {
         // Past its time (statement_timeout) or otherwise failed: the client's request ends here.
         AbandonCursor();
