@@ -334,6 +334,13 @@ std::chrono::milliseconds PgStatement::TimeLeft() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(limit - spent_);
 }
 
+int64_t PgStatement::BudgetUsed() const {
+    if (kind_ == PgStatementKind::Server) return 0;
+    const std::chrono::duration<double, std::milli> spent = spent_;
+    return static_cast<int64_t>(static_cast<double>(database_.Budget().steps) * spent.count() /
+                                static_cast<double>(TimeoutMilliseconds(database_.Budget())));
+}
+
 int PgStatement::ColumnCount() const {
     return result_ ? PQnfields(result_.get()) : static_cast<int>(columns_.size());
 }

@@ -34,6 +34,7 @@ class PgStatement final : public Statement {
     int ColumnCount() const override;
     std::string ColumnName(int column) const override;
     platform::Variant Column(int column) const override;
+    int64_t BudgetUsed() const override;
 
   private:
     /// What is left of the client's time for this run of the statement.

@@ -179,6 +179,32 @@ TEST_P(ColorProviderTest, AConditionStoppedInItsFirstBatchColoursNothingAndTheRe
     EXPECT_NE(log.find(costly + "\": the statement was stopped"), std::string::npos) << log;
 }
 
+// A condition whose every batch keeps within a statement's budget, but that costs a good part of it
+// for each batch of rows, gets no more over a reading than one statement would: it is switched off
+// with an alert and colours none of the later rows, while a cheap condition goes on to the end.
+TEST_P(ColorProviderTest, AConditionCostlyOverManyBatchesIsSwitchedOffForTheReading) {
+    const AlertLog alerts;
+    const std::string costly =
+        "(SELECT COUNT(*) FROM CMSMR a, CMSMR b WHERE a.MR001 = '5' AND b.MR001 = '5' "
+        "AND a.MR002 != CMSMR.MR002) > 0";
+    const std::vector<std::string> rows = ColouredByCostly(costly);
+    ASSERT_EQ(rows.size(), 3u + kRowsToColour + kWorkRows);
+    EXPECT_FALSE(HasCostlyColour(rows[2 + kRowsToColour])) << "the costly condition coloured to the end";
+    EXPECT_EQ(rows.back(),
+              "5|S" + std::to_string(10000 + kRowsToColour + kWorkRows) + "||bkcolor=;colorx=2;msg=")
+        << "the cheap condition went on";
+    const std::string log = alerts.Text();
+    EXPECT_NE(log.find(costly + "\": switched off"), std::string::npos) << log;
+    // SQLite counts the work: the switch always comes after the same whole batches. PostgreSQL
+    // counts time, each batch a small part of the second, the reading many times it.
+    const auto coloured = std::ranges::count_if(rows, HasCostlyColour);
+    if (GetParam().name == "SQLite") {
+        EXPECT_EQ(coloured % server::ColorProvider::kBatchRows, 0) << coloured;
+    }
+    EXPECT_GE(coloured, static_cast<std::ptrdiff_t>(server::ColorProvider::kBatchRows));
+    EXPECT_TRUE(std::all_of(rows.begin(), rows.begin() + coloured, HasCostlyColour));
+}
+
 TEST_P(ColorProviderTest, EveryRowIsColouredOnceAcrossBatches) {
     for (int i = 0; i < 100; ++i) AddRow("3", "R" + std::to_string(100 + i));
     StoreDocument(kDocument);
