@@ -1,8 +1,8 @@
 // appserverd under load and under faults, with clients through the real transport: many clients
-// saving the same rows, the daemon killed while saving, clients that vanish mid-request, and bytes
-// no client should send. Load runs by count of saves or until the awaited events happened, never
-// for a window of time, and every wait has a bound far beyond what a busy machine takes, so a
-// fault ends a test instead of hanging it.
+// saving the same rows, the daemon killed while saving, two daemons with the first killed, clients
+// that vanish mid-request, and bytes no client should send. Load runs by count of saves or until
+// the awaited events happened, never for a window of time, and every wait has a bound far beyond
+// what a busy machine takes, so a fault ends a test instead of hanging it.
 #include "platform/automation/Dispatch.h"
 #include "platform/db/ProviderProtocol.h"
 #include "platform/wire/Frame.h"
@@ -552,6 +552,90 @@ TEST_P(PostgresRestartTest, TheDaemonReconnectsAndNoRequestHangs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostgresRestartTest, testing::Values(kPostgres),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// Two appserverd in front of one PostgreSQL database serve the same rows to clients that list both
+// (half of them the other way round, as the deployment note spreads them).
+using FailOverTest = ReliabilityTest;
+
+// The first daemon is killed (SIGKILL) while every client saves: the clients that were on it go on
+// through the second, each save counts once on its row's FLAG (a save whose answer was lost goes
+// again with its token), and no request hangs.
+TEST_P(FailOverTest, ClientsGoOnThroughTheSecondDaemonWhenTheFirstIsKilled) {
+    constexpr int kSavers = 8;
+    constexpr int kSavesEachSide = 3;
+    const std::map<RowKey, double> shared = SharedRows(3);
+    const std::vector<RowKey> rows = Keys(shared);
+    testsupport::DaemonProcess second(QVR_APPSERVERD, dir_.file("appserverd-second.log"));
+    const wire::ServerEndpoint first{"localhost", port_}, other{"localhost", second.Port()};
+
+    SaveTally tally;
+    std::atomic<bool> stop{false}, killed{false};
+    std::chrono::steady_clock::time_point killedAt;
+    std::vector<std::atomic<int>> saves(kSavers), savesAfterKill(kSavers);
+    std::atomic<int> ended{0};
+    std::mutex mutex;
+    // How long after the kill each client that was on the first daemon had its next answer from
+    // the second.
+    std::vector<std::chrono::milliseconds> failOvers;
+    ClientThreads clients;
+    for (int c = 0; c < kSavers; ++c) {
+        clients.Start([&, c] {
+            try {
+                const bool firstFirst = c % 2 == 0;
+                const Variant module =
+                    Client("QV", firstFirst ? std::vector{first, other} : std::vector{other, first});
+                const auto remote = std::dynamic_pointer_cast<wire::RemoteObject>(module.AsDispatch());
+                std::mt19937 random(static_cast<unsigned>(c));
+                int onPort = remote->Server().port;
+                for (int n = 1; !stop; ++n) {
+                    const bool afterKill = killed;
+                    const RowKey& row = rows[random() % rows.size()];
+                    tally.Count(row, SaveRow(module, row, "c" + std::to_string(c) + "-" + std::to_string(n)));
+                    if (killed && onPort == first.port && remote->Server().port == other.port) {
+                        const std::lock_guard lock(mutex);
+                        failOvers.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - killedAt));
+                    }
+                    onPort = remote->Server().port;
+                    ++saves[static_cast<size_t>(c)];
+                    if (afterKill) ++savesAfterKill[static_cast<size_t>(c)];
+                }
+            } catch (const std::exception& failure) {
+                tally.Fail("client " + std::to_string(c) + ": " + failure.what());
+            }
+            ++ended;
+        });
+    }
+    const auto everyClientSaved = [&](const std::vector<std::atomic<int>>& counts) {
+        int done = ended;
+        for (const std::atomic<int>& count : counts) done += count >= kSavesEachSide;
+        return done >= kSavers;
+    };
+    // Every client logged in and saving through both daemons, then the kill.
+    EXPECT_TRUE(WaitUntil([&] { return everyClientSaved(saves); })) << "the clients never got to save";
+    killedAt = std::chrono::steady_clock::now();
+    killed = true;
+    EXPECT_EQ(daemon_->Stop(SIGKILL), -1);
+    EXPECT_TRUE(WaitUntil([&] { return everyClientSaved(savesAfterKill); }))
+        << "the clients did not go on after the kill";
+    stop = true;
+    EXPECT_TRUE(clients.JoinWithin(std::chrono::seconds(30), [&] { second.Stop(SIGKILL); }))
+        << "a request hangs";
+
+    const int total = ExpectFlagsCountTheKeptSaves(shared, tally);
+    ASSERT_EQ(failOvers.size(), static_cast<size_t>(kSavers / 2))
+        << "every client that was on the first daemon goes on through the second";
+    std::ranges::sort(failOvers);
+    std::cout << "[ figures  ] " << kSavers
+              << " clients on two appserverd over one PostgreSQL, the first killed: " << failOvers.size()
+              << " went on through the second after " << failOvers.front().count() << "–"
+              << failOvers.back().count() << " ms (median " << failOvers[failOvers.size() / 2].count()
+              << " ms); " << total << " saves accepted, " << tally.Refused()
+              << " refused as changed by another user\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FailOverTest, testing::Values(kPostgres),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
