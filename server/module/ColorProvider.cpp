@@ -7,6 +7,7 @@
 #include "server/module/Session.h"
 #include "server/sql/ProviderQuery.h"
 #include "server/storage/ColumnBuilders.h"
+#include "server/storage/Database.h"
 #include "server/storage/SqlQuoting.h"
 #include "server/storage/Statement.h"
 #include "server/storage/Utf8Text.h"
@@ -22,6 +23,8 @@ struct Condition {
     std::string attributes;
     /// False once it failed: it colours nothing from then on.
     bool usable = true;
+    /// The client budget its batches used so far in this reading.
+    int64_t spent = 0;
 };
 
 struct Component {
@@ -129,15 +132,27 @@ class ColorRows {
                                       const std::string& restriction) {
         std::set<std::string> rows;
         if (!condition.usable) return rows;
+        Database& reader = session_.CompanyReader(ReadLane::Colours);
         try {
-            const auto select = PrepareProviderSelect(session_.CompanyReader(ReadLane::Colours), table_,
-                                                      BatchCondition(condition.text, restriction), "",
-                                                      session_.Who().companyDb);
+            const auto select = PrepareProviderSelect(
+                reader, table_, BatchCondition(condition.text, restriction), "", session_.Who().companyDb);
             while (select->Step()) rows.insert(KeyText(ReadRow(*select), keys_));
+            condition.spent += select->BudgetUsed();
         } catch (const platform::Exception& failure) {
             condition.usable = false;
             rows.clear();
             ReportFailure(session_, component, condition, failure.Message());
+            return rows;
+        }
+        // Each batch keeps within one statement's budget, yet one that costs seconds would take
+        // minutes over a screen of rows: over the reading the condition gets what one statement
+        // over all its rows would get, and colours this batch, but no further one.
+        if (condition.spent > reader.Budget().steps) {
+            condition.usable = false;
+            ReportFailure(session_, component, condition,
+                          "switched off: over the rows read it needed more than the " +
+                              std::to_string(reader.Budget().steps) +
+                              " steps the server allows one statement; narrow the condition");
         }
         return rows;
     }

@@ -4,7 +4,8 @@
 // row meets (empty when none). The conditions are evaluated for the rows of each packet only, never
 // for the whole table: a batch of main rows is read, and each condition runs through the client-SQL
 // guard as the WHERE of a select of the main table restricted to those rows' keys. A condition that
-// fails is written to the server's alert log and colours nothing. Without a data request of its own
+// fails, or whose batches together used more than one client statement's budget, is written to the
+// server's alert log and colours nothing from then on. Without a data request of its own
 // the provider follows the main provider's current one. Read-only.
 
 #include "server/module/Provider.h"

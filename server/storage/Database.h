@@ -73,6 +73,8 @@ class Database {
     /// does not allow; nothing of it has run then. The statement runs under the connection's client
     /// budget and the rule's row scope: a step that exceeds them raises ERequestRefused.
     virtual ClientStatement PrepareClient(std::string_view sql, const AccessRule& rule) = 0;
+    /// The budget the client statements of this connection run under, each on its own.
+    virtual const ClientBudget& Budget() const = 0;
 
     /// Opens a write transaction, waiting for other writers of the same database.
     virtual void Begin() = 0;

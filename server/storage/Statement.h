@@ -4,6 +4,7 @@
 
 #include "platform/core/Variant.h"
 
+#include <cstdint>
 #include <string>
 
 namespace server {
@@ -31,6 +32,11 @@ class Statement {
     /// The current row's value of a column (0-based): NULL as Null, integers as Integer (Int64 when
     /// wider), floats as Double, texts as wide text.
     virtual platform::Variant Column(int column) const = 0;
+
+    /// The share of the client budget (ClientBudget::steps) a client's statement has used since it
+    /// started, over all its steps: the engine's count of work, or where it counts time, the part of
+    /// its time limit spent, in the same units. 0 for the server's own statements.
+    virtual int64_t BudgetUsed() const { return 0; }
 };
 
 }  // namespace server

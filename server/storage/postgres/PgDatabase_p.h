@@ -78,7 +78,7 @@ class PgDatabase final : public Database {
     /// it was made for.
     std::string PreparedKey(const std::string& sql) const { return schema_ + "\n" + sql; }
     const PgClientPolicy& Policy() const { return policy_; }
-    const ClientBudget& Budget() const { return budget_; }
+    const ClientBudget& Budget() const override { return budget_; }
     /// Whether Begin opened a transaction (as opposed to a read of client cursors).
     bool InExplicitTransaction() const { return explicit_; }
     /// A cursor opens: a read-only transaction starts unless one is open.

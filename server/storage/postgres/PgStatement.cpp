@@ -6,7 +6,9 @@
 #include "server/storage/Utf8Text.h"
 #include "server/storage/postgres/PgDatabase_p.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,11 +44,18 @@ int64_t TimeoutMilliseconds(const ClientBudget& budget) {
 }
 
 // The client's time limit, for its statements only: SET LOCAL would keep it for the rest of the
-// transaction, over the server's own statements after a client read or write in a save.
-std::string ClientTimeout(const ClientBudget& budget) {
-    return "SET LOCAL statement_timeout = " + std::to_string(TimeoutMilliseconds(budget));
+// transaction, over the server's own statements after a client read or write in a save. Never 0,
+// which would mean no limit at all.
+std::string ClientTimeout(std::chrono::milliseconds left) {
+    return "SET LOCAL statement_timeout = " + std::to_string(std::max<int64_t>(1, left.count()));
 }
 constexpr std::string_view kServerTimeout = "SET LOCAL statement_timeout TO DEFAULT";
+
+// Each exchange of a client's read runs behind a savepoint: its transaction may hold other reads
+// (the colour provider's rows beside each condition's batch), which must read on when this one
+// fails, past its time say.
+constexpr std::string_view kReadStep = "SAVEPOINT qvr_read; ";
+constexpr std::string_view kReadStepDone = "; RELEASE SAVEPOINT qvr_read";
 
 // The rows an INSERT, UPDATE or DELETE changed.
 int64_t ChangedRowsOf(PGresult* result) {
@@ -56,15 +65,33 @@ int64_t ChangedRowsOf(PGresult* result) {
     return changed;
 }
 
+// Adds the time of its scope to a client statement's: what its exchanges with the engine took. The
+// time between them (a client reading its packets slowly) is no work of the statement.
+class Stopwatch {
+  public:
+    explicit Stopwatch(std::chrono::steady_clock::duration& spent)
+        : spent_(spent), start_(std::chrono::steady_clock::now()) {}
+    ~Stopwatch() { spent_ += std::chrono::steady_clock::now() - start_; }
+    Stopwatch(const Stopwatch&) = delete;
+    Stopwatch& operator=(const Stopwatch&) = delete;
+
+  private:
+    std::chrono::steady_clock::duration& spent_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// The refusal of a client statement past its time, in the words of the other engine's step budget.
+[[noreturn]] void RaiseOverBudget(const ClientBudget& budget) {
+    throw ERequestRefused("the statement was stopped: it needed more than the " +
+                          std::to_string(budget.steps) + " steps the server allows one statement (" +
+                          std::to_string(TimeoutMilliseconds(budget)) + " ms here); narrow the condition");
+}
+
 // A client statement failed in the engine: over its time (the budget), outside its row scope or its
 // role's rights, it is refused; a constraint it broke stays a storage error, as on SQLite.
 [[noreturn]] void RaiseClientFailure(const EStorageError& failure, const ClientBudget& budget) {
     const int code = failure.ErrorCode();
-    if (code == SqlStateNumber("57014"))
-        throw ERequestRefused("the statement was stopped: it needed more than the " +
-                              std::to_string(budget.steps) + " steps the server allows one statement (" +
-                              std::to_string(TimeoutMilliseconds(budget)) +
-                              " ms here); narrow the condition");
+    if (code == SqlStateNumber("57014")) RaiseOverBudget(budget);
     if (code == SqlStateNumber("P0001"))
         throw ERequestRefused(
             "the statement was stopped: it would change a row outside its scope; it may "
@@ -163,12 +190,14 @@ void PgStatement::Declare() {
     PgConnection& connection = database_.Connection();
     try {
         // Privileges and row policies are checked as the cursor opens; the role goes back at once.
-        connection.Execute(
-            "SET LOCAL ROLE " + database_.Policy().role + "; " + ClientTimeout(database_.Budget()),
-            "taking the client's role");
+        const Stopwatch watch(spent_);
+        connection.Execute(std::string(kReadStep) + "SET LOCAL ROLE " + database_.Policy().role + "; " +
+                               ClientTimeout(TimeLeft()),
+                           "taking the client's role");
         connection.Execute("DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + sql_, PgParameters(parameters_),
                            "running the client's statement");
-        connection.Execute("RESET ROLE; " + std::string(kServerTimeout), "leaving the client's role");
+        connection.Execute("RESET ROLE; " + std::string(kServerTimeout) + std::string(kReadStepDone),
+                           "leaving the client's role");
     } catch (const EStorageError& failure) {
         AbandonCursor();
         RaiseClientFailure(failure, database_.Budget());
@@ -176,20 +205,38 @@ void PgStatement::Declare() {
 }
 
 void PgStatement::AbandonCursor() {
-    // The failure ended the cursor (and aborted its read, which ends with the last cursor).
+    // The failure ended the cursor. Back to the savepoint before it, the transaction goes on for the
+    // connection's other reads (and the role and time limit the exchange set are undone).
     cursor_.clear();
+    PgConnection& connection = database_.Connection();
+    if (!connection.Broken() && connection.TransactionFailed()) {
+        try {
+            connection.Execute("ROLLBACK TO SAVEPOINT qvr_read" + std::string(kReadStepDone),
+                               "ending a failed read");
+        } catch (const EStorageError&) {
+            // The transaction stays failed; the reads in it end with it.
+        }
+    }
     database_.CloseCursor();
 }
 
 bool PgStatement::Fetch() {
     if (database_.TransactionNumber() != cursorTransaction_)
         throw EStorageError("the read ended with its transaction; read again", 0);
+    if (TimeLeft() <= std::chrono::milliseconds::zero()) {
+        // The fetches before took the statement's whole time: it goes no further.
+        CloseCursor();
+        RaiseOverBudget(database_.Budget());
+    }
     try {
-        // The fetch runs the client's statement further, so under the client's time limit again.
+        // The fetch runs the client's statement further, under what is left of its time: the limit
+        // holds for the whole statement, not for each batch of rows.
+        const Stopwatch watch(spent_);
         result_ = database_.Connection().ExecuteScript(
-            ClientTimeout(database_.Budget()) + "; FETCH FORWARD " + std::to_string(kFetchRows) + " FROM " +
-                cursor_ + "; " + std::string(kServerTimeout),
-            1, "reading the client's statement");
+            std::string(kReadStep) + ClientTimeout(TimeLeft()) + "; FETCH FORWARD " +
+                std::to_string(kFetchRows) + " FROM " + cursor_ + "; " + std::string(kServerTimeout) +
+                std::string(kReadStepDone),
+            2, "reading the client's statement");
     } catch (const EStorageError& failure) {
         // Past its time (statement_timeout) or otherwise failed: the client's request ends here.
         AbandonCursor();
@@ -218,9 +265,8 @@ void PgStatement::RunWrite() {
         throw EStorageError("a statement that changes data runs inside a transaction", 0);
     PgConnection& connection = database_.Connection();
     connection.BehindSavepoint([&] {
-        connection.Execute(
-            "SET LOCAL ROLE " + database_.Policy().role + "; " + ClientTimeout(database_.Budget()),
-            "taking the client's role");
+        connection.Execute("SET LOCAL ROLE " + database_.Policy().role + "; " + ClientTimeout(TimeLeft()),
+                           "taking the client's role");
         PgParameters scope;
         const char* active = rule_.rowScope.empty() ? "off" : "on";
         std::string scopeSql = std::string("SELECT set_config('qvr.scope_active', '") + active + "', true)";
@@ -231,6 +277,7 @@ void PgStatement::RunWrite() {
         }
         connection.Execute(scopeSql, scope, "setting the row scope");
         try {
+            const Stopwatch watch(spent_);
             result_ = connection.Execute(sql_, parameters_, "running the client's statement");
         } catch (const EStorageError& failure) {
             RaiseClientFailure(failure, database_.Budget());
@@ -279,6 +326,19 @@ void PgStatement::Reset() {
     started_ = false;
     row_ = -1;
     exhausted_ = false;
+    spent_ = {};
+}
+
+std::chrono::milliseconds PgStatement::TimeLeft() const {
+    const std::chrono::milliseconds limit(TimeoutMilliseconds(database_.Budget()));
+    return std::chrono::duration_cast<std::chrono::milliseconds>(limit - spent_);
+}
+
+int64_t PgStatement::BudgetUsed() const {
+    if (kind_ == PgStatementKind::Server) return 0;
+    const std::chrono::duration<double, std::milli> spent = spent_;
+    return static_cast<int64_t>(static_cast<double>(database_.Budget().steps) * spent.count() /
+                                static_cast<double>(TimeoutMilliseconds(database_.Budget())));
 }
 
 int PgStatement::ColumnCount() const {

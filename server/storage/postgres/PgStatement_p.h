@@ -1,10 +1,12 @@
 #pragma once
 // A statement of the PostgreSQL backend: the server's own run prepared and read whole; a client's
-// read through a cursor fetched in batches; a client's write as the client role under the row scope.
+// read through a cursor fetched in batches, all of them under one time limit; a client's write as
+// the client role under the row scope.
 
 #include "server/storage/Database.h"
 #include "server/storage/postgres/PgConnection_p.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -32,8 +34,11 @@ class PgStatement final : public Statement {
     int ColumnCount() const override;
     std::string ColumnName(int column) const override;
     platform::Variant Column(int column) const override;
+    int64_t BudgetUsed() const override;
 
   private:
+    /// What is left of the client's time for this run of the statement.
+    std::chrono::milliseconds TimeLeft() const;
     void Run();
     void Declare();
     bool Fetch();
@@ -54,6 +59,8 @@ class PgStatement final : public Statement {
     std::string cursor_;
     uint64_t cursorTransaction_ = 0;
     bool exhausted_ = false;
+    /// The time this run's exchanges with the engine took: the client's limit is for all of them.
+    std::chrono::steady_clock::duration spent_{};
 };
 
 }  // namespace server

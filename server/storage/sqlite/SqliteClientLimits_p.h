@@ -32,6 +32,8 @@ class SqliteClientLimits {
     int Step(sqlite3_stmt* statement);
     /// A full budget again, for the statement's next run.
     void Reset();
+    /// Instructions the statement ran since its run began, counted in the handler's strides.
+    int64_t Used() const { return used_; }
 
   private:
     static int OnProgress(void* self);

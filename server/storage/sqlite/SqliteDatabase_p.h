@@ -30,6 +30,7 @@ class SqliteDatabase final : public Database {
 
     std::unique_ptr<Statement> Prepare(std::string_view sql) override;
     ClientStatement PrepareClient(std::string_view sql, const AccessRule& rule) override;
+    const ClientBudget& Budget() const override { return budget_; }
     void Begin() override;
     void Commit() override;
     void Rollback() override;

@@ -99,6 +99,10 @@ void SqliteStatement::Reset() {
     if (limits_) limits_->Reset();
 }
 
+int64_t SqliteStatement::BudgetUsed() const {
+    return limits_ ? limits_->Used() : 0;
+}
+
 int SqliteStatement::ColumnCount() const {
     return sqlite3_column_count(item_.statement);
 }

@@ -42,6 +42,7 @@ class SqliteStatement final : public Statement {
     int ColumnCount() const override;
     std::string ColumnName(int column) const override;
     platform::Variant Column(int column) const override;
+    int64_t BudgetUsed() const override;
 
   private:
     int ClientStep();

@@ -65,10 +65,12 @@ std::unique_ptr<server::Backend> DaemonFixture::Storage() const {
     return server::OpenConfiguredBackend(server::LoadServerConfig());
 }
 
-std::shared_ptr<const platform::wire::RemoteSetup> DaemonFixture::Setup(const std::string& user,
-                                                                        const std::string& password) const {
+std::shared_ptr<const platform::wire::RemoteSetup> DaemonFixture::Setup(
+    const std::string& user, const std::string& password,
+    std::vector<platform::wire::ServerEndpoint> servers) const {
     auto setup = std::make_shared<platform::wire::RemoteSetup>();
-    setup->servers = {{"localhost", port_}};
+    setup->servers = servers.empty() ? std::vector<platform::wire::ServerEndpoint>{{"localhost", port_}}
+                                     : std::move(servers);
     setup->connection.trustedCertificates = dir_.file("demo/client/appserver.crt");
     // Fifty clients shaking hands at once on a busy two-core machine can take longer than a user
     // would wait; the tests judge what was saved, not how fast a connection came up.
@@ -78,9 +80,13 @@ std::shared_ptr<const platform::wire::RemoteSetup> DaemonFixture::Setup(const st
     return setup;
 }
 
-Variant DaemonFixture::Client(const std::string& user) const {
-    const Variant module(std::make_shared<platform::wire::RemoteObject>(
-        Setup(user), platform::wire::ServerEndpoint{"localhost", port_}, "VERAR01I.Class1"));
+Variant DaemonFixture::Client(const std::string& user,
+                              std::vector<platform::wire::ServerEndpoint> servers) const {
+    const auto setup = Setup(user, kPassword, std::move(servers));
+    // As a socket connection opens it: at the first configured address, the others behind it.
+    const platform::wire::ServerEndpoint& first = setup->servers.front();
+    const Variant module =
+        platform::wire::MakeRemoteTransport(setup)(first.host, first.port, "VERAR01I.Class1");
     std::vector<Variant> connect = {
         Variant::ArrayOf({"PTCI08", user, "ZEDuvo65", "ZEDuvo65", "True", "False"})};
     if (platform::OleCall(module, "Connect", connect).AsInteger() != 0)

@@ -40,11 +40,15 @@ class DaemonFixture : public testing::TestWithParam<std::string> {
 
     /// The installation's storage, as the daemon opens it.
     std::unique_ptr<server::Backend> Storage() const;
-    /// How a client of `user` reaches the daemon.
-    std::shared_ptr<const platform::wire::RemoteSetup> Setup(const std::string& user = "QV",
-                                                             const std::string& password = kPassword) const;
-    /// A remote data module logged in as `user` and connected for PTCI08 in the demo company.
-    platform::Variant Client(const std::string& user = "QV") const;
+    /// How a client of `user` reaches the daemons: `servers` in the order its configuration lists
+    /// them (ComputerName=srv1;srv2;), the fixture's daemon when none are given.
+    std::shared_ptr<const platform::wire::RemoteSetup> Setup(
+        const std::string& user = "QV", const std::string& password = kPassword,
+        std::vector<platform::wire::ServerEndpoint> servers = {}) const;
+    /// A remote data module logged in as `user` and connected for PTCI08 in the demo company, made
+    /// by the transport the shell's socket connections use, at the first of `servers`.
+    platform::Variant Client(const std::string& user = "QV",
+                             std::vector<platform::wire::ServerEndpoint> servers = {}) const;
     /// The daemon's port (the first daemon's, or the one a test restarted on the same port).
     int port_ = 0;
 

@@ -1,6 +1,8 @@
 // appserverd under load and under faults, with clients through the real transport: many clients
-// saving the same rows, the daemon killed while saving, clients that vanish mid-request, and bytes
-// no client should send. Each test is bounded in time (a few seconds of load) and stops by itself.
+// saving the same rows, the daemon killed while saving, two daemons with the first killed, clients
+// that vanish mid-request, and bytes no client should send. Load runs by count of saves or until
+// the awaited events happened, never for a window of time, and every wait has a bound far beyond
+// what a busy machine takes, so a fault ends a test instead of hanging it.
 #include "platform/automation/Dispatch.h"
 #include "platform/db/ProviderProtocol.h"
 #include "platform/wire/Frame.h"
@@ -22,14 +24,19 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <iomanip>
 #include <iostream>
+#include <latch>
 #include <map>
 #include <mutex>
 #include <numeric>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace daemontest {
 namespace {
@@ -38,8 +45,9 @@ using platform::OleCall;
 using platform::Variant;
 namespace wire = platform::wire;
 
-constexpr auto kLoadTime = std::chrono::seconds(8);
 constexpr int kClients = 50;
+// Saves each of them makes: on five rows, enough for them to meet each other often.
+constexpr int kSavesPerClient = 20;
 
 // The codes of save n of client c: a letter for the client, three digits for the save, then the row.
 std::string SaveCode(int client, int save) {
@@ -84,6 +92,96 @@ Variant Apply(const Variant& module, const Variant& delta, int& errors) {
     return result;
 }
 
+/// A CMSMR row: MR001, MR002.
+using RowKey = std::pair<std::string, std::string>;
+
+/// Reads the row and saves a new MR003 for it, as the job's form does: the save's answer.
+Variant SaveRow(const Variant& module, const RowKey& row, const std::string& text) {
+    const Rows read =
+        RowsOf(ReadRows(module, "MR001 = '" + row.first + "' AND MR002 = '" + row.second + "'"));
+    if (read.rows.size() != 1) throw std::runtime_error("the row " + row.second + " is not there");
+    std::vector<Variant> changed(read.names.size());
+    changed[read.Column("MR003")] = server::WideTextOf(text);
+    const Variant delta = Variant::ArrayOf(
+        {Names(read),
+         Variant::ArrayOf({Variant::ArrayOf({0, read.rows[0], Variant::ArrayOf(changed), Variant()})})});
+    int errors = 0;
+    return Apply(module, delta, errors);
+}
+
+/// The answers of saves to shared rows, from many client threads: the saves each row kept, the
+/// ones refused as changed by another user, and anything else that went wrong.
+class SaveTally {
+  public:
+    void Count(const RowKey& row, const Variant& result) {
+        const std::lock_guard lock(mutex_);
+        if (result[wire::kResultCommitted].AsBoolean()) {
+            ++accepted_[row];
+            return;
+        }
+        const Variant& error = result[wire::kResultErrors][0];
+        if (error[wire::kErrorCode].AsInteger() != server::kRecordChanged ||
+            Text(error[wire::kErrorMessage]) != "资料已被其他用户修改，请重新查询后再保存")
+            failures_.push_back("an unexpected refusal: " + Text(error[wire::kErrorMessage]));
+        ++refused_;
+    }
+    void Fail(const std::string& what) {
+        const std::lock_guard lock(mutex_);
+        failures_.push_back(what);
+    }
+
+    /// After the clients ended.
+    int Accepted(const RowKey& row) const { return accepted_.contains(row) ? accepted_.at(row) : 0; }
+    int Refused() const { return refused_; }
+    const std::vector<std::string>& Failures() const { return failures_; }
+
+  private:
+    std::mutex mutex_;
+    std::map<RowKey, int> accepted_;
+    int refused_ = 0;
+    std::vector<std::string> failures_;
+};
+
+// Waits, looking every 20 ms, until `done` holds or `limit` passed: whether it holds. The limit is
+// far beyond what a busy machine takes; it only keeps a fault from hanging the test.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(180)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+/// Client threads that say when they ended, so that the test waits for them with a bound.
+class ClientThreads {
+  public:
+    ~ClientThreads() {
+        for (std::thread& thread : threads_)
+            if (thread.joinable()) thread.join();
+    }
+
+    /// `body` reports its own failures; it must not throw.
+    void Start(std::function<void()> body) {
+        threads_.emplace_back([this, body = std::move(body)] {
+            body();
+            ++ended_;
+        });
+    }
+    /// Joins them all: false when one had not ended after `limit` (a request that hangs), and
+    /// `release` was called to end it.
+    bool JoinWithin(std::chrono::seconds limit, const std::function<void()>& release) {
+        const bool ended = WaitUntil([&] { return ended_ == threads_.size(); }, limit);
+        if (!ended) release();
+        for (std::thread& thread : threads_) thread.join();
+        return ended;
+    }
+
+  private:
+    std::vector<std::thread> threads_;
+    std::atomic<size_t> ended_{0};
+};
+
 class ReliabilityTest : public DaemonFixture {
   protected:
     explicit ReliabilityTest(TestCluster cluster = TestCluster::Shared) : DaemonFixture(cluster) {}
@@ -99,79 +197,83 @@ class ReliabilityTest : public DaemonFixture {
         const auto company = Storage()->OpenCompany("ZEDuvo65");
         return server::QueryValue(*company, "SELECT COUNT(*) FROM CMSMR WHERE " + condition)->AsInt64();
     }
-};
 
-// Fifty clients change five shared rows for a while: every save either goes through and counts on
-// FLAG, or is refused as changed by another user; none is lost and none waits forever.
-TEST_P(ReliabilityTest, FiftyClientsSavingSharedRowsLoseNoUpdate) {
-    const Rows all = RowsOf(ReadRows(Client(), ""));
-    ASSERT_GE(all.rows.size(), 5u);
-    const size_t kind = all.Column("MR001"), code = all.Column("MR002"), flag = all.Column("FLAG");
-    std::vector<std::pair<std::string, std::string>> shared;
-    std::map<std::pair<std::string, std::string>, double> initial;
-    for (size_t i = 0; i < 5; ++i) {
-        shared.emplace_back(Text(all.rows[i][static_cast<int>(kind)]),
-                            Text(all.rows[i][static_cast<int>(code)]));
-        initial[shared.back()] = all.rows[i][static_cast<int>(flag)].AsFloat();
+    /// The first `count` rows of the demo company, which the clients of a test share, with the FLAG
+    /// each holds before.
+    std::map<RowKey, double> SharedRows(size_t count) {
+        const Rows all = RowsOf(ReadRows(Client(), ""));
+        EXPECT_GE(all.rows.size(), count);
+        const size_t kind = all.Column("MR001"), code = all.Column("MR002"), flag = all.Column("FLAG");
+        std::map<RowKey, double> shared;
+        for (size_t i = 0; i < count && i < all.rows.size(); ++i)
+            shared[{Text(all.rows[i][static_cast<int>(kind)]), Text(all.rows[i][static_cast<int>(code)])}] =
+                all.rows[i][static_cast<int>(flag)].AsFloat();
+        return shared;
     }
 
-    std::mutex mutex;
-    std::map<std::pair<std::string, std::string>, int> accepted;
-    std::atomic<int> refused{0};
-    std::vector<std::string> failures;
-    const auto deadline = std::chrono::steady_clock::now() + kLoadTime;
+    /// Every save the tally says was kept counts on its row's FLAG, and no other: the total kept.
+    int ExpectFlagsCountTheKeptSaves(const std::map<RowKey, double>& shared, const SaveTally& tally) {
+        for (const std::string& failure : tally.Failures()) ADD_FAILURE() << failure;
+        int total = 0;
+        for (const auto& [row, initial] : shared) {
+            total += tally.Accepted(row);
+            EXPECT_EQ(StoredFlag(row.first, row.second), std::fmod(initial + tally.Accepted(row), 1000.0))
+                << row.first << "/" << row.second << ": " << tally.Accepted(row) << " saves accepted";
+        }
+        return total;
+    }
+};
+
+std::vector<RowKey> Keys(const std::map<RowKey, double>& rows) {
+    std::vector<RowKey> keys;
+    for (const auto& [key, flag] : rows) keys.push_back(key);
+    return keys;
+}
+
+// Fifty clients change five shared rows, twenty saves each, starting together once all of them
+// logged in: every save either goes through and counts on FLAG, or is refused as changed by another
+// user; none is lost and none waits forever.
+TEST_P(ReliabilityTest, FiftyClientsSavingSharedRowsLoseNoUpdate) {
+    const std::map<RowKey, double> shared = SharedRows(5);
+    const std::vector<RowKey> rows = Keys(shared);
+    SaveTally tally;
+    // Fifty logins' password hashes take a while on a busy machine; saving starts after the last.
+    std::latch loggedIn(kClients + 1);
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c) {
         clients.emplace_back([&, c] {
+            Variant module;
             try {
-                const Variant module = Client();
+                module = Client();
+            } catch (const std::exception& failure) {
+                tally.Fail(std::string("logging in: ") + failure.what());
+            }
+            loggedIn.arrive_and_wait();
+            if (!module.IsDispatch()) return;
+            try {
                 std::mt19937 random(static_cast<unsigned>(c));
-                int saves = 0;
-                while (std::chrono::steady_clock::now() < deadline) {
-                    const auto& row = shared[random() % shared.size()];
-                    const Rows read = RowsOf(
-                        ReadRows(module, "MR001 = '" + row.first + "' AND MR002 = '" + row.second + "'"));
-                    if (read.rows.size() != 1) throw std::runtime_error("the shared row is not there");
-                    std::vector<Variant> changed(read.names.size());
-                    changed[read.Column("MR003")] =
-                        server::WideTextOf("c" + std::to_string(c) + "-" + std::to_string(++saves));
-                    const Variant delta = Variant::ArrayOf(
-                        {Names(read), Variant::ArrayOf({Variant::ArrayOf(
-                                          {0, read.rows[0], Variant::ArrayOf(changed), Variant()})})});
-                    int errors = 0;
-                    const Variant result = Apply(module, delta, errors);
-                    const std::lock_guard lock(mutex);
-                    if (result[wire::kResultCommitted].AsBoolean()) {
-                        ++accepted[row];
-                        continue;
-                    }
-                    const Variant& error = result[wire::kResultErrors][0];
-                    if (error[wire::kErrorCode].AsInteger() != server::kRecordChanged ||
-                        Text(error[wire::kErrorMessage]) != "资料已被其他用户修改，请重新查询后再保存")
-                        failures.push_back("an unexpected refusal: " + Text(error[wire::kErrorMessage]));
-                    ++refused;
+                for (int n = 1; n <= kSavesPerClient; ++n) {
+                    const RowKey& row = rows[random() % rows.size()];
+                    tally.Count(row, SaveRow(module, row, "c" + std::to_string(c) + "-" + std::to_string(n)));
                 }
             } catch (const std::exception& failure) {
-                const std::lock_guard lock(mutex);
-                failures.push_back(failure.what());
+                tally.Fail(failure.what());
             }
         });
     }
+    loggedIn.arrive_and_wait();
+    const auto started = std::chrono::steady_clock::now();
     for (std::thread& client : clients) client.join();
-    for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
 
-    int total = 0;
-    for (const auto& row : shared) {
-        total += accepted[row];
-        EXPECT_EQ(StoredFlag(row.first, row.second), std::fmod(initial[row] + accepted[row], 1000.0))
-            << row.first << "/" << row.second << ": " << accepted[row] << " saves accepted";
-    }
+    const int total = ExpectFlagsCountTheKeptSaves(shared, tally);
     EXPECT_GT(total, 0);
-    EXPECT_GT(refused.load(), 0) << "fifty clients on five rows never met each other";
+    EXPECT_GT(tally.Refused(), 0) << "fifty clients on five rows never met each other";
     RecordProperty("accepted", total);
-    RecordProperty("refused", refused.load());
-    std::cout << "[ figures  ] " << kClients << " clients, " << kLoadTime.count() << " s: " << total
-              << " saves accepted, " << refused.load() << " refused as changed by another user\n";
+    RecordProperty("refused", tally.Refused());
+    std::cout << "[ figures  ] " << kClients << " clients, " << kSavesPerClient << " saves each in "
+              << std::fixed << std::setprecision(1) << took.count() << " s: " << total << " saves accepted, "
+              << tally.Refused() << " refused as changed by another user\n";
 }
 
 // The daemon is killed (SIGKILL) while clients save rows in threes and started again on the same
@@ -181,10 +283,11 @@ TEST_P(ReliabilityTest, ADaemonKilledWhileSavingLeavesEverySaveWholeOrUndone) {
     constexpr int kSavers = 8;
     std::atomic<bool> stop{false};
     std::atomic<int> lost{0};
-    std::atomic<int> saving{0};
+    // Clients past their second save, or ended by a failure: the kill waits for all of them.
+    std::atomic<int> settled{0};
     std::mutex mutex;
     std::vector<std::string> failures;
-    std::vector<int> savedPerClient(kSavers, 0);
+    std::vector<std::atomic<int>> savedPerClient(kSavers);
     std::vector<std::thread> savers;
     for (int c = 0; c < kSavers; ++c) {
         savers.emplace_back([&, c] {
@@ -219,18 +322,17 @@ TEST_P(ReliabilityTest, ADaemonKilledWhileSavingLeavesEverySaveWholeOrUndone) {
                         }
                     }
                     savedPerClient[static_cast<size_t>(c)] = n + 1;
-                    if (n == 0) ++saving;
+                    if (n == 1) ++settled;
                 }
             } catch (const std::exception& failure) {
                 const std::lock_guard lock(mutex);
                 failures.push_back(failure.what());
+                ++settled;
             }
         });
     }
     // Every client logged in and saving (the logins' password hashes take a while), then the kill.
-    for (int waited = 0; saving < kSavers && waited < 600; ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(WaitUntil([&] { return settled == kSavers; })) << "the clients never got to save";
     const std::string before = daemon_->Log();
     EXPECT_EQ(daemon_->Stop(SIGKILL), -1);
     // While the daemon is down: whatever is stored comes in whole saves of three.
@@ -240,14 +342,22 @@ TEST_P(ReliabilityTest, ADaemonKilledWhileSavingLeavesEverySaveWholeOrUndone) {
             EXPECT_TRUE(stored == 0 || stored == 3)
                 << "client " << c << " save " << n << ": " << stored << " rows";
         }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(WaitUntil([&] { return lost > 0; })) << "no save met the dead daemon";
     daemon_ = std::make_unique<testsupport::DaemonProcess>(QVR_APPSERVERD, dir_.file("appserverd-again.log"),
                                                            port_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Each client saves once more through the new daemon (or has failed), then they stop.
+    std::vector<int> savedBeforeRestart;
+    for (const std::atomic<int>& saved : savedPerClient) savedBeforeRestart.push_back(saved);
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(mutex);
+        int done = static_cast<int>(failures.size());
+        for (int c = 0; c < kSavers; ++c)
+            done += savedPerClient[static_cast<size_t>(c)] > savedBeforeRestart[static_cast<size_t>(c)];
+        return done >= kSavers;
+    })) << "the clients did not save through the restarted daemon";
     stop = true;
     for (std::thread& saver : savers) saver.join();
     for (const std::string& failure : failures) ADD_FAILURE() << failure << "\n" << before;
-    EXPECT_GT(lost.load(), 0) << "no save met the dead daemon";
     // Each save once: its rows are there, and no further ones.
     for (int c = 0; c < kSavers; ++c) {
         const int saved = savedPerClient[static_cast<size_t>(c)];
@@ -353,15 +463,7 @@ class PostgresRestartTest : public ReliabilityTest {
 
     /// Reads the client's row and saves a new MR003 for it: true when the save was kept.
     static bool SaveOwnRow(const Variant& module, const std::string& code, const std::string& text) {
-        const Rows read = RowsOf(ReadRows(module, "MR001 = '9' AND MR002 = '" + code + "'"));
-        if (read.rows.size() != 1) throw std::runtime_error("the row " + code + " is not there");
-        std::vector<Variant> changed(read.names.size());
-        changed[read.Column("MR003")] = server::WideTextOf(text);
-        const Variant delta = Variant::ArrayOf(
-            {Names(read),
-             Variant::ArrayOf({Variant::ArrayOf({0, read.rows[0], Variant::ArrayOf(changed), Variant()})})});
-        int errors = 0;
-        return Apply(module, delta, errors)[wire::kResultCommitted].AsBoolean();
+        return SaveRow(module, {"9", code}, text)[wire::kResultCommitted].AsBoolean();
     }
 };
 
@@ -382,23 +484,24 @@ TEST_P(PostgresRestartTest, TheDaemonReconnectsAndNoRequestHangs) {
     std::atomic<bool> stop{false};
     std::atomic<int> saving{0};
     std::atomic<int> told{0};
-    std::atomic<int> afterRestart{0};
     std::atomic<bool> restarted{false};
     std::mutex mutex;
     std::vector<std::string> failures, messages;
     std::vector<int> kept(kSavers, 0);
+    // Saves kept that began after PostgreSQL was back, per client.
+    std::vector<std::atomic<int>> afterRestart(kSavers);
     std::vector<Variant> modules;
     for (int c = 0; c < kSavers; ++c) modules.push_back(Client());
-    std::vector<std::thread> savers;
+    ClientThreads savers;
     for (int c = 0; c < kSavers; ++c) {
-        savers.emplace_back([&, c] {
+        savers.Start([&, c] {
             for (int n = 1; !stop; ++n) {
                 try {
                     const bool wasRestarted = restarted;
                     if (SaveOwnRow(modules[static_cast<size_t>(c)], SaveCode(c, 0),
                                    "n" + std::to_string(n))) {
                         ++kept[static_cast<size_t>(c)];
-                        if (wasRestarted) ++afterRestart;
+                        if (wasRestarted) ++afterRestart[static_cast<size_t>(c)];
                     }
                     if (n == 1) ++saving;
                 } catch (const wire::EConnectionLost& lost) {
@@ -415,21 +518,25 @@ TEST_P(PostgresRestartTest, TheDaemonReconnectsAndNoRequestHangs) {
             }
         });
     }
-    for (int waited = 0; saving < kSavers && waited < 600; ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto dropped = [&] {
+        const std::lock_guard lock(mutex);
+        return static_cast<int>(failures.size());
+    };
+    EXPECT_TRUE(WaitUntil([&] { return saving + dropped() >= kSavers; })) << "the clients never saved";
     ownCluster_->Restart(1);
     restarted = true;
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // Until every client had a save kept after PostgreSQL came back.
+    EXPECT_TRUE(WaitUntil([&] {
+        int done = dropped();
+        for (const std::atomic<int>& saves : afterRestart) done += saves > 0;
+        return done >= kSavers;
+    })) << "not every client saved after PostgreSQL came back";
     stop = true;
-    // Every request ends: a saver that hung would keep this join waiting (the clients' call timeout
-    // is a minute).
-    const auto joinStart = std::chrono::steady_clock::now();
-    for (std::thread& saver : savers) saver.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - joinStart, std::chrono::seconds(30));
+    // Every request ends: a saver that hung would be waiting for its call's timeout (a minute).
+    EXPECT_TRUE(savers.JoinWithin(std::chrono::seconds(30), [&] { daemon_->Stop(SIGKILL); }))
+        << "a request hangs";
     for (const std::string& failure : failures) ADD_FAILURE() << failure;
     for (const std::string& message : messages) EXPECT_FALSE(message.empty());
-    EXPECT_GT(afterRestart.load(), 0) << "no save was kept after PostgreSQL came back";
     for (int c = 0; c < kSavers; ++c)
         EXPECT_EQ(StoredFlag("9", SaveCode(c, 0)), kept[static_cast<size_t>(c)] % 1000)
             << "client " << c << ": " << kept[static_cast<size_t>(c)] << " saves reported kept";
@@ -445,6 +552,90 @@ TEST_P(PostgresRestartTest, TheDaemonReconnectsAndNoRequestHangs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostgresRestartTest, testing::Values(kPostgres),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// Two appserverd in front of one PostgreSQL database serve the same rows to clients that list both
+// (half of them the other way round, as the deployment note spreads them).
+using FailOverTest = ReliabilityTest;
+
+// The first daemon is killed (SIGKILL) while every client saves: the clients that were on it go on
+// through the second, each save counts once on its row's FLAG (a save whose answer was lost goes
+// again with its token), and no request hangs.
+TEST_P(FailOverTest, ClientsGoOnThroughTheSecondDaemonWhenTheFirstIsKilled) {
+    constexpr int kSavers = 8;
+    constexpr int kSavesEachSide = 3;
+    const std::map<RowKey, double> shared = SharedRows(3);
+    const std::vector<RowKey> rows = Keys(shared);
+    testsupport::DaemonProcess second(QVR_APPSERVERD, dir_.file("appserverd-second.log"));
+    const wire::ServerEndpoint first{"localhost", port_}, other{"localhost", second.Port()};
+
+    SaveTally tally;
+    std::atomic<bool> stop{false}, killed{false};
+    std::chrono::steady_clock::time_point killedAt;
+    std::vector<std::atomic<int>> saves(kSavers), savesAfterKill(kSavers);
+    std::atomic<int> ended{0};
+    std::mutex mutex;
+    // How long after the kill each client that was on the first daemon had its next answer from
+    // the second.
+    std::vector<std::chrono::milliseconds> failOvers;
+    ClientThreads clients;
+    for (int c = 0; c < kSavers; ++c) {
+        clients.Start([&, c] {
+            try {
+                const bool firstFirst = c % 2 == 0;
+                const Variant module =
+                    Client("QV", firstFirst ? std::vector{first, other} : std::vector{other, first});
+                const auto remote = std::dynamic_pointer_cast<wire::RemoteObject>(module.AsDispatch());
+                std::mt19937 random(static_cast<unsigned>(c));
+                int onPort = remote->Server().port;
+                for (int n = 1; !stop; ++n) {
+                    const bool afterKill = killed;
+                    const RowKey& row = rows[random() % rows.size()];
+                    tally.Count(row, SaveRow(module, row, "c" + std::to_string(c) + "-" + std::to_string(n)));
+                    if (killed && onPort == first.port && remote->Server().port == other.port) {
+                        const std::lock_guard lock(mutex);
+                        failOvers.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - killedAt));
+                    }
+                    onPort = remote->Server().port;
+                    ++saves[static_cast<size_t>(c)];
+                    if (afterKill) ++savesAfterKill[static_cast<size_t>(c)];
+                }
+            } catch (const std::exception& failure) {
+                tally.Fail("client " + std::to_string(c) + ": " + failure.what());
+            }
+            ++ended;
+        });
+    }
+    const auto everyClientSaved = [&](const std::vector<std::atomic<int>>& counts) {
+        int done = ended;
+        for (const std::atomic<int>& count : counts) done += count >= kSavesEachSide;
+        return done >= kSavers;
+    };
+    // Every client logged in and saving through both daemons, then the kill.
+    EXPECT_TRUE(WaitUntil([&] { return everyClientSaved(saves); })) << "the clients never got to save";
+    killedAt = std::chrono::steady_clock::now();
+    killed = true;
+    EXPECT_EQ(daemon_->Stop(SIGKILL), -1);
+    EXPECT_TRUE(WaitUntil([&] { return everyClientSaved(savesAfterKill); }))
+        << "the clients did not go on after the kill";
+    stop = true;
+    EXPECT_TRUE(clients.JoinWithin(std::chrono::seconds(30), [&] { second.Stop(SIGKILL); }))
+        << "a request hangs";
+
+    const int total = ExpectFlagsCountTheKeptSaves(shared, tally);
+    ASSERT_EQ(failOvers.size(), static_cast<size_t>(kSavers / 2))
+        << "every client that was on the first daemon goes on through the second";
+    std::ranges::sort(failOvers);
+    std::cout << "[ figures  ] " << kSavers
+              << " clients on two appserverd over one PostgreSQL, the first killed: " << failOvers.size()
+              << " went on through the second after " << failOvers.front().count() << "–"
+              << failOvers.back().count() << " ms (median " << failOvers[failOvers.size() / 2].count()
+              << " ms); " << total << " saves accepted, " << tally.Refused()
+              << " refused as changed by another user\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FailOverTest, testing::Values(kPostgres),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

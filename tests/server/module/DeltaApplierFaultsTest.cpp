@@ -58,6 +58,7 @@ class FaultyDatabase final : public server::Database {
     server::ClientStatement PrepareClient(std::string_view sql, const server::AccessRule& rule) override {
         return inner_.PrepareClient(sql, rule);
     }
+    const server::ClientBudget& Budget() const override { return inner_.Budget(); }
     void Begin() override { inner_.Begin(); }
     void Commit() override {
         if (failCommit) {

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace servertest {
 namespace {
 
@@ -99,6 +102,32 @@ TEST_P(ClientBudgetTest, WritesUnderTheBudgetAreStoppedAndUndone) {
                  server::ERequestRefused);
     EXPECT_EQ(Texts(*company_, "SELECT COUNT(*), COUNT(MR003) FROM CMSMR"),
               (std::vector<std::vector<std::string>>{{"42", "0"}}));
+}
+
+// The limit is the whole statement's, not each batch's of rows it fetches: every batch of this one
+// takes a small part of the limit, and all of them together far more than it.
+TEST_P(ClientBudgetTest, TheLimitHoldsForAStatementOverAllItsFetches) {
+    EXPECT_NE(
+        SimpleSqlRefusal("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000000) "
+                         "SELECT x, (SELECT COUNT(*) FROM CMSMR a, CMSMR b "
+                         "WHERE a.MR002 < b.MR002 AND length(a.MR002) < x) FROM n")
+            .find(kStepsExceeded),
+        std::string::npos);
+}
+
+// Where the limit is time, only the statement's own work counts: a client that reads its rows
+// slowly, one packet now and the next later, is not stopped for the time between them.
+TEST_P(ClientBudgetTest, TheTimeBetweenFetchesIsNoWorkOfTheStatement) {
+    const auto compiled = budgeted_->PrepareClient(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000) SELECT x FROM n",
+        {server::ClientAccess::ReadOnly, server::CompanyTableNames(), {}});
+    int rows = 0;
+    EXPECT_NO_THROW(while (compiled.statement->Step()) {
+        // Past the whole limit (one second on PostgreSQL) between two packets of rows.
+        if (++rows == 300 && GetParam().name == "PostgreSQL")
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    });
+    EXPECT_EQ(rows, 1000);
 }
 
 // The budget is per statement and starts afresh each time: honest queries run as often as asked, and
