@@ -72,6 +72,16 @@ TEST_F(RadicalDataModuleTest, ALoginTheServerRefusesLeavesTheModuleDisconnected)
     EXPECT_EQ(session.broker->ServerData().Count(), 0) << "no server data of an earlier login survives";
 }
 
+// The server refuses a program the user's permission does not grant with an answer of its own, which
+// the form tells the user as an empty permission.
+TEST_F(RadicalDataModuleTest, AProgramThePermissionDoesNotGrantIsRefusedAsSuch) {
+    demo_.ExecuteSystem("UPDATE USER_PERMISSIONS SET POWER_DATA = '' WHERE USER_ID = 'VIEWER'");
+    JobSession session("VIEWER");
+    EXPECT_FALSE(session.Connect());
+    EXPECT_EQ(session.dm->ConnectAnswer(), TdmRadical::kNoRightAnswer);
+    EXPECT_FALSE(session.dm->cdsMain->Active());
+}
+
 TEST_F(RadicalDataModuleTest, ANewRowGetsItsAuditColumnsAndFlagMinusOneThenOneWhenSaved) {
     const auto session = Connected();
     TdmClassifications& dm = *session->dm;

@@ -91,17 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
         RunFlagCase{"QueryAndPrint", kRunFlagQuery | kRunFlagPrint, {true, false, true, true, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The server refuses the program to a user whose permission is blank; the window tells him so, as
-// for an empty permission text, and offers nothing.
-TEST_F(BaseFormRightsTest, AUserTheProgramIsRefusedToIsToldSoAndCanDoNothing) {
-    SetPermission("VIEWER", " ");
-    Start("VIEWER");
-    ASSERT_FALSE(ui().Dialogs().empty());
-    EXPECT_EQ(ui().Dialogs()[0].dialog.type, platform::mtError);
-    EXPECT_EQ(form().dm()->ConnectAnswer(), TdmRadical::kNoRightAnswer);
-    ExpectCommands(form(), {false, false, false, false, false});
-}
-
 TEST_F(BaseFormRightsTest, WithoutRowsNothingActsOnARow) {
     Execute("DELETE FROM CMSMR");
     Start("QV");
