@@ -41,8 +41,9 @@ constexpr const char* kUsage =
     "                                       create the configured engine's system database (PostgreSQL:\n"
     "                                       its schemas), with --demo the demo company and passwords\n"
     "                                       (and the showcase, as demo-init)\n"
-    "       qvtool layout show|remove COMPANY PROGRAM | check FILE | store COMPANY PROGRAM FILE\n"
-    "                                       a company's form layout of a program\n";
+    "       qvtool layout show|remove COMPANY PROGRAM | check FILE [PROGRAM] | store COMPANY PROGRAM FILE\n"
+    "                                       a company's form layout of a program (checked against the\n"
+    "                                       program's window before it is stored)\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "qvtool: " << problem << "\n";
