@@ -101,9 +101,12 @@ std::vector<std::pair<std::string, std::string>> GiveDemoPasswords(server::Backe
         server::SetPassword(*system, user, passwords.back().second);
     }
     transaction.Commit();
-    for (const auto& [user, password] : passwords)
-        if (!WritePrivateFile(passwordFolder + user, password + "\n"))
-            throw platform::Exception("cannot write " + passwordFolder + user + ": " + std::strerror(errno));
+    for (const auto& [user, password] : passwords) {
+        const std::optional<std::string> file = platform::JoinPlainName(passwordFolder, user);
+        if (!file || !WritePrivateFile(*file, password + "\n"))
+            throw platform::Exception("cannot write the password of " + user + " into " + passwordFolder +
+                                      ": " + (file ? std::strerror(errno) : "no plain file name"));
+    }
     return passwords;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileIo.h"
+#include "platform/vcl/ClassInfo.h"
+#include "platform/vcl/Component.h"
 #include "platform/xml/XmlDocument.h"
 #include "server/schema/StandardBackend.h"
 #include "server/storage/Backend.h"
@@ -14,18 +16,20 @@
 #include "server/storage/ServerConfig.h"
 #include "server/storage/TransactionGuard.h"
 #include "server/storage/Utf8Text.h"
+#include "tools/LayoutForms.h"
 #include "tools/QvTool.h"
 
 #include <cctype>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tools {
 namespace {
 
 constexpr const char* kUsage =
     "usage: qvtool layout show COMPANY PROGRAM\n"
-    "       qvtool layout check FILE\n"
+    "       qvtool layout check FILE [PROGRAM]\n"
     "       qvtool layout store COMPANY PROGRAM FILE\n"
     "       qvtool layout remove COMPANY PROGRAM\n";
 
@@ -39,9 +43,36 @@ bool IsProgramCode(const std::string& text) {
     return true;
 }
 
-// What a layout file holds, as UTF-8 text once it reads as the window reads it; nullopt with the
-// reason told on `err`.
-std::optional<std::string> ReadLayoutFile(const std::string& file, std::ostream& err, std::ostream* summary) {
+// GB bytes (the layout's design texts, the window's names) for the terminal.
+std::string Shown(std::string_view gb) {
+    return platform::WideToUtf8(framework::CodePageToWide(gb, platform::kCodePageGb));
+}
+
+// Everything the window would skip of `layout` on a fresh instance of the window of `program`; told
+// on `err`. False when there is something, or no window to check against.
+bool CheckAgainstWindow(framework::TMT_Doc& layout, const std::string& file, const std::string& program,
+                        std::ostream& err) {
+    const platform::ClassInfo* formClass = ProgramFormClass(program);
+    if (!formClass) {
+        err << "qvtool: " << file << ": this qvtool has no window of program \"" << program
+            << "\" to check the layout against\n";
+        return false;
+    }
+    const platform::FreeingPtr<platform::TComponent> form(formClass->CreateComponent(nullptr));
+    const std::vector<framework::LayoutProblem> problems = layout.CheckOn(*form);
+    for (const framework::LayoutProblem& problem : problems)
+        err << "qvtool: " << file << ": " << Shown(problem.where) << ": " << Shown(problem.why) << "\n";
+    if (!problems.empty())
+        err << "qvtool: " << file << ": the window of " << program << " would skip " << problems.size()
+            << " setting(s); the layout is refused\n";
+    return problems.empty();
+}
+
+// What a layout file holds, as UTF-8 text once it reads as the window reads it and every setting
+// applies to the window of `program` (empty: the document's ProgID); nullopt with the reasons told
+// on `err`.
+std::optional<std::string> ReadLayoutFile(const std::string& file, std::string program, std::ostream& err,
+                                          std::ostream* summary) {
     const std::optional<std::string> bytes = platform::ReadWholeFile(file);
     if (!bytes) {
         err << "qvtool: cannot read " << file << "\n";
@@ -54,8 +85,20 @@ std::optional<std::string> ReadLayoutFile(const std::string& file, std::ostream&
     }
     // The window receives the text as GB: check it the same way.
     try {
-        const framework::TMT_Doc layout(
+        framework::TMT_Doc layout(
             framework::WideToCodePage(platform::Utf8ToWide(*text), platform::kCodePageGb));
+        const std::string documentProgram = layout.Root().GetAttribute("ProgID").value_or("");
+        if (program.empty()) program = documentProgram;
+        if (program.empty()) {
+            err << "qvtool: " << file << " names no program (ProgID): name it after the file\n" << kUsage;
+            return std::nullopt;
+        }
+        if (!documentProgram.empty() && !platform::SameText(documentProgram, program)) {
+            err << "qvtool: " << file << " is the layout of " << Shown(documentProgram) << ", not of "
+                << program << "\n";
+            return std::nullopt;
+        }
+        if (!CheckAgainstWindow(layout, file, platform::AnsiUpperCase(program), err)) return std::nullopt;
         if (summary) {
             size_t components = 0;
             for (const platform::XmlNode& entry : layout.Components().ChildNodes())
@@ -65,7 +108,8 @@ std::optional<std::string> ReadLayoutFile(const std::string& file, std::ostream&
                 sections +=
                     section.Type() == platform::XmlNodeType::Element && section != layout.Components();
             *summary << file << ": a layout of " << components << " component(s) and " << sections
-                     << " grid section(s)\n";
+                     << " grid section(s) that the window of " << platform::AnsiUpperCase(program)
+                     << " takes\n";
         }
     } catch (const framework::ELayoutDocError& failure) {
         err << "qvtool: " << file << ": " << platform::AnsiToUtf8(failure.Message()) << "\n";
@@ -111,8 +155,11 @@ int RunLayout(const std::vector<std::string>& args, std::ostream& out, std::ostr
     };
     const std::string action = args.size() > 1 ? args[1] : "";
     if (action == "check") {
-        if (args.size() != 3) return usage("layout check takes one file");
-        return ReadLayoutFile(args[2], err, &out) ? kOk : kFailed;
+        if (args.size() != 3 && args.size() != 4) return usage("layout check takes a file and a program");
+        const std::string program = args.size() == 4 ? args[3] : "";
+        if (!program.empty() && !IsProgramCode(program))
+            return usage("a program code is 1 to 10 letters or digits, not \"" + program + "\"");
+        return ReadLayoutFile(args[2], program, err, &out) ? kOk : kFailed;
     }
     if (action == "show") {
         if (args.size() != 4) return usage("layout show takes a company and a program");
@@ -132,7 +179,9 @@ int RunLayout(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (action == "store") {
         if (args.size() != 5) return usage("layout store takes a company, a program and a file");
-        const std::optional<std::string> text = ReadLayoutFile(args[4], err, nullptr);
+        if (!IsProgramCode(args[3]))
+            return usage("a program code is 1 to 10 letters or digits, not \"" + args[3] + "\"");
+        const std::optional<std::string> text = ReadLayoutFile(args[4], args[3], err, nullptr);
         if (!text) return kFailed;
         return WithCompany(
             args[2], args[3], err, [&](server::Database& system, const auto& company, const auto& program) {

@@ -35,13 +35,15 @@ constexpr const char* kUsage =
     "                                       create an empty company database, or the system database\n"
     "       qvtool user add USER --group GROUP [--name NAME] --company COMPANY... [--password-file FILE]\n"
     "       qvtool user passwd USER [--password-file FILE] | disable USER | enable USER\n"
-    "                                       the users who log in to appserverd (password: FILE or stdin)\n"
+    "                                       the users who log in to appserverd (password: FILE or stdin;\n"
+    "                                       a new USER is letters, digits, '_' and '-')\n"
     "       qvtool server init [--demo [--showcase]]\n"
     "                                       create the configured engine's system database (PostgreSQL:\n"
     "                                       its schemas), with --demo the demo company and passwords\n"
     "                                       (and the showcase, as demo-init)\n"
-    "       qvtool layout show|remove COMPANY PROGRAM | check FILE | store COMPANY PROGRAM FILE\n"
-    "                                       a company's form layout of a program\n";
+    "       qvtool layout show|remove COMPANY PROGRAM | check FILE [PROGRAM] | store COMPANY PROGRAM FILE\n"
+    "                                       a company's form layout of a program (checked against the\n"
+    "                                       program's window before it is stored)\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "qvtool: " << problem << "\n";

@@ -3,13 +3,11 @@
 #include "platform/core/Exceptions.h"
 #include "server/schema/StandardBackend.h"
 #include "server/services/NetworkLogins.h"
+#include "server/services/Users.h"
 #include "server/storage/Backend.h"
 #include "server/storage/Database.h"
-#include "server/storage/Query.h"
 #include "server/storage/ServerConfig.h"
-#include "server/storage/StorageErrors.h"
 #include "server/storage/TransactionGuard.h"
-#include "server/storage/Utf8Text.h"
 #include "tools/QvTool.h"
 
 #include <fstream>
@@ -73,13 +71,7 @@ std::string ReadPassword(const std::string& file, std::istream& in) {
 }
 
 void AddUser(server::Database& system, const UserArguments& user) {
-    using server::WideTextOf;
-    if (server::QueryValue(system, "SELECT 1 FROM QVRMA WHERE MA001 = ?", {WideTextOf(user.user)}))
-        throw server::ERequestRefused("the user \"" + user.user + "\" exists already");
-    if (!server::QueryValue(system, "SELECT 1 FROM USER_GROUPS WHERE GROUP_ID = ?", {WideTextOf(user.group)}))
-        throw server::ERequestRefused("there is no group \"" + user.group + "\"");
-    server::ExecuteWrite(system, "INSERT INTO QVRMA (MA001, MA002, MA003, MA004) VALUES (?, ?, ?, 'N')",
-                         {WideTextOf(user.user), WideTextOf(user.name), WideTextOf(user.group)});
+    server::AddUser(system, user.user, user.name, user.group);
     for (const std::string& company : user.companies) server::GrantCompany(system, user.user, company);
 }
 
@@ -91,6 +83,12 @@ int RunUser(const std::vector<std::string>& args, std::istream& in, std::ostream
         err << "qvtool: user takes add, passwd, disable or enable and a user\n" << kUsage;
         return kBadArguments;
     }
+    // Refused before the password is asked for.
+    if (parsed->verb == "add")
+        if (const std::string refusal = server::NewUserIdRefusal(parsed->user); !refusal.empty()) {
+            err << "qvtool: " << refusal << "\n" << kUsage;
+            return kBadArguments;
+        }
     try {
         const bool withPassword = parsed->verb == "add" || parsed->verb == "passwd";
         const std::string password = withPassword ? ReadPassword(parsed->passwordFile, in) : "";

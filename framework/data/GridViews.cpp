@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace framework {
@@ -18,6 +19,8 @@ namespace framework {
 namespace {
 
 constexpr std::string_view kExtension = ".ugs";
+// The alert log of a view file whose name would lead out of its folder.
+constexpr std::string_view kGridViewLog = "knlGridView";
 
 std::string BaseFolder() {
     const TDirivoIniC config;
@@ -27,8 +30,18 @@ std::string BaseFolder() {
     return platform::IncludeTrailingPathDelimiter(ResolveConfigPath(folder, config.InstallPath));
 }
 
-std::string UserFolder(const std::string& baseFolder, const std::string& userFolder) {
-    return platform::IncludeTrailingPathDelimiter(baseFolder + platform::ToNativeSeparators(userFolder));
+// The user's folder below the base folder (without a user, the base folder); nullopt when the user id
+// is no plain file name and would name another folder ("../x", "a\\b").
+std::optional<std::string> UserFolder(const std::string& baseFolder, const std::string& userFolder) {
+    if (userFolder.empty()) return baseFolder;
+    const std::optional<std::string> folder = platform::JoinPlainName(baseFolder, userFolder);
+    if (!folder) return std::nullopt;
+    return platform::IncludeTrailingPathDelimiter(*folder);
+}
+
+// The view file `fileName` in `folder`; nullopt when the name is no plain file name.
+std::optional<std::string> ViewFile(const std::string& folder, const std::string& fileName) {
+    return platform::JoinPlainName(folder, fileName + std::string(kExtension));
 }
 
 std::string SectionOf(const platform::TDataSet& dataSet, int index) {
@@ -74,10 +87,16 @@ void LoadGridView(const std::string& userFolder, const std::string& fileName, pl
                   int index) {
     if (!dataSet || dataSet->Name().empty()) return;
     const std::string baseFolder = BaseFolder();
-    std::string file = UserFolder(baseFolder, userFolder) + fileName + std::string(kExtension);
-    if (!platform::FileExists(file)) file = baseFolder + fileName + std::string(kExtension);
-
-    const platform::IniFile ini(file);
+    const std::optional<std::string> shared = ViewFile(baseFolder, fileName);
+    const std::optional<std::string> folder = UserFolder(baseFolder, userFolder);
+    const std::optional<std::string> userCopy = shared && folder ? ViewFile(*folder, fileName) : std::nullopt;
+    if (!shared || !userCopy) {
+        WriteAlertLog(kGridViewLog, "the grid view \"" + fileName + "\" of the user \"" + userFolder +
+                                        "\" names no file of " + baseFolder +
+                                        ": the user's copy is not read");
+        if (!shared) return;
+    }
+    const platform::IniFile ini(userCopy && platform::FileExists(*userCopy) ? *userCopy : *shared);
     const std::string section = SectionOf(*dataSet, index);
     for (const std::string& key : ini.ReadSection(section)) {
         const std::string value = ini.ReadString(section, key, "");
@@ -91,11 +110,17 @@ void LoadGridView(const std::string& userFolder, const std::string& fileName, pl
 void SaveGridView(const std::string& userFolder, const std::string& fileName, platform::TDataSet* dataSet,
                   int index) {
     if (!dataSet || dataSet->Name().empty()) return;
-    const std::string folder = UserFolder(BaseFolder(), userFolder);
-    if (!platform::ForceDirectories(folder))
-        throw platform::EInOutError("Unable to create directory " + folder, errno);
+    const std::string baseFolder = BaseFolder();
+    const std::optional<std::string> folder = UserFolder(baseFolder, userFolder);
+    const std::optional<std::string> file = folder ? ViewFile(*folder, fileName) : std::nullopt;
+    if (!file)
+        throw platform::EInOutError("The grid view \"" + fileName + "\" of the user \"" + userFolder +
+                                        "\" names no file of " + baseFolder + " and is not saved",
+                                    EINVAL);
+    if (!platform::ForceDirectories(*folder))
+        throw platform::EInOutError("Unable to create directory " + *folder, errno);
 
-    platform::IniFile ini(folder + fileName + std::string(kExtension));
+    platform::IniFile ini(*file);
     const std::string section = SectionOf(*dataSet, index);
     ini.EraseSection(section);
     for (int i = 0; i < dataSet->FieldCount(); ++i) {

@@ -7,7 +7,9 @@
 // Files live in the base folder ("Client Components" / "GridViewDataPath" of the client configuration
 // file, by default the folder c_Data of the client installation), each user's own copy in a folder
 // named after the user below it. A view is read from the user's copy when there is one, otherwise
-// from the shared file in the base folder; it is always saved to the user's copy.
+// from the shared file in the base folder; it is always saved to the user's copy. A user id or file
+// name that is no plain file name ("../x", "a/b") never names a file: such a user reads the shared
+// file only (with an alert log entry) and saves nothing.
 
 #include <string>
 
@@ -24,7 +26,8 @@ namespace framework {
 void LoadGridView(const std::string& userFolder, const std::string& fileName, platform::TDataSet* dataSet,
                   int index);
 /// Replaces the dataset's section in the user's copy with every field, visible or not, in field order.
-/// Raises EInOutError when the user's folder cannot be made, and as IniFile writes raise.
+/// Raises EInOutError when the user's folder cannot be made or would lie outside the base folder, and
+/// as IniFile writes raise.
 void SaveGridView(const std::string& userFolder, const std::string& fileName, platform::TDataSet* dataSet,
                   int index);
 

@@ -92,6 +92,9 @@ class TdmSingle : public TdmBase {
     /// True when the dataset is ordered by field names or by an index that is not descending.
     bool IsAscendingOrder(platform::TDataSet* dataSet) const;
     void ShowSelection(bool show);
+    /// The user's export folder (ExportFolder); empty, after an alert log entry and a message, when
+    /// the user id names no folder of its own.
+    std::string UserExportFolder();
     /// Blanks every kept value (before an add that starts afresh).
     void ResetKeptValues();
     /// Colours of the current row from the colour rules; never raises.

@@ -71,6 +71,9 @@ void TdmSingle::WriteExcelCell(platform::TDataSet& dataSet, platform::TComponent
 bool TdmSingle::ExportToExcel(platform::TDataSet* dataSet, platform::TComponent* form, bool typed) {
     auto* rows = dynamic_cast<platform::TClientDataSet*>(dataSet);
     if (!rows || !rows->Active() || rows->IsEmpty()) return true;
+    // Refused before the rows are walked.
+    const std::string folder = UserExportFolder();
+    if (folder.empty()) return false;
     TOLEExcel& excel = *OLEExcel1;
     try {
         excel.Connect(true);
@@ -128,7 +131,6 @@ bool TdmSingle::ExportToExcel(platform::TDataSet* dataSet, platform::TComponent*
         complete = false;
     }
 
-    const std::string folder = ExportFolder(Broker ? Broker->UserID : std::string());
     if (!MakeExportFolder(folder)) {
         excel.Connect(false);
         ShowExportMessage(

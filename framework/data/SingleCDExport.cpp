@@ -148,12 +148,27 @@ bool TdmSingle::AskToOpenExport(const std::string& fileName) {
                              {platform::mbYes, platform::mbNo}) == platform::mrYes;
 }
 
+std::string TdmSingle::UserExportFolder() {
+    const std::string user = Broker ? Broker->UserID : std::string();
+    std::string folder = ExportFolder(user);
+    if (folder.empty()) {
+        // A user id such as "../x" would write beside the other users' folders, or anywhere.
+        WriteAlertLog(ProgramCode(),
+                      "SingleCD-export: the user id \"" + user + "\" names no folder of c_data");
+        ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sUserFolderRefused",
+                                         platform::DesignText("用户代号 %s 不能作为文件夹名称, 无法转出!")),
+                          user, platform::mtWarning, {platform::mbOK});
+    }
+    return folder;
+}
+
 // ---- the export without formats
 
 bool TdmSingle::ExportToXlsFile(TDataSet* dataSet, platform::TComponent* form, bool) {
     auto* rows = dynamic_cast<platform::TClientDataSet*>(dataSet);
     if (!HasRows(dataSet) || !rows) return true;
-    const std::string folder = ExportFolder(Broker ? Broker->UserID : std::string());
+    const std::string folder = UserExportFolder();
+    if (folder.empty()) return false;
     if (!MakeExportFolder(folder)) {
         ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sCreateFolderFailed",
                                          platform::DesignText("创建目录：%s 失败!")),

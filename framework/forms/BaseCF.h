@@ -37,6 +37,7 @@ namespace framework {
 
 class TdmBase;
 class TMT_Doc;
+struct LayoutProblem;
 class TfrmShowStatus;
 class TfrmSearchDlg;
 class TqvSearchDialog;
@@ -263,6 +264,9 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     /// The query dialog's current condition and order for RequeryFromQBE; empty without a dialog.
     virtual std::string QueryDialogWhere() const { return {}; }
     virtual std::string QueryDialogOrder() const { return {}; }
+
+    /// One alert log entry for a step of the company's layout the window skipped.
+    void LogSkippedLayoutStep(const LayoutProblem& problem) const;
 
     /// Whether the main dataset is open and in edit or insert state.
     bool MainEditing() const;

@@ -1,6 +1,6 @@
 // The company's layout of the maintenance window: read from the server once, applied to the form
-// after it is shown, its required components merged into the required fields, its default texts
-// given to every new record.
+// after it is shown (a step it cannot take is skipped with an alert log entry), its required
+// components merged into the required fields, its default texts given to every new record.
 #include "framework/data/BaseCD.h"
 #include "framework/data/Brokers.h"
 #include "framework/data/FieldText.h"
@@ -38,9 +38,14 @@ void TfrmBase::LoadFormLayout() {
         }
         LayoutDoc->Converter = QvConverter;
     }
-    LayoutDoc->ApplyToForm(*this);
+    // Step by step: a setting the window cannot take is skipped, and the window still opens.
+    LayoutDoc->ApplyToForm(*this, [this](const LayoutProblem& problem) { LogSkippedLayoutStep(problem); });
     const std::string required = LayoutDoc->GetIdList("Components/*[Required='-1']");
     if (!required.empty()) MergeRequiredFields("cdsMain:" + required);
+}
+
+void TfrmBase::LogSkippedLayoutStep(const LayoutProblem& problem) const {
+    WriteAlertLog(Broker->ProgramID, "BaseCF-layout " + problem.where + " skipped: " + problem.why);
 }
 
 void TfrmBase::ApplyLayoutDefaults() {

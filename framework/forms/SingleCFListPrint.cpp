@@ -86,14 +86,18 @@ bool TfrmSingle::PrintResultList(const std::vector<std::string>& rowKeys) {
 }
 
 bool TfrmSingle::PrintListToPdf(const platform::PrintDocument& document) {
-    const std::string folder = ExportFolder(Broker->UserID);
+    TdmSingle* module = SingleModule();
+    const std::string folder = module ? module->UserExportFolder() : std::string();
+    if (folder.empty()) return false;
     const std::string fileName = ExportFileName(folder, Broker->ProgramID, platform::Now(), ".pdf");
     // Written beside its name and renamed, so no half-written file is ever seen under it.
     const std::string temporary = fileName + ".tmp";
     std::string text;
-    if (!MakeExportFolder(folder) || !platform::CurrentPrintBackend().WritePdf(document, temporary) ||
-        std::rename(temporary.c_str(), fileName.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    const bool written = !fileName.empty() && MakeExportFolder(folder) &&
+                         platform::CurrentPrintBackend().WritePdf(document, temporary) &&
+                         std::rename(temporary.c_str(), fileName.c_str()) == 0;
+    if (!written) {
+        if (!fileName.empty()) std::remove(temporary.c_str());
         GetLangText("TfrmSingle", "sPdfFailed", text, true, "输出 PDF 文档 %s 失败!"_gb);
         ShowMessageDialog(FormatMessage(text, {platform::Variant(fileName)}), platform::mtWarning,
                           {platform::mbOK});

@@ -183,7 +183,9 @@ void TfrmSingle::UDFSourceChanged(platform::TField* field) {
 
 void TfrmSingle::LoadFormLayout() {
     TfrmBase::LoadFormLayout();
-    if (LayoutDoc) LayoutDoc->ApplyGridLayout(*gdHead);
+    if (LayoutDoc)
+        LayoutDoc->ApplyGridLayout(*gdHead,
+                                   [this](const LayoutProblem& problem) { LogSkippedLayoutStep(problem); });
 }
 
 }  // namespace framework

@@ -6,7 +6,14 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
 
+#include <optional>
+
 namespace framework {
+namespace {
+
+constexpr std::string_view kUnnamedLog = "Unnamed";
+
+}  // namespace
 
 std::string GetRuntimePath() {
     const auto key = platform::RegistryKey::OpenReadOnly("HKEY_LOCAL_MACHINE", "Software\\QVR\\Dirivo");
@@ -24,13 +31,22 @@ bool WriteAlertLog(std::string_view name, std::string_view message, std::string_
         if (!platform::ForceDirectories(folder)) return false;
 
         const char* stamp = period == "M" ? "yyyymm" : period == "Y" ? "yyyy" : "yyyymmdd";
-        std::string file = folder + platform::PathDelim + "Alert_" + std::string(name) + "_" +
-                           platform::FormatDateTime(stamp, platform::Now());
-        if (name.find('.') == std::string_view::npos) file += ".log";
-
-        const std::string line =
-            "[" + platform::FormatDateTime("yyyy/mm/dd hh:nn:ss:zzz", platform::Now()) + "] " + std::string(message);
-        return platform::AppendLine(file, line);
+        const std::string moment = platform::FormatDateTime(stamp, platform::Now());
+        const auto fileOf = [&](std::string_view logName) {
+            std::string file = "Alert_" + std::string(logName) + "_" + moment;
+            if (logName.find('.') == std::string_view::npos) file += ".log";
+            return platform::JoinPlainName(folder, file);
+        };
+        std::string line = "[" + platform::FormatDateTime("yyyy/mm/dd hh:nn:ss:zzz", platform::Now()) + "] " +
+                           std::string(message);
+        std::optional<std::string> file = fileOf(name);
+        if (!file) {
+            // A name such as "../x" would write outside the Log folder: the line goes to a file of
+            // the folder's own, its name in front, so that nothing is lost.
+            file = fileOf(kUnnamedLog);
+            line.insert(line.find(']') + 2, std::string(name) + ": ");
+        }
+        return file && platform::AppendLine(*file, line);
     } catch (...) {
         return false;
     }

@@ -42,7 +42,9 @@ bool TDirivoIni::LoadCommon(Side side, std::string& errorCode) {
     ProfilePath = InstallPath;
     if (!ProfileType.empty() && ProfileType != "0") {
         ProfileName = platform::UserName().substr(0, kMaxUserName);
-        ProfilePath = InstallPath + "Profile" + platform::PathDelim + ProfileName + platform::PathDelim;
+        // A user name that is no plain file name has no profile folder: the installation's own file.
+        if (const auto profile = platform::JoinPlainName(InstallPath + "Profile", ProfileName))
+            ProfilePath = *profile + platform::PathDelim;
     }
 
     const std::string fileName = side == Side::Client ? "DirivoC.ini" : "DirivoS.ini";

@@ -98,8 +98,8 @@ Variant VarCodePageToWide(const Variant& value, unsigned codePage);
 
 // --- Alert log --------------------------------------------------------------------------------------
 
-/// Appends one time-stamped line to Log/Alert_<name>_<period> under the runtime path. `period` "M"
-/// and "Y" select monthly and yearly files; anything else a daily one. False when not written.
+/// Appends one time-stamped line to Log/Alert_<name>_<period> under the runtime path ("M", "Y": monthly,
+/// yearly; else daily); a name that is no plain file name goes to Alert_Unnamed. False: not written.
 bool WriteAlertLog(std::string_view name, std::string_view message, std::string_view period = "D");
 
 }  // namespace framework

@@ -9,12 +9,15 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/vcl/ComponentName.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/PageControl.h"
 #include "platform/vcl/Strings.h"
 #include "platform/vcl/wwDBComboBox.h"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -64,6 +67,37 @@ void ShowToFit(platform::TWinControl& panel) {
     }
     panel.SetHeight(std::max(panel.Height(), bottom + kPanelMargin));
     panel.SetVisible(true);
+}
+
+// `Component "edMR003"`: how a problem names an entry.
+std::string EntryName(const XmlNode& entry) {
+    return entry.NodeName() + " \"" + entry.GetAttribute("ID").value_or("") + "\"";
+}
+
+std::string SettingName(const std::string& entryName, const XmlNode& setting) {
+    return entryName + " <" + setting.NodeName() + ">";
+}
+
+// Runs one step. Without a sink a failure reaches the caller; with one it is reported there and the
+// step is skipped (false).
+bool RunStep(const LayoutProblemSink& skipped, const std::string& where, const std::function<void()>& step) {
+    if (!skipped) {
+        step();
+        return true;
+    }
+    try {
+        step();
+        return true;
+    } catch (const platform::EAbort&) {
+        throw;
+    } catch (const std::exception& failure) {
+        skipped({where, failure.what()});
+        return false;
+    }
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
 }
 
 }  // namespace
@@ -125,14 +159,20 @@ platform::TComponent* TMT_Doc::TargetOf(const XmlNode& entry, platform::TCompone
     return id.empty() ? nullptr : form.FindComponent(id);
 }
 
-void TMT_Doc::ApplyToForm(platform::TComponent& form) {
+void TMT_Doc::ApplyToForm(platform::TComponent& form, const LayoutProblemSink& skipped) {
+    const bool strict = static_cast<bool>(skipped);
     std::set<platform::TWinControl*> panels;
     for (const XmlNode& entry : Settings(components_)) {
         platform::TComponent* target = TargetOf(entry, form);
-        if (!target) continue;
+        if (!target) {
+            if (skipped) skipped({EntryName(entry), "the window has no component of that name"});
+            continue;
+        }
         for (const XmlNode& setting : Settings(entry)) {
             const std::string tag = setting.NodeName();
-            SetLayoutProperty(*target, tag, ToScreen(ValueOf(setting)), &form);
+            if (!RunStep(skipped, SettingName(EntryName(entry), setting),
+                         [&] { SetLayoutProperty(*target, tag, ToScreen(ValueOf(setting)), &form, strict); }))
+                continue;
             if (tag != "Parent") continue;
             if (auto* control = dynamic_cast<platform::TControl*>(target); control && control->Parent())
                 if (platform::SameText(control->Parent()->Name(), "pnlHead") ||
@@ -144,12 +184,23 @@ void TMT_Doc::ApplyToForm(platform::TComponent& form) {
     for (platform::TWinControl* panel : panels) ShowToFit(*panel);
 }
 
-void TMT_Doc::ApplyGridLayout(platform::TCustomDBGrid& grid) {
+void TMT_Doc::ApplyGridLayout(platform::TCustomDBGrid& grid, const LayoutProblemSink& skipped) {
     const XmlNode section = FirstChild(root_, grid.Name());
     if (!section) return;
     platform::TDataSet* dataSet = grid.DataSource() ? grid.DataSource()->DataSet() : nullptr;
     if (!dataSet) return;
-    std::vector<std::pair<std::string, platform::TField*>> order;
+    const std::string sectionName = section.NodeName() + " ";
+    if (skipped)
+        for (const XmlNode& entry : Settings(section))
+            if (entry.NodeName() == "Field" && !dataSet->FindField(entry.GetAttribute("ID").value_or("")))
+                skipped({sectionName + EntryName(entry), "the grid has no field of that name"});
+    const bool strict = static_cast<bool>(skipped);
+    struct Position {
+        std::string value;
+        platform::TField* field;
+        std::string where;
+    };
+    std::vector<Position> order;
     std::vector<platform::TField*> fields;
     for (int i = 0; i < dataSet->FieldCount(); ++i) fields.push_back(dataSet->Fields(i));
     for (platform::TField* field : fields) {
@@ -157,15 +208,38 @@ void TMT_Doc::ApplyGridLayout(platform::TCustomDBGrid& grid) {
         if (!entry) continue;
         for (const XmlNode& setting : Settings(entry)) {
             const std::string value = ToScreen(ValueOf(setting));
-            if (field->DataType() != platform::ftMemo)
-                SetLayoutProperty(*field, setting.NodeName(), value, nullptr);
-            if (setting.NodeName() == "Index") order.emplace_back(value, field);
+            const std::string where = SettingName(sectionName + EntryName(entry), setting);
+            if (field->DataType() != platform::ftMemo && !RunStep(skipped, where, [&] {
+                    SetLayoutProperty(*field, setting.NodeName(), value, nullptr, strict);
+                }))
+                continue;
+            if (setting.NodeName() == "Index") order.push_back({value, field, where});
         }
     }
     // Text order, as the positions were always compared: "10" comes before "2".
     std::stable_sort(order.begin(), order.end(),
-                     [](const auto& left, const auto& right) { return left.first < right.first; });
-    for (const auto& [value, field] : order) SetLayoutProperty(*field, "Index", value, nullptr);
+                     [](const Position& left, const Position& right) { return left.value < right.value; });
+    for (const Position& position : order)
+        RunStep(skipped, position.where,
+                [&] { SetLayoutProperty(*position.field, "Index", position.value, nullptr, strict); });
+}
+
+std::vector<LayoutProblem> TMT_Doc::CheckOn(platform::TComponent& form) {
+    std::vector<LayoutProblem> problems;
+    const LayoutProblemSink collect = [&problems](const LayoutProblem& problem) {
+        problems.push_back(problem);
+    };
+    ApplyToForm(form, collect);
+    for (const XmlNode& section : Settings(root_)) {
+        // Other elements are read by name where they are needed (lookups); only grid sections apply.
+        if (section == components_ || !FirstChild(section, "Field")) continue;
+        auto* grid = dynamic_cast<platform::TCustomDBGrid*>(form.FindComponent(section.NodeName()));
+        if (grid && grid->Name() == section.NodeName())
+            ApplyGridLayout(*grid, collect);
+        else
+            collect({section.NodeName(), "the window has no grid of that name"});
+    }
+    return problems;
 }
 
 void TMT_Doc::ApplyDefaultTexts(platform::TComponent& form, const FieldTextWriter& write) const {
@@ -204,13 +278,50 @@ std::string TMT_Doc::GetIdList(std::string_view xpath) const {
     return list;
 }
 
+void TMT_Doc::CheckSetting(platform::TObject& target, std::string_view tag, const std::string& value,
+                           platform::TComponent* form, bool strict) const {
+    const platform::TTypeKind kind = GetPropertyKind(&target, tag);
+    int32_t number = 0;
+    if (kind == platform::tkInteger && !platform::TryStrToInt(value, number))
+        throw platform::EConvertError(Quoted(value) + " is not an integer, which " + std::string(tag) +
+                                      " takes");
+
+    auto* component = dynamic_cast<platform::TComponent*>(&target);
+    if (component && IsStringKind(kind) && platform::SameText(tag, "Name") && value != component->Name()) {
+        // Later entries find the component by its new name: it must be one, and free.
+        if (!platform::IsValidIdent(value))
+            throw ELayoutSettingError(Quoted(value) + " is no component name");
+        const platform::TComponent* owner = form ? form : component->Owner();
+        const bool taken = (form && platform::SameText(value, form->Name()) && form != component) ||
+                           (owner && owner->FindComponent(value) && owner->FindComponent(value) != component);
+        if (taken) throw ELayoutSettingError("another component is named " + Quoted(value) + " already");
+    }
+
+    if (tag == "Parent" && form) {
+        auto* control = dynamic_cast<platform::TControl*>(&target);
+        if (!control) {
+            if (strict)
+                throw ELayoutSettingError(Quoted(component ? component->Name() : "") + " is no control");
+            return;
+        }
+        platform::TWinControl* place = PlaceOf(value, *form);
+        if (!place && strict)
+            throw ELayoutSettingError(Quoted(value) +
+                                      " names neither Header, Tail nor a page of pgHead by name or caption");
+        for (const platform::TControl* inside = place; inside; inside = inside->Parent())
+            if (inside == control)
+                throw ELayoutSettingError(Quoted(value) + " is " + Quoted(control->Name()) +
+                                          " or lies inside it: a control cannot be placed inside itself");
+    }
+}
+
 void TMT_Doc::SetLayoutProperty(platform::TObject& target, std::string_view tag, const std::string& value,
-                                platform::TComponent* form) const {
+                                platform::TComponent* form, bool strict) const {
+    CheckSetting(target, tag, value, form, strict);
     const platform::TTypeKind kind = GetPropertyKind(&target, tag);
     if (kind == platform::tkInteger) {
         int32_t number = 0;
-        if (!platform::TryStrToInt(value, number))
-            throw platform::EConvertError("'" + value + "' is not a valid integer value");
+        platform::TryStrToInt(value, number);
         SetOrdinalProperty(&target, tag, number);
     } else if (IsStringKind(kind)) {
         SetTextProperty(&target, tag, value);
@@ -219,7 +330,9 @@ void TMT_Doc::SetLayoutProperty(platform::TObject& target, std::string_view tag,
     }
 
     if (tag == "Parent") {
-        if (form) PlaceControl(target, value, *form);
+        auto* control = dynamic_cast<platform::TControl*>(&target);
+        if (platform::TWinControl* place = control && form ? PlaceOf(value, *form) : nullptr)
+            control->SetParent(place);
     } else if (tag == "DCVisible") {
         if (auto* sheet = dynamic_cast<platform::TTabSheet*>(&target))
             sheet->SetTabVisible(!IsFalseLayoutText(value));
@@ -234,23 +347,19 @@ void TMT_Doc::SetLayoutProperty(platform::TObject& target, std::string_view tag,
     }
 }
 
-void TMT_Doc::PlaceControl(platform::TObject& target, const std::string& value,
-                           platform::TComponent& form) const {
-    auto* control = dynamic_cast<platform::TControl*>(&target);
-    if (!control) return;
-    const auto place = [control](platform::TComponent* parent) {
-        if (auto* windowed = dynamic_cast<platform::TWinControl*>(parent)) control->SetParent(windowed);
-    };
-    if (value == ToScreen("单头"_gb) || value == "Header") return place(form.FindComponent("pnlHead"));
-    if (value == ToScreen("单尾"_gb) || value == "Tail") return place(form.FindComponent("pnlFoot"));
+platform::TWinControl* TMT_Doc::PlaceOf(const std::string& value, platform::TComponent& form) const {
+    if (value == ToScreen("单头"_gb) || value == "Header")
+        return dynamic_cast<platform::TWinControl*>(form.FindComponent("pnlHead"));
+    if (value == ToScreen("单尾"_gb) || value == "Tail")
+        return dynamic_cast<platform::TWinControl*>(form.FindComponent("pnlFoot"));
     auto* pages = dynamic_cast<platform::TPageControl*>(form.FindComponent("pgHead"));
-    if (!pages) return;
+    if (!pages) return nullptr;
     platform::TTabSheet* chosen = nullptr;
     for (int i = 0; i < pages->PageCount(); ++i) {
         platform::TTabSheet* page = pages->Pages(i);
         if (platform::SameText(page->Name(), value) || page->Caption() == value) chosen = page;
     }
-    if (chosen) control->SetParent(chosen);
+    return chosen;
 }
 
 }  // namespace framework

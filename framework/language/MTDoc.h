@@ -16,6 +16,13 @@
 // "Parent", "DCVisible", "DisplayLabel", "Items", "Required", "DEFAULTTEXT" and "Index" have
 // meanings of their own, and the lookup settings of user-defined fields are only read. Values are design
 // texts (GB), shown through the form's code converter. Nothing is ever written back.
+//
+// A company's document must never keep the window from opening: the window applies it step by step
+// (one setting of one component or field is a step) and skips, with one report each, a step that
+// fails (a value its property cannot take, a rename onto a name in use, a control placed inside
+// itself) or that names what the window does not have (a component, a field, a place). CheckOn
+// runs the same steps on a fresh instance of the window, so an administrator's tool refuses exactly
+// what the window would skip.
 
 #include "platform/core/Exceptions.h"
 #include "platform/xml/XmlDocument.h"
@@ -23,12 +30,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class TComponent;
 class TField;
 class TObject;
 class TCustomDBGrid;
+class TWinControl;
 }  // namespace platform
 
 namespace framework {
@@ -37,6 +46,21 @@ class TCodeConverter;
 
 /// A layout text that does not parse.
 using ELayoutDocError = platform::NamedException<"ELayoutDocError">;
+/// A setting of a layout that the window cannot apply (a rename onto a name in use, a control placed
+/// inside itself, a place or name the window does not have).
+using ELayoutSettingError = platform::NamedException<"ELayoutSettingError">;
+
+/// A step of a layout that was skipped: the element and why.
+struct LayoutProblem {
+    /// The entry and setting, as in `Component "edMR003" <Top>` or `gdHead Field "MR009"`.
+    std::string where;
+    std::string why;
+
+    bool operator==(const LayoutProblem&) const = default;
+};
+
+/// Told of each step of a layout that is skipped; the next step runs.
+using LayoutProblemSink = std::function<void(const LayoutProblem& problem)>;
 
 /// Writes a default text into a field: the framework's field-text operation (numbers as edit text).
 using FieldTextWriter = std::function<void(platform::TField& field, const std::string& text)>;
@@ -70,11 +94,19 @@ class TMT_Doc {
     platform::XmlNode FindById(platform::XmlNode node, std::string_view tag, std::string_view id,
                                bool create);
 
-    /// Applies every "Components" entry to the form or the component of the form it names.
-    void ApplyToForm(platform::TComponent& form);
+    /// Applies every "Components" entry to the form or the component of the form it names. Without
+    /// `skipped`, entries naming no component and places naming nothing are passed over, and a
+    /// setting that fails raises (a value that is no integer: EConvertError). With it, every setting
+    /// is a step of its own: one that fails or names what the form lacks is reported and skipped.
+    void ApplyToForm(platform::TComponent& form, const LayoutProblemSink& skipped = {});
     /// Applies the section named after the grid to the fields of its dataset, then orders the fields
-    /// by their "Index" texts (text order: "10" before "2").
-    void ApplyGridLayout(platform::TCustomDBGrid& grid);
+    /// by their "Index" texts (text order: "10" before "2"). `skipped` as for ApplyToForm; a Field
+    /// entry naming no field of the dataset is reported too.
+    void ApplyGridLayout(platform::TCustomDBGrid& grid, const LayoutProblemSink& skipped = {});
+    /// Applies the document to `form`, a fresh instance of the window that nobody shows: its
+    /// components, then the section of every grid (a section holding Field entries must name a grid
+    /// of the form). Every step the window would skip, in document order; none for a good document.
+    std::vector<LayoutProblem> CheckOn(platform::TComponent& form);
     /// Puts the "DEFAULTTEXT" of every entry naming a shown data-aware combo box of the form into the
     /// box's field, through `write`.
     void ApplyDefaultTexts(platform::TComponent& form, const FieldTextWriter& write) const;
@@ -90,11 +122,16 @@ class TMT_Doc {
 
   private:
     /// Sets the published property `tag` of `target` from `value`, then what the special tags ask.
-    /// `form` is the form the target belongs to (nullptr for fields).
+    /// `form` is the form the target belongs to (nullptr for fields). Checked first, so that a
+    /// setting that cannot be applied changes nothing; `strict` refuses a place that names nothing.
     void SetLayoutProperty(platform::TObject& target, std::string_view tag, const std::string& value,
-                           platform::TComponent* form) const;
-    /// "Parent": the control goes onto the header panel, the footer panel or a page of pgHead.
-    void PlaceControl(platform::TObject& target, const std::string& value, platform::TComponent& form) const;
+                           platform::TComponent* form, bool strict) const;
+    /// Raises what keeps the setting from being applied (ELayoutSettingError, EConvertError).
+    void CheckSetting(platform::TObject& target, std::string_view tag, const std::string& value,
+                      platform::TComponent* form, bool strict) const;
+    /// "Parent": the header panel, the footer panel or the page of pgHead `value` names; nullptr
+    /// when it names none.
+    platform::TWinControl* PlaceOf(const std::string& value, platform::TComponent& form) const;
     std::string ToScreen(const std::string& designText) const;
     /// The text of a setting element as a design text.
     static std::string ValueOf(const platform::XmlNode& setting);

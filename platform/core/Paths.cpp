@@ -90,6 +90,19 @@ std::string ToNativeSeparators(std::string_view path) {
     return result;
 }
 
+bool IsPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || HasDrivePrefix(name)) return false;
+    // '/' is the file system's own delimiter: refused wherever it stands, even after a lead byte.
+    for (const char c : name)
+        if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return LastDelimiter(name) == kNone;
+}
+
+std::optional<std::string> JoinPlainName(std::string_view folder, std::string_view name) {
+    if (!IsPlainFileName(name)) return std::nullopt;
+    return IncludeTrailingPathDelimiter(folder) + std::string(name);
+}
+
 bool FileExists(const std::string& path) {
     return StatIs(path, false);
 }

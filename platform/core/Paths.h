@@ -3,6 +3,7 @@
 // use '\' as well, so both count as delimiters (a '\' that is the second byte of a double-byte
 // character does not).
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,15 @@ std::string ExtractFileExt(std::string_view fileName);
 std::string ChangeFileExt(std::string_view fileName, std::string_view extension);
 /// Every '\' delimiter turned into '/'.
 std::string ToNativeSeparators(std::string_view path);
+
+/// Whether `name` can stand as one entry inside a folder and lead nowhere else: not empty, not "." or
+/// "..", no delimiter (a '\\' that is the second byte of a double-byte character is none), no drive
+/// prefix, no control character. User ids, company ids and program codes pass this before they name
+/// a file or folder.
+bool IsPlainFileName(std::string_view name);
+/// `folder` with a delimiter and `name` appended; nullopt when `name` is not a plain file name, so
+/// that the result always lies directly inside `folder`.
+std::optional<std::string> JoinPlainName(std::string_view folder, std::string_view name);
 
 /// True for an existing entry that is not a folder.
 bool FileExists(const std::string& path);

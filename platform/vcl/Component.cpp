@@ -2,6 +2,7 @@
 
 #include "platform/core/AnsiString.h"
 #include "platform/core/Exceptions.h"
+#include "platform/vcl/ComponentName.h"
 #include "platform/vcl/ListIndex.h"
 #include "platform/vcl/PropertyBuilder.h"
 
@@ -14,12 +15,6 @@ bool IsIdentifierStart(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-bool IsValidIdent(std::string_view name) {
-    if (name.empty() || !IsIdentifierStart(name.front())) return false;
-    return std::all_of(name.begin(), name.end(),
-                       [](char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); });
-}
-
 void Erase(std::vector<TComponent*>& list, TComponent* component) {
     list.erase(std::remove(list.begin(), list.end(), component), list.end());
 }
@@ -29,6 +24,12 @@ bool Contains(const std::vector<TComponent*>& list, const TComponent* component)
 }
 
 }  // namespace
+
+bool IsValidIdent(std::string_view name) {
+    if (name.empty() || !IsIdentifierStart(name.front())) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); });
+}
 
 QVR_PUBLISHED(TComponent, p) {
     static const TypeInfo nameType{"TComponentName", tkString, {}, nullptr};

@@ -2,6 +2,7 @@
 
 #include "server/demo/DemoData.h"
 #include "server/services/NetworkLogins.h"
+#include "server/services/Users.h"
 #include "server/storage/Query.h"
 #include "server/storage/Utf8Text.h"
 
@@ -59,8 +60,7 @@ void SeedDemoSystem(Database& system) {
                  {WideTextOf(kDemoProgram), u"CMSMR", u"MR001,MR002",
                   u"SELECT CMSMR.MR001, CMSMR.MR002, CMSMR.MR003, CMSMR.MR004, CMSMR.MR005 FROM CMSMR"});
     for (const DemoUser& user : kUsers) {
-        ExecuteWrite(system, "INSERT INTO QVRMA (MA001, MA002, MA003, MA004) VALUES (?, ?, ?, 'N')",
-                     {WideTextOf(user.code), WideTextOf(user.name), WideTextOf(user.group)});
+        AddUser(system, user.code, user.name, user.group);
         ExecuteWrite(
             system,
             "INSERT INTO USER_PERMISSIONS (USER_ID, PROGRAM_ID, POWER_DATA, EX_POWER) VALUES (?, ?, ?, '')",

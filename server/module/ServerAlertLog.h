@@ -8,7 +8,8 @@
 namespace server {
 
 /// Appends "[time] message" to Log/Alert_<name>_<yyyymmdd>.log of the server installation; a log that
-/// cannot be written is given up silently.
+/// cannot be written is given up silently. A name that is no plain file name ("../x") writes to
+/// Alert_Unnamed_<yyyymmdd>.log with the name in front of the message.
 void WriteServerAlertLog(std::string_view name, std::string_view message);
 
 }  // namespace server

@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 
 namespace {
@@ -76,6 +77,115 @@ TEST_F(LayoutVerbTest, ADocumentTheWindowCannotReadIsRefusedBeforeItIsStored) {
         EXPECT_FALSE(store.err.empty());
         EXPECT_EQ(Served(), kLayout) << "the layout stored before stays";
     }
+}
+
+// A document that parses but sets what the window cannot take: refused by check and store with the
+// element and why, and the layout stored before stays.
+struct ImpossibleLayout {
+    const char* label;
+    std::string components;
+    std::string message;
+};
+
+std::ostream& operator<<(std::ostream& out, const ImpossibleLayout& layout) {
+    return out << layout.label;
+}
+
+class LayoutVerbImpossibleTest : public LayoutVerbTest,
+                                 public testing::WithParamInterface<ImpossibleLayout> {};
+
+TEST_P(LayoutVerbImpossibleTest, IsRefusedByCheckAndStore) {
+    ASSERT_EQ(Qv({"layout", "store", "ZEDuvo65", "PTCI08", File("good.xml", kLayout)}).status, tools::kOk);
+    const std::string file =
+        File("bad.xml",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><MT_User CompanyID=\"ZEDuvo65\" ProgID=\"PTCI08\">" +
+                 GetParam().components + "</MT_User>");
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"layout", "check", file},
+          std::vector<std::string>{"layout", "store", "ZEDuvo65", "PTCI08", file}}) {
+        const auto refused = Qv(command);
+        EXPECT_EQ(refused.status, tools::kFailed) << command[1];
+        EXPECT_THAT(refused.err, HasSubstr(GetParam().message)) << command[1];
+        EXPECT_TRUE(refused.out.empty()) << refused.out;
+    }
+    EXPECT_EQ(Served(), kLayout) << "the layout stored before stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, LayoutVerbImpossibleTest,
+    testing::Values(
+        ImpossibleLayout{"TextForAPosition",
+                         "<Components><Component ID=\"edMR003\"><Top>abc</Top></Component></Components>",
+                         "Component \"edMR003\" <Top>: \"abc\" is not an integer, which Top takes"},
+        ImpossibleLayout{
+            "APanelPlacedInsideItself",
+            "<Components><Component ID=\"pnlFoot\"><Parent>Tail</Parent></Component></Components>",
+            "Component \"pnlFoot\" <Parent>: \"Tail\" is \"pnlFoot\" or lies inside it"},
+        ImpossibleLayout{
+            "ThePagesOntoTheirOwnPage",
+            "<Components><Component ID=\"pgHead\"><Parent>tbsHead1</Parent></Component></Components>",
+            "Component \"pgHead\" <Parent>: \"tbsHead1\" is \"pgHead\" or lies inside it"},
+        ImpossibleLayout{
+            "ARenameOntoAnExistingComponent",
+            "<Components><Component ID=\"edMR003\"><Name>edMR004</Name></Component></Components>",
+            "Component \"edMR003\" <Name>: another component is named \"edMR004\" already"},
+        ImpossibleLayout{
+            "AComponentTheWindowLacks",
+            "<Components><Component ID=\"edMR009\"><Visible>N</Visible></Component></Components>",
+            "Component \"edMR009\": the window has no component of that name"},
+        ImpossibleLayout{
+            "APlaceThatIsNone",
+            "<Components><Component ID=\"edMR003\"><Parent>单身</Parent></Component></Components>",
+            "Component \"edMR003\" <Parent>: \"单身\" names neither Header, Tail nor a page"},
+        ImpossibleLayout{"AColumnTheGridLacks",
+                         "<gdHead><Field ID=\"MR009\"><DisplayLabel>名称</DisplayLabel></Field></gdHead>",
+                         "gdHead Field \"MR009\": the grid has no field of that name"},
+        ImpossibleLayout{"AColumnPositionThatIsNoNumber",
+                         "<gdHead><Field ID=\"MR003\"><Index>2nd</Index></Field></gdHead>",
+                         "gdHead Field \"MR003\" <Index>: \"2nd\" is not an integer"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(LayoutVerbTest, EveryStepTheWindowWouldSkipIsToldAtOnce) {
+    const auto check =
+        Qv({"layout", "check",
+            File("bad.xml",
+                 "<MT_User ProgID=\"PTCI08\"><Components>"
+                 "<Component ID=\"edMR003\"><Top>abc</Top><Left>x</Left><Width>80</Width></Component>"
+                 "</Components></MT_User>")});
+    EXPECT_EQ(check.status, tools::kFailed);
+    EXPECT_THAT(check.err, HasSubstr("<Top>"));
+    EXPECT_THAT(check.err, HasSubstr("<Left>"));
+    EXPECT_THAT(check.err, HasSubstr("the window of PTCI08 would skip 2 setting(s)"));
+}
+
+TEST_F(LayoutVerbTest, TheProgramComesFromTheDocumentOrTheCommand) {
+    const std::string anonymous =
+        File("anonymous.xml",
+             "<MT_User><Components><Component ID=\"edMR003\"><Top>4</Top></Component>"
+             "</Components></MT_User>");
+    EXPECT_EQ(Qv({"layout", "check", anonymous, "ptci08"}).status, tools::kOk);
+    const auto unnamed = Qv({"layout", "check", anonymous});
+    EXPECT_EQ(unnamed.status, tools::kFailed);
+    EXPECT_THAT(unnamed.err, HasSubstr("names no program"));
+
+    const auto other = Qv({"layout", "store", "ZEDuvo65", "PTCI09", File("layout.xml", kLayout)});
+    EXPECT_EQ(other.status, tools::kFailed);
+    EXPECT_THAT(other.err, HasSubstr("is the layout of PTCI08, not of PTCI09"));
+    const auto unknown = Qv({"layout", "check", anonymous, "PTCI09"});
+    EXPECT_EQ(unknown.status, tools::kFailed);
+    EXPECT_THAT(unknown.err, HasSubstr("no window of program \"PTCI09\""));
+}
+
+TEST_F(LayoutVerbTest, TheShowcaseLayoutPassesItsOwnCheck) {
+    std::ostringstream out, err;
+    tools::DemoInitOptions options{dir_.file("showcase"), false, {}};
+    options.showcase = true;
+    ASSERT_EQ(tools::InitDemo(options, out, err), tools::kOk) << err.str();
+    const testsupport::ScopedEnv showcase{"QVR_REGISTRY", dir_.file("showcase/registry.ini")};
+    const auto shown = Qv({"layout", "show", "ZEDuvo65", "PTCI08"});
+    ASSERT_EQ(shown.status, tools::kOk) << shown.err;
+    const auto check = Qv({"layout", "check", File("showcase.xml", shown.out)});
+    EXPECT_EQ(check.status, tools::kOk) << check.err;
 }
 
 TEST_F(LayoutVerbTest, AGbFileIsStoredAsItsCharacters) {

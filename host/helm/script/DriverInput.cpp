@@ -6,6 +6,7 @@
 #include "host/helm/script/ScriptError.h"
 #include "host/helm/script/TextCodec.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Paths.h"
 #include "platform/db/DataSet.h"
 #include "platform/qt/QtHost.h"
 #include "platform/vcl/DBGrid.h"
@@ -18,6 +19,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <optional>
 
 namespace helm::script {
 namespace {
@@ -159,16 +161,22 @@ void ScriptDriver::Do(const Screenshot& screenshot) {
         return;
     }
     const std::string folder = options_.screenshotFolder.empty() ? "." : options_.screenshotFolder;
-    if (platform::UiBackend* view = backend_.View()) {
-        const std::string path = folder + "/" + screenshot.name + ".png";
-        if (!platform::SaveFormImage(*view, *form, path))
-            Fail("the screenshot " + path + " written", "a failure");
+    platform::UiBackend* view = backend_.View();
+    // The parser takes plain names only; checked again where the name becomes a path.
+    const std::optional<std::string> path =
+        platform::JoinPlainName(folder, screenshot.name + (view ? ".png" : ".txt"));
+    if (!path) {
+        Fail("a screenshot name that names a file of " + folder, "\"" + screenshot.name + "\"");
         return;
     }
-    const std::string path = folder + "/" + screenshot.name + ".txt";
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (view) {
+        if (!platform::SaveFormImage(*view, *form, *path))
+            Fail("the screenshot " + *path + " written", "a failure");
+        return;
+    }
+    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
     file << DumpForm(*form);
-    if (!file.flush()) Fail("the screenshot " + path + " written", "a failure");
+    if (!file.flush()) Fail("the screenshot " + *path + " written", "a failure");
 }
 
 }  // namespace helm::script

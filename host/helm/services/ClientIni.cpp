@@ -22,10 +22,11 @@ ClientIni FindClientIni() {
     found.file = found.installPath + "DirivoC.ini";
     const std::string profileType = key->ReadString("ProfileType").value_or("0");
     if (!profileType.empty() && profileType != "0") {
-        const std::string profile = found.installPath + "Profile" + platform::PathDelim +
-                                    platform::UserName().substr(0, kMaxProfileName) + platform::PathDelim +
-                                    "DirivoC.ini";
-        if (platform::FileExists(profile)) found.file = profile;
+        // A user name that is no plain file name has no profile folder.
+        const auto folder = platform::JoinPlainName(found.installPath + "Profile",
+                                                    platform::UserName().substr(0, kMaxProfileName));
+        const std::string profile = folder ? *folder + platform::PathDelim + "DirivoC.ini" : "";
+        if (folder && platform::FileExists(profile)) found.file = profile;
     }
     return found;
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +160,41 @@ INSTANTIATE_TEST_SUITE_P(Paths, GridViewFolderTest,
                                                       "client/views/grid/U01/PTCI08C.ugs"},
                                            FolderCase{"Blank", "", "client/c_Data/U01/PTCI08C.ugs"}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A user id or file name that is no plain file name: the shared view still applies when the file
+// name is plain, the user's copy is never read from or written to wherever the name would lead.
+struct EscapeCase {
+    const char* user;
+    const char* file;
+    bool sharedApplies;
+};
+
+TEST_F(GridViewsTest, NamesThatAreNoPlainFileNamesStayInTheBaseFolder) {
+    install_.writeFile("client/c_Data/PTCI08C.ugs", "[cdsLocal]\r\nQTY=0;7;\r\n");
+    // Where "c_Data/.." and "c_Data/../U01" would lead: views that must never apply.
+    const std::string planted = "[cdsLocal]\r\nPRICE=0;9;\r\n";
+    install_.writeFile("client/PTCI08C.ugs", planted);
+    install_.writeFile("client/U01/PTCI08C.ugs", planted);
+    for (const EscapeCase& c : {EscapeCase{"..", "PTCI08C", true}, EscapeCase{"../U01", "PTCI08C", true},
+                                EscapeCase{"/tmp", "PTCI08C", true}, EscapeCase{"U01\\x", "PTCI08C", true},
+                                EscapeCase{"U01", "../PTCI08C", false}}) {
+        dataSet_ = dbtest::MakeLocalDataSet();
+        dataSet_->CreateDataSet();
+        LoadGridView(c.user, c.file, dataSet_.get(), -1);
+        EXPECT_EQ(FieldOrder(), c.sharedApplies ? (Names{"QTY", "CODE", "NAME", "PRICE"})
+                                                : (Names{"CODE", "NAME", "QTY", "PRICE"}))
+            << c.user << " " << c.file;
+        EXPECT_THROW(SaveGridView(c.user, c.file, dataSet_.get(), -1), platform::EInOutError)
+            << c.user << " " << c.file;
+    }
+    EXPECT_EQ(testsupport::readFile(install_.clientPath() + "PTCI08C.ugs"), planted);
+    EXPECT_EQ(testsupport::readFile(install_.clientPath() + "U01/PTCI08C.ugs"), planted);
+    EXPECT_FALSE(testsupport::readFile(install_.clientPath() + "c_Data/U01/PTCI08C.ugs"));
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(install_.clientPath() + "Log"))
+        log += testsupport::readFile(entry.path().string()).value_or("");
+    EXPECT_NE(log.find("of the user \"../U01\" names no file of"), std::string::npos) << log;
+}
 
 TEST_F(GridViewsTest, AFolderThatCannotBeMadeReachesTheCaller) {
     install_.writeFile("client/blocker", "a file where the folder should be");

@@ -11,7 +11,9 @@
 #include "platform/db/NumericFields.h"
 #include "platform/db/OtherFields.h"
 #include "platform/spreadsheet/SpreadsheetEngine.h"
+#include "server/storage/Utf8Text.h"
 #include "tests/framework/data/DataModuleFixture.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/WorkbookReader.h"
 
 #include <gmock/gmock.h>
@@ -231,6 +233,36 @@ TEST_F(ExportTest, AnEmptyResultShowsNothingAndWritesNothing) {
     EXPECT_TRUE(dm.ExportToXlsFile(dm.cdsMain, nullptr, false));
     EXPECT_TRUE(session->host.messages.empty());
     EXPECT_FALSE(std::filesystem::exists(ExportFolder()));
+}
+
+TEST_F(ExportTest, AUserIdThatIsNoFolderNameExportsNothing) {
+    AddRows("9", 3);
+    const std::string client = demo_.Folder() + "/client/";
+    for (const std::string user : {"../../ESC", "../QV", "a/b", ".."}) {
+        // Stored behind the administrator's tool, which refuses such ids.
+        demo_.ExecuteSystem("INSERT INTO QVRMA (MA001, MA002, MA003, MA004) VALUES (?, '', 'ADMIN', 'N')",
+                            {server::WideTextOf(user)});
+        demo_.ExecuteSystem(
+            "INSERT INTO USER_PERMISSIONS (USER_ID, PROGRAM_ID, POWER_DATA, EX_POWER) VALUES (?, 'PTCI08', "
+            "'PTCI08,Y,N,YYYYYYYYYYYY,YYYYYYY,YYYYYYY', '')",
+            {server::WideTextOf(user)});
+        JobSession session(user);
+        ASSERT_TRUE(session.Connect()) << user;
+        TdmClassifications& dm = *session.dm;
+        EXPECT_FALSE(dm.ExportToExcel(dm.cdsMain, nullptr, true)) << user;
+        EXPECT_FALSE(dm.ExportToXlsFile(dm.cdsMain, nullptr, false)) << user;
+        EXPECT_FALSE(dm.OLEExcel1->Connected());
+        const std::string refused =
+            platform::DesignText("用户代号 ") + user + platform::DesignText(" 不能作为文件夹名称, 无法转出!");
+        EXPECT_EQ(session.host.messages, (std::vector<std::string>{refused, refused})) << user;
+    }
+    EXPECT_FALSE(std::filesystem::exists(client + "c_data")) << "nothing made, not even c_data";
+    EXPECT_FALSE(std::filesystem::exists(demo_.Folder() + "/ESC"));
+    EXPECT_FALSE(std::filesystem::exists(client + "QV"));
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(client + "Log"))
+        log += testsupport::readFile(entry.path().string()).value_or("");
+    EXPECT_NE(log.find("the user id \"../../ESC\" names no folder of c_data"), std::string::npos) << log;
 }
 
 TEST_F(ExportTest, AFolderThatCannotBeMadeIsToldAndNothingIsWritten) {

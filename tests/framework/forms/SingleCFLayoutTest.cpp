@@ -10,8 +10,13 @@
 #include "platform/vcl/Panel.h"
 #include "server/storage/Utf8Text.h"
 #include "tests/framework/forms/SingleFormFixture.h"
+#include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
 
 namespace framework::testing {
 namespace {
@@ -55,6 +60,41 @@ TEST_F(SingleLayoutTest, ALayoutThatCannotBeReadLeavesTheWindowAsDesigned) {
     EXPECT_EQ(form_->edMR004->Parent(), static_cast<platform::TWinControl*>(form_->tbsHead2));
     EXPECT_FALSE(form_->pnlFoot->Visible());
     EXPECT_EQ(form_->RequiredFields, "cdsMain:MR004");
+}
+
+TEST_F(SingleLayoutTest, AStoredLayoutWithImpossibleSettingsStillOpensTheWindow) {
+    // Stored behind the administrator's tool, which would refuse it.
+    StoreLayout(
+        "<MT_User CompanyID=\"ZEDuvo65\" ProgID=\"PTCI08\"><Components>"
+        "<Component ID=\"edMR003\"><Top>abc</Top><DisplayLabel>名称</DisplayLabel></Component>"
+        "<Component ID=\"pnlHead\"><Parent>Header</Parent></Component>"
+        "<Component ID=\"edMR004\"><Name>edMR003</Name><Parent>Tail</Parent><Top>4</Top></Component>"
+        "</Components>"
+        "<gdHead><Field ID=\"MR003\"><Index>x</Index><DisplayLabel>名称</DisplayLabel></Field></gdHead>"
+        "</MT_User>");
+    Start();
+    ASSERT_TRUE(form_->Visible());
+    EXPECT_EQ(form_->edMR003->Caption(), "名称"_gb);
+    EXPECT_EQ(form_->edMR003->Top(), 10) << "as designed";
+    EXPECT_EQ(form_->pnlHead->Parent(), static_cast<platform::TWinControl*>(form_));
+    EXPECT_EQ(form_->edMR004->Name(), "edMR004");
+    EXPECT_EQ(form_->edMR004->Parent(), static_cast<platform::TWinControl*>(form_->pnlFoot));
+    EXPECT_EQ(form_->edMR004->Top(), 4);
+    EXPECT_EQ(F("MR003")->DisplayLabel(), "名称"_gb);
+
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.file("demo/client/Log")))
+        if (entry.path().filename().string().starts_with("Alert_PTCI08_"))
+            log += testsupport::readFile(entry.path().string()).value_or("");
+    for (const char* skipped : {"Component \"edMR003\" <Top> skipped: \"abc\" is not an integer",
+                                "Component \"pnlHead\" <Parent> skipped:",
+                                "Component \"edMR004\" <Name> skipped: another component is named",
+                                "gdHead Field \"MR003\" <Index> skipped: \"x\" is not an integer"}) {
+        const size_t at = log.find(skipped);
+        EXPECT_NE(at, std::string::npos) << skipped << "\n" << log;
+        EXPECT_EQ(log.find(skipped, at + 1), std::string::npos) << "one entry per step: " << skipped;
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
 }
 
 TEST_F(SingleLayoutTest, RunModeTenLeavesTheLayoutAlone) {

@@ -29,6 +29,18 @@ TEST(AlertLog, AppendsTimeStampedLinesPerPeriod) {
     EXPECT_TRUE(readFile(install.clientPath() + "Log/Alert_trace.txt_20240505"));
 }
 
+TEST(AlertLog, ANameThatWouldLeaveTheLogFolderWritesToItsOwnFile) {
+    TestInstallation install;
+    platform::ScopedClockOverride clock(kMay5);
+    for (const char* name : {"../../ESC", "a/b", "/tmp/x", "..\\y"})
+        ASSERT_TRUE(WriteAlertLog(name, "kept")) << name;
+    EXPECT_EQ(readFile(install.clientPath() + "Log/Alert_Unnamed_20240505.log").value_or("missing"),
+              "[2024/05/05 08:09:10:011] ../../ESC: kept\r\n[2024/05/05 08:09:10:011] a/b: kept\r\n"
+              "[2024/05/05 08:09:10:011] /tmp/x: kept\r\n[2024/05/05 08:09:10:011] ..\\y: kept\r\n");
+    EXPECT_FALSE(readFile(install.clientPath() + "ESC_20240505.log"));
+    EXPECT_FALSE(readFile(install.clientPath() + "Log/Alert_a/b_20240505.log"));
+}
+
 TEST(AlertLog, RuntimePathFallsBackToServerThenExecutableFolder) {
     {
         TestInstallation install({{"ClientPath", ""}});

@@ -150,6 +150,20 @@ TEST(DirivoIniC, PerUserProfiles) {
     EXPECT_EQ(c.LangType, "OWN");
 }
 
+TEST(DirivoIniC, AUserNameThatIsNoFolderNameHasNoProfile) {
+    TestInstallation install({{"ProfileType", "1"}});
+    install.writeFile("client/DirivoC.ini", "[Client Components]\r\nLangType=SHARED\r\n");
+    // Where "Profile/x/.." and "Profile/../client" would lead.
+    for (const char* planted : {"client/Profile/DirivoC.ini", "client/client/DirivoC.ini"})
+        install.writeFile(planted, "[Client Components]\r\nLangType=OTHER\r\n");
+    for (const char* name : {"..", "x/..", "../client"}) {
+        ScopedEnv user("USER", name);
+        const TDirivoIniC c;
+        EXPECT_EQ(c.ProfilePath, install.clientPath()) << name;
+        EXPECT_EQ(c.LangType, "SHARED") << name;
+    }
+}
+
 TEST(DirivoIniS, DatabaseSettings) {
     TestInstallation install;
     install.writeFile("server/DirivoS.ini",

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ class LayoutForm {
 
         data->CreateDataSet();
         source = new platform::TDataSource(form);
+        source->SetName("dsLayout");
         source->SetDataSet(data.get());
         edCODE = new platform::TDBEdit(form);
         edCODE->SetName("edCODE");
@@ -180,6 +182,107 @@ TEST_F(MTDocTest, DisplayLabelAlsoSetsTheCaption) {
 TEST_F(MTDocTest, AnIntegerThatIsNoNumberReachesTheCaller) {
     doc_ = std::make_unique<TMT_Doc>(Layout(Component("edCODE", "<Width>wide</Width>")));
     EXPECT_THROW(doc_->ApplyToForm(*view_.form), platform::EConvertError);
+}
+
+TEST_F(MTDocTest, WithAHandlerEveryFailingSettingIsSkippedAndTheOthersApply) {
+    doc_ = std::make_unique<TMT_Doc>(
+        Layout("<Components>"
+               "<Component ID=\"edCODE\"><Top>abc</Top><Width>150</Width></Component>"
+               "<Component ID=\"pnlHead\"><Parent>Header</Parent><Caption>head</Caption></Component>"
+               "<Component ID=\"cboUDF01\"><Name>edCODE</Name><Parent>Tail</Parent></Component>"
+               "</Components>"));
+    std::vector<LayoutProblem> skipped;
+    doc_->ApplyToForm(*view_.form, [&skipped](const LayoutProblem& problem) { skipped.push_back(problem); });
+
+    EXPECT_EQ(view_.edCODE->Top(), 100) << "the top it was designed with";
+    EXPECT_EQ(view_.edCODE->Width(), 150);
+    EXPECT_EQ(view_.pnlHead->Parent(), view_.form);
+    EXPECT_EQ(view_.pnlHead->Caption(), "head");
+    EXPECT_EQ(view_.cboUDF01->Name(), "cboUDF01");
+    EXPECT_EQ(view_.cboUDF01->Parent(), view_.pnlFoot);
+    ASSERT_EQ(skipped.size(), 3u);
+    EXPECT_EQ(skipped[0].where, "Component \"edCODE\" <Top>");
+    EXPECT_EQ(skipped[1].where, "Component \"pnlHead\" <Parent>");
+    EXPECT_EQ(skipped[2].where, "Component \"cboUDF01\" <Name>");
+}
+
+// Each document refused with the one step the window would skip: the element and why.
+struct RefusedCase {
+    const char* label;
+    std::string inside;
+    std::string where;
+    std::string why;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedCase& refused) {
+    return out << refused.label;
+}
+
+class MTDocRefusedTest : public MTDocTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(MTDocRefusedTest, CheckingNamesTheStepAndWhy) {
+    TMT_Doc doc(Layout(GetParam().inside));
+    const std::vector<LayoutProblem> problems = doc.CheckOn(*view_.form);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].where, GetParam().where);
+    EXPECT_NE(problems[0].why.find(GetParam().why), std::string::npos) << problems[0].why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, MTDocRefusedTest,
+    ::testing::Values(RefusedCase{"TextForAnInteger", Component("edCODE", "<Top>abc</Top>"),
+                                  "Component \"edCODE\" <Top>", "\"abc\" is not an integer"},
+                      RefusedCase{"FractionForAnInteger", Component("edCODE", "<Width>1.5</Width>"),
+                                  "Component \"edCODE\" <Width>", "is not an integer"},
+                      RefusedCase{"APanelInsideItself", Component("pnlHead", "<Parent>Header</Parent>"),
+                                  "Component \"pnlHead\" <Parent>", "inside itself"},
+                      RefusedCase{"PagesOntoTheirOwnPage", Component("pgHead", "<Parent>tbsHead1</Parent>"),
+                                  "Component \"pgHead\" <Parent>", "inside itself"},
+                      RefusedCase{"TheFormOntoItsFooter", Component("frmLayout", "<Parent>Tail</Parent>"),
+                                  "Component \"frmLayout\" <Parent>", "inside itself"},
+                      RefusedCase{"APlaceThatIsNone", Component("edCODE", "<Parent>nowhere</Parent>"),
+                                  "Component \"edCODE\" <Parent>", "names neither Header, Tail nor a page"},
+                      RefusedCase{"PlacingWhatIsNoControl", Component("dsLayout", "<Parent>Tail</Parent>"),
+                                  "Component \"dsLayout\" <Parent>", "is no control"},
+                      RefusedCase{"ARenameOntoAComponent", Component("edCODE", "<Name>cboUDF01</Name>"),
+                                  "Component \"edCODE\" <Name>", "named \"cboUDF01\" already"},
+                      RefusedCase{"ARenameOntoTheForm", Component("edCODE", "<Name>FRMLAYOUT</Name>"),
+                                  "Component \"edCODE\" <Name>", "already"},
+                      RefusedCase{"ARenameToNoName", Component("edCODE", "<Name>2nd</Name>"),
+                                  "Component \"edCODE\" <Name>", "\"2nd\" is no component name"},
+                      RefusedCase{"AnEmptyName", Component("edCODE", "<Name></Name>"),
+                                  "Component \"edCODE\" <Name>", "is no component name"},
+                      RefusedCase{"AComponentTheFormLacks", Component("edNothing", "<Visible>N</Visible>"),
+                                  "Component \"edNothing\"", "no component of that name"},
+                      RefusedCase{"AFieldPositionThatIsNoNumber",
+                                  "<gdHead><Field ID=\"CODE\"><Index>first</Index></Field></gdHead>",
+                                  "gdHead Field \"CODE\" <Index>", "\"first\" is not an integer"},
+                      RefusedCase{"AFieldTheGridLacks",
+                                  "<gdHead><Field ID=\"NOSUCH\"><Visible>N</Visible></Field></gdHead>",
+                                  "gdHead Field \"NOSUCH\"", "no field of that name"},
+                      RefusedCase{"ASectionOfNoGrid",
+                                  "<gdHaed><Field ID=\"CODE\"><Visible>N</Visible></Field></gdHaed>",
+                                  "gdHaed", "no grid of that name"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MTDocTest, AGoodDocumentChecksWithoutAProblem) {
+    TMT_Doc doc(Layout(
+        "<Components>"
+        "<Component ID=\"frmLayout\"><Caption>customised</Caption></Component>"
+        "<Component "
+        "ID=\"edCODE\"><Top>4</Top><Visible>N</Visible><Parent>Tail</Parent><NoSuchThing>1</NoSuchThing>"
+        "<Required>-1</Required><DataSource>INVMB</DataSource><Name>edKind</Name></Component>"
+        "<Component ID=\"edKind\"><Width>99</Width><Parent>其他</Parent></Component>"
+        "<Component ID=\"tbsHead1\"><DCVisible>0</DCVisible></Component>"
+        "<Component "
+        "ID=\"cboUDF01\"><Items>A&#9;Alpha</Items><DEFAULTTEXT>A</DEFAULTTEXT><Parent>Header</Parent>"
+        "</Component>"
+        "</Components>"
+        "<gdHead><Field ID=\"NAME\"><DisplayLabel>名称</DisplayLabel><Index>0</Index></Field></gdHead>"
+        "<Lookups><Setting>kept for the lookups</Setting></Lookups>"_gb));
+    EXPECT_EQ(doc.CheckOn(*view_.form), std::vector<LayoutProblem>{});
+    EXPECT_EQ(view_.edCODE->Name(), "edKind") << "a rename to a free name applies, and later entries use it";
+    EXPECT_EQ(view_.edCODE->Width(), 99);
 }
 
 TEST_F(MTDocTest, GridSectionsRelabelAndReorderInTextOrder) {

@@ -53,4 +53,13 @@ TEST(ClientSettingsTest, AUsersProfileCopyWinsWhenProfilesAreOn) {
     EXPECT_EQ(LoadClientSettings().workDllPaths.front(), installation.clientPath() + "Mine/");
 }
 
+TEST(ClientSettingsTest, AUserNameThatIsNoFolderNameHasNoProfile) {
+    const TestInstallation installation({{"ProfileType", "1"}});
+    installation.writeFile("client/DirivoC.ini", "[WorkDLLPath]\r\nJobs=Shared\r\n");
+    // Where "Profile/../client" would lead.
+    installation.writeFile("client/client/DirivoC.ini", "[WorkDLLPath]\r\nJobs=Other\r\n");
+    testsupport::ScopedEnv user("USER", "../client");
+    EXPECT_EQ(LoadClientSettings().workDllPaths.front(), installation.clientPath() + "Shared/");
+}
+
 }  // namespace

@@ -86,6 +86,27 @@ TEST_F(PathsTest, Prefixes) {
     }
 }
 
+TEST_F(PathsTest, OnlyPlainNamesJoinAFolder) {
+    const std::pair<std::string, bool> cases[] = {
+        {"QV", true},         {"LI-2_x", true},     {"a.b", true},
+        {"...", true},        {"", false},          {".", false},
+        {"..", false},        {"../../ESC", false}, {"a/b", false},
+        {"/etc", false},      {"a\\b", false},      {"\\x", false},
+        {"C:", false},        {"c:x", false},       {std::string("a\0b", 3), false},
+        {"tab\tname", false}, {"\x81/", false},     {"\xC3\xFB\xB3\xC6", true},
+    };
+    for (const auto& [name, plain] : cases) {
+        EXPECT_EQ(IsPlainFileName(name), plain) << name;
+        EXPECT_EQ(JoinPlainName("/base", name), plain ? std::optional("/base/" + name) : std::nullopt)
+            << name;
+    }
+    EXPECT_EQ(JoinPlainName("/base/", "QV"), "/base/QV");
+    // A trail byte 0x5C in BIG5 is part of a character, not a delimiter.
+    const ScopedEnv big5("QVR_ACP", "950");
+    EXPECT_TRUE(IsPlainFileName("\xA5\x5C"));
+    EXPECT_FALSE(IsPlainFileName("\xA5\x5C\\x"));
+}
+
 TEST_F(PathsTest, ExistenceChecks) {
     TempDir dir;
     writeFile(dir.file("f"), "x");
