@@ -5,6 +5,7 @@
 #include "platform/core/FileIo.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
+#include "platform/core/UserDefinedCharacters.h"
 
 namespace framework {
 
@@ -28,8 +29,10 @@ bool WriteAlertLog(std::string_view name, std::string_view message, std::string_
                            platform::FormatDateTime(stamp, platform::Now());
         if (name.find('.') == std::string_view::npos) file += ".log";
 
-        const std::string line =
-            "[" + platform::FormatDateTime("yyyy/mm/dd hh:nn:ss:zzz", platform::Now()) + "] " + std::string(message);
+        // The framework's messages are GB; a character GB lacks, carried in the process by a linked
+        // pair, is written as itself so that the log says what the user saw.
+        const std::string line = "[" + platform::FormatDateTime("yyyy/mm/dd hh:nn:ss:zzz", platform::Now()) +
+                                 "] " + platform::GbTextForFile(message);
         return platform::AppendLine(file, line);
     } catch (...) {
         return false;

@@ -15,6 +15,8 @@ inline constexpr unsigned kCodePageGb = 936;
 inline constexpr unsigned kCodePageBig5 = 950;
 inline constexpr unsigned kCodePageOem = 437;
 inline constexpr unsigned kCodePageUtf8 = 65001;
+/// GB's superset that holds every character, GB's own codes unchanged.
+inline constexpr unsigned kCodePageGb18030 = 54936;
 
 /// The process ANSI code page: the decimal number in QVR_ACP, 936 when unset or not a number.
 /// Read on every call, so a changed environment takes effect at once.

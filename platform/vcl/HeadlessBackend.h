@@ -70,8 +70,8 @@ class HeadlessBackend : public UiBackend {
     void Beep() override { ++beeps_; }
     bool ShellOpen(const std::string& target, const std::string& verb) override;
     bool OpenFileProperties(const std::string& path) override;
-    std::string ClipboardText() override { return clipboard_; }
-    void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+    std::u16string ClipboardText() override { return clipboard_; }
+    void SetClipboardText(const std::u16string& text) override { clipboard_ = text; }
     TSize TextExtent(const TFont& font, std::string_view text) override;
     TSize ScreenSize() override { return {1024, 768}; }
 
@@ -84,7 +84,7 @@ class HeadlessBackend : public UiBackend {
     int beeps_ = 0;
     std::vector<std::string> shellRequests_;
     std::vector<std::string> popups_;
-    std::string clipboard_;
+    std::u16string clipboard_;
     /// The modal form the user already closed without being asked to (identity only).
     const TCustomForm* closedUnasked_ = nullptr;
 };
