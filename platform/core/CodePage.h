@@ -64,6 +64,10 @@ struct CodePageExtension {
 /// time in force. Thread-safe: a conversion already running finishes with what it started with.
 void SetCodePageExtension(const CodePageExtension* extension);
 
+/// The offset of the first byte of `text` that is no part of well-formed UTF-8 (a GB or BIG5 byte, say);
+/// nullopt when all of it is UTF-8.
+std::optional<size_t> FirstInvalidUtf8(std::string_view text);
+
 /// UTF-8 at the database, wire and view boundaries.
 std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);
