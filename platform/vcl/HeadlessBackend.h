@@ -47,6 +47,9 @@ class HeadlessBackend : public UiBackend {
     void AddModalStep(ModalStep step) { steps_.push_back(std::move(step)); }
     size_t PendingAnswers() const { return answers_.size(); }
     size_t PendingSteps() const { return steps_.size(); }
+    /// The modal form closed as its user would when no step was left, while it still waits: the next
+    /// wait for input without a step raises EInvalidOperation (the form refused to close).
+    const TCustomForm* ClosedUnasked() const { return closedUnasked_; }
 
     const std::vector<ShownDialog>& Dialogs() const { return dialogs_; }
     const std::vector<FormEvent>& FormEvents() const { return formEvents_; }
