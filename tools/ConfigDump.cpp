@@ -1,14 +1,15 @@
 #include "tools/ConfigDump.h"
 
-#include <set>
+#include <regex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "framework/kernel/DirivoIni.h"
 #include "framework/kernel/Revision.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Registry.h"
+#include "server/daemon/DaemonConfig.h"
+#include "server/storage/ServerConfig.h"
 #include "tools/QvTool.h"
 
 namespace tools {
@@ -33,25 +34,25 @@ class FieldPrinter {
             out_ << name << '[' << i << "]=" << platform::AnsiToUtf8(values[i]) << '\n';
     }
 
-    /// A two-dimensional array; the elements at `secrets` are passwords and never printed.
-    void Grid(const char* name, const Variant& grid, const std::set<std::pair<int, int>>& secrets = {}) {
+    /// A two-dimensional array.
+    void Grid(const char* name, const Variant& grid) {
         if (grid.DimCount() != 2) return;
         for (int i = grid.LowBound(1); i <= grid.HighBound(1); ++i)
-            for (int j = grid.LowBound(2); j <= grid.HighBound(2); ++j) {
-                const Variant element = grid.GetElement({i, j});
-                out_ << name << '[' << i << ',' << j << "]=";
-                out_ << (secrets.contains({i, j}) ? Secret(element.ToStr())
-                                                  : platform::AnsiToUtf8(element.ToStr()));
-                out_ << '\n';
-            }
+            for (int j = grid.LowBound(2); j <= grid.HighBound(2); ++j)
+                out_ << name << '[' << i << ',' << j
+                     << "]=" << platform::AnsiToUtf8(grid.GetElement({i, j}).ToStr()) << '\n';
+    }
+    /// A password: only whether there is one.
+    void Secret(const char* name, const std::string& password) {
+        out_ << name << '=';
+        if (password == "QV_Say_Password_Error")
+            out_ << "(not decodable)";
+        else
+            out_ << (password.empty() ? "(not set)" : "(set)");
+        out_ << '\n';
     }
 
   private:
-    static std::string Secret(const std::string& password) {
-        if (password == "QV_Say_Password_Error") return "(not decodable)";
-        return password.empty() ? "(not set)" : "(set)";
-    }
-
     std::ostream& out_;
 };
 
@@ -88,11 +89,50 @@ std::string DumpClientConfig(std::ostream& out) {
     return c.ErrorCode;
 }
 
+// A libpq connection string with any password in it hidden (the server refuses such a string anyway).
+std::string WithoutPassword(const std::string& connection) {
+    static const std::regex password(R"((password\s*=\s*)('[^']*'|\S*))", std::regex::icase);
+    return std::regex_replace(connection, password, "$1(set)");
+}
+
+// What the server runs on, named by the keys of DirivoS.ini: its storage ("DBE Setting") and the
+// daemon's section "AppServer", as the server reads them (defaults filled in, paths resolved).
+void DumpStorage(FieldPrinter& p) {
+    server::ServerConfig storage;
+    try {
+        storage = server::LoadServerConfig();
+    } catch (const std::exception&) {
+        return;  // no installation: the error code tells
+    }
+    p.Text("MainDBType", storage.databaseType);
+    if (storage.databaseType == "POSTGRESQL") {
+        p.Text("MainConnection", WithoutPassword(storage.connection));
+        p.Number("MainPoolSize", storage.poolSize);
+    } else {
+        p.Text("MainDBName", storage.dataFolder);
+    }
+    const server::DaemonConfig daemon = server::LoadDaemonConfig(storage);
+    p.Text("AppServer.Address", daemon.listenAddress);
+    p.Number("AppServer.Port", daemon.port);
+    p.Text("AppServer.Certificate", daemon.certificateFile);
+    p.Text("AppServer.PrivateKey", daemon.privateKeyFile);
+    p.Number("AppServer.IdleTimeout", static_cast<int>(daemon.idleTimeout.count()));
+    p.Number("AppServer.MaxRequestBytes", static_cast<int>(daemon.maxRequestBytes));
+    p.Number("AppServer.Workers", daemon.workers);
+    p.Number("AppServer.LoginDelayMs", static_cast<int>(daemon.loginDelay.count()));
+}
+
 std::string DumpServerConfig(std::ostream& out) {
     const framework::TDirivoIniS s;
     FieldPrinter p(out);
     DumpCommon(p, s);
-    p.Grid("DBSettings", s.DBSettings, {{0, 2}, {1, 2}, {3, 2}});
+    DumpStorage(p);
+    // The database passwords of the configuration, never their values.
+    if (s.DBSettings.DimCount() == 2) {
+        p.Secret("XXXXXX", s.DBSettings.GetElement({0, 2}).ToStr());
+        p.Secret("TempPassword", s.DBSettings.GetElement({1, 2}).ToStr());
+        p.Secret("EctPassword", s.DBSettings.GetElement({3, 2}).ToStr());
+    }
     p.Text("ErrorCode", s.ErrorCode);
     p.List("WorkDllPaths", s.WorkDllPaths);
     p.Text("ProductVersion", s.ProductVersion);

@@ -7,6 +7,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/DesignText.h"
 #include "platform/core/NumberText.h"
+#include "platform/core/UserDefinedCharacters.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/vcl/PropertyBuilder.h"
@@ -45,7 +46,7 @@ Variant ForShell(const Variant& value) {
 }
 
 Variant ShellText(std::string_view text) {
-    return Variant(CodePageToWide(text, kShellCodePage));
+    return Variant(platform::CarriedToWide(kShellCodePage, text));
 }
 
 Variant FromShell(const Variant& value) {
@@ -53,7 +54,8 @@ Variant FromShell(const Variant& value) {
 }
 
 std::string TextFromShell(const Variant& value) {
-    if (value.Type() == platform::varOleStr) return WideToCodePage(value.AsWideString(), kShellCodePage);
+    if (value.Type() == platform::varOleStr)
+        return platform::WideToCarried(kShellCodePage, value.AsWideString());
     return value.ToStr();
 }
 

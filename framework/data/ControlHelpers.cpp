@@ -5,9 +5,11 @@
 #include "platform/core/AnsiString.h"
 #include "platform/core/SplitText.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/wwClientDataSet.h"
 #include "platform/vcl/DBCheckBox.h"
 #include "platform/vcl/DBGrid.h"
+#include "platform/vcl/DBGridColumns.h"
 #include "platform/vcl/DBRadioGroup.h"
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/PageControl.h"
@@ -123,6 +125,25 @@ std::vector<std::string> FieldControlType(const TDataSet& dataSet, std::string_v
         return parts;
     }
     return {};
+}
+
+std::optional<double> GridColumnChars(const TDataSet& dataSet, const TComponent& form,
+                                      std::string_view fieldName) {
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        const auto* grid = dynamic_cast<const TCustomDBGrid*>(form.Components(i));
+        if (!grid || !grid->DataSource() || grid->DataSource()->DataSet() != &dataSet) continue;
+        const TDBGridColumns& columns = *grid->Columns();
+        for (int c = 0; c < columns.Count(); ++c) {
+            const TColumn& column = *columns.Items(c);
+            if (!column.Visible() || !SameText(column.FieldName(), fieldName)) continue;
+            // Columns are CharsToPixels(chars) wide: the width of a digit per character and a margin.
+            const int32_t margin = grid->CharsToPixels(0);
+            const int32_t digit = grid->CharsToPixels(1) - margin;
+            if (digit <= 0) return std::nullopt;
+            return std::max(0.0, static_cast<double>(column.Width() - margin) / digit);
+        }
+    }
+    return std::nullopt;
 }
 
 TComponent* GridCustomControl(const TDataSet& dataSet, const TComponent& form, std::string_view fieldName) {

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/Colors.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,10 @@ void CopySelectedItems(const platform::TCustomListBox& source, platform::TCustom
 /// ("MR001;CustomEdit;cboMR001G" gives {"CustomEdit", "cboMR001G"}, "FLAG;CheckBox;Y;N" gives
 /// {"CheckBox", "Y", "N"}); empty when the dataset has none for it.
 std::vector<std::string> FieldControlType(const platform::TDataSet& dataSet, std::string_view fieldName);
+/// How many characters (digits of the grid's font) wide a grid of `form` over `dataSet` shows the field
+/// `fieldName`; nullopt when no grid of the form shows it.
+std::optional<double> GridColumnChars(const platform::TDataSet& dataSet, const platform::TComponent& form,
+                                      std::string_view fieldName);
 /// The component of `form` through which grids over `dataSet` show a field: the one its
 /// "CustomEdit" control type names; nullptr when there is none.
 platform::TComponent* GridCustomControl(const platform::TDataSet& dataSet, const platform::TComponent& form,

@@ -19,7 +19,12 @@ std::string ExportFolder(std::string_view userId);
 std::string ExportFileName(std::string_view folder, std::string_view programId, platform::TDateTime moment,
                            std::string_view extension);
 /// Creates the folder (and every missing level above it) when missing; false when it is not there
-/// afterwards.
+/// afterwards, errno telling why.
 bool MakeExportFolder(const std::string& folder);
+/// Why a file could not be written, from the system's error number, as the user can act on it: the
+/// disk is full, there is no right to write there, the folder is missing; anything else in the
+/// system's words. A design text (GB) from the interface language's file, to be converted for the
+/// screen like the message it follows.
+std::string WriteFailureReason(int error);
 
 }  // namespace framework

@@ -2,6 +2,7 @@
 
 #include "framework/kernel/LibStrs.h"
 #include "platform/core/AnsiString.h"
+#include "platform/core/UserDefinedCharacters.h"
 #include "platform/db/Field.h"
 
 #include <cmath>
@@ -18,7 +19,7 @@ Variant ServerTextArray(const std::vector<std::string>& texts) {
 }
 
 Variant ServerText(std::string_view text) {
-    return Variant(CodePageToWide(text, kServerCodePage));
+    return Variant(platform::CarriedToWide(kServerCodePage, text));
 }
 
 std::string AnsiTextOf(const Variant& answer) {

@@ -116,6 +116,11 @@ class TdmSingle : public TdmBase {
     // ---- exports (SingleCDExport.cpp, SingleCDExcel.cpp)
     /// The fields a spreadsheet gets a column for: the visible ones but the selection column.
     static std::vector<platform::TField*> ExportedFields(const platform::TDataSet& dataSet);
+    /// The width of each field's column in characters of the sheet's font, as the grid of `form` shows
+    /// it (the field's display width without one), at least its label's, with room for a filter button.
+    static std::vector<double> ExportColumnWidths(const platform::TDataSet& dataSet,
+                                                  const platform::TComponent* form,
+                                                  const std::vector<platform::TField*>& fields);
     /// What both exports do around their cells: the whole result fetched, the controls still, the
     /// progress window, `writeRow` for every row (counted from 0), the current row again afterwards.
     void WalkExportRows(platform::TClientDataSet& dataSet, const std::string& progressText,
@@ -131,8 +136,10 @@ class TdmSingle : public TdmBase {
     /// "%s" filled by `argument`, in the form's message dialog.
     platform::TModalResult ShowExportMessage(const std::string& text, const std::string& argument,
                                              platform::TMsgDlgType type, platform::TMsgDlgButtons buttons);
-    /// Tells that the export could not be saved as `fileName`.
-    void ShowSaveAsFailed(const std::string& fileName);
+    /// Tells that the export could not be saved as `fileName`, and why (`error`, the system's number).
+    void ShowSaveAsFailed(const std::string& fileName, int error);
+    /// Tells that the export folder could not be made, and why; `text` is the way's own message.
+    void ShowFolderFailed(const std::string& text, const std::string& folder, int error);
     /// Asks whether the exported workbook `fileName` should be opened now.
     bool AskToOpenExport(const std::string& fileName);
 

@@ -9,12 +9,15 @@
 #include "framework/data/RadicalEditMasks.h"
 #include "framework/data/SingleCD.h"
 #include "framework/export/OLEExcel.h"
+#include "framework/kernel/LibStrs.h"
 #include "framework/language/LangMessage.h"
 #include "platform/core/DesignText.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 #include "platform/vcl/Font.h"
+
+#include <cerrno>
 
 namespace framework {
 
@@ -97,8 +100,8 @@ bool TdmSingle::ExportToExcel(platform::TDataSet* dataSet, platform::TComponent*
     }
 
     bool complete = true;
+    const std::vector<TField*> fields = ExportedFields(*rows);
     try {
-        const std::vector<TField*> fields = ExportedFields(*rows);
         // The decimals of each column, looked up once rather than for every row.
         std::vector<int> digits;
         for (const TField* field : fields)
@@ -131,11 +134,26 @@ bool TdmSingle::ExportToExcel(platform::TDataSet* dataSet, platform::TComponent*
         complete = false;
     }
 
+    // The sheet reads like the grid: its columns as wide, the heading kept in view with filter
+    // buttons. A program that cannot do that still gets the cells.
+    try {
+        const std::vector<double> widths = ExportColumnWidths(*rows, form, fields);
+        for (size_t column = 0; column < widths.size(); ++column)
+            excel.SetColumnWidth(static_cast<int32_t>(column + 1), widths[column]);
+        excel.FreezeRows(1);
+        if (!fields.empty()) excel.AutoFilter(1, 1, static_cast<int32_t>(fields.size()));
+    } catch (const platform::EAbort&) {
+        throw;
+    } catch (const std::exception& error) {
+        WriteAlertLog(ProgramCode(), std::string("The sheet's look: ") + error.what());
+    }
+
     if (!MakeExportFolder(folder)) {
+        const int error = errno;
         excel.Connect(false);
-        ShowExportMessage(
+        ShowFolderFailed(
             GetLangMessage(dtClient, "TdmSingle", "sCreateDirError", platform::DesignText("创建目录%s失败!")),
-            folder, platform::mtWarning, {platform::mbOK});
+            folder, error);
         return false;
     }
     const std::string fileName = ExportFileName(folder, ProgramCode(), platform::Now(), ".xlsx");
@@ -143,9 +161,11 @@ bool TdmSingle::ExportToExcel(platform::TDataSet* dataSet, platform::TComponent*
         excel.SaveWorkbook(fileName);
     } catch (const platform::EAbort&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        // The engine tells the system's reason with its error; another program's is not known.
+        const auto* system = dynamic_cast<const platform::EOleSysError*>(&failure);
         excel.Connect(false);
-        ShowSaveAsFailed(fileName);
+        ShowSaveAsFailed(fileName, system ? system->ErrorCode() : EIO);
         return false;
     }
     if (AskToOpenExport(fileName))

@@ -14,6 +14,7 @@
 #include "framework/kernel/Revision.h"
 #include "framework/language/LangMessage.h"
 #include "platform/core/AnsiString.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/DesignText.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileIo.h"
@@ -21,11 +22,12 @@
 #include "platform/db/Field.h"
 #include "platform/db/wwClientDataSet.h"
 #include "platform/spreadsheet/BiffWorkbook.h"
-#include "platform/vcl/Application.h"
 #include "platform/vcl/Shell.h"
 #include "platform/vcl/Strings.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 
 namespace framework {
 
@@ -66,8 +68,8 @@ bool IsNumberField(const TField& field) {
 class SheetsOfRows {
   public:
     SheetsOfRows(platform::spreadsheet::BiffWorkbook& book, std::u16string name,
-                 std::vector<std::u16string> labels)
-        : book_(book), name_(std::move(name)), labels_(std::move(labels)) {}
+                 std::vector<std::u16string> labels, std::vector<double> widths)
+        : book_(book), name_(std::move(name)), labels_(std::move(labels)), widths_(std::move(widths)) {}
 
     /// The row of the sheet for data row `row` (counted from 0), starting a sheet when one is full.
     uint32_t RowOf(int row) {
@@ -82,12 +84,17 @@ class SheetsOfRows {
                                     : name_ + u" (" + platform::AnsiToWide(std::to_string(sheets_)) + u")");
         for (size_t column = 0; column < labels_.size(); ++column)
             book_.WriteText(0, static_cast<uint32_t>(column), labels_[column]);
+        // Like the grid: its columns' widths, the labels kept in view.
+        for (size_t column = 0; column < widths_.size(); ++column)
+            book_.SetColumnWidth(static_cast<uint32_t>(column), widths_[column]);
+        book_.FreezeRows(1);
     }
 
   private:
     platform::spreadsheet::BiffWorkbook& book_;
     std::u16string name_;
     std::vector<std::u16string> labels_;
+    std::vector<double> widths_;
     uint32_t sheets_ = 0;
 };
 
@@ -104,6 +111,22 @@ std::vector<TField*> TdmSingle::ExportedFields(const TDataSet& dataSet) {
             fields.push_back(field);
     }
     return fields;
+}
+
+std::vector<double> TdmSingle::ExportColumnWidths(const TDataSet& dataSet, const platform::TComponent* form,
+                                                  const std::vector<TField*>& fields) {
+    // A double-byte character is about two digits wide, so a label counts in bytes.
+    constexpr double kFilterButtonChars = 2;
+    constexpr double kMaxColumnChars = 255;
+    std::vector<double> widths;
+    for (const TField* field : fields) {
+        const std::optional<double> shown =
+            form ? GridColumnChars(dataSet, *form, field->FieldName()) : std::nullopt;
+        const double chars = std::max(shown.value_or(field->DisplayWidth()),
+                                      static_cast<double>(field->DisplayLabel().size()));
+        widths.push_back(std::min(kMaxColumnChars, chars + kFilterButtonChars));
+    }
+    return widths;
 }
 
 void TdmSingle::WalkExportRows(platform::TClientDataSet& dataSet, const std::string& progressText,
@@ -135,10 +158,15 @@ platform::TModalResult TdmSingle::ShowExportMessage(const std::string& text, con
                       : platform::MessageDlg(shown, type, buttons);
 }
 
-void TdmSingle::ShowSaveAsFailed(const std::string& fileName) {
+void TdmSingle::ShowSaveAsFailed(const std::string& fileName, int error) {
     ShowExportMessage(
-        GetLangMessage(dtClient, "TdmSingle", "sSaveAsError", platform::DesignText("保存为----> %s 失败!")),
+        GetLangMessage(dtClient, "TdmSingle", "sSaveAsError", platform::DesignText("保存为----> %s 失败!")) +
+            "\r" + WriteFailureReason(error),
         fileName, platform::mtWarning, {platform::mbOK});
+}
+
+void TdmSingle::ShowFolderFailed(const std::string& text, const std::string& folder, int error) {
+    ShowExportMessage(text + "\r" + WriteFailureReason(error), folder, platform::mtWarning, {platform::mbOK});
 }
 
 bool TdmSingle::AskToOpenExport(const std::string& fileName) {
@@ -170,18 +198,20 @@ bool TdmSingle::ExportToXlsFile(TDataSet* dataSet, platform::TComponent* form, b
     const std::string folder = UserExportFolder();
     if (folder.empty()) return false;
     if (!MakeExportFolder(folder)) {
-        ShowExportMessage(GetLangMessage(dtClient, "TdmSingle", "sCreateFolderFailed",
-                                         platform::DesignText("创建目录：%s 失败!")),
-                          folder, platform::mtWarning, {platform::mbOK});
+        const int error = errno;
+        ShowFolderFailed(GetLangMessage(dtClient, "TdmSingle", "sCreateFolderFailed",
+                                        platform::DesignText("创建目录：%s 失败!")),
+                         folder, error);
         return false;
     }
     if (!kCurrentRevision) return ExportToTextFile(*rows, form, folder);
 
     const std::string fileName = ExportFileName(folder, ProgramCode(), platform::Now(), ".xls");
-    // The file is made before any row is read, so a folder that takes no file is told at once.
+    // The file is made before any row is read, so a folder that takes no file is told at once, and
+    // why, as the export with formats tells it.
     platform::AtomicFile file(fileName);
     if (!file.Valid()) {
-        platform::Application().MessageBox("create file: " + fileName + "  failed!", "", 0);
+        ShowSaveAsFailed(fileName, errno);
         return false;
     }
     const std::string uiCodePage = FormHost() ? FormHost()->UICodePage() : std::string("936");
@@ -190,7 +220,8 @@ bool TdmSingle::ExportToXlsFile(TDataSet* dataSet, platform::TComponent* form, b
     for (const TField* field : fields) labels.push_back(ScreenTextToWide(field->DisplayLabel(), uiCodePage));
 
     platform::spreadsheet::BiffWorkbook book;
-    SheetsOfRows sheets(book, ScreenTextToWide(ProgramCode(), uiCodePage), std::move(labels));
+    SheetsOfRows sheets(book, ScreenTextToWide(ProgramCode(), uiCodePage), std::move(labels),
+                        ExportColumnWidths(*rows, form, fields));
     sheets.AddSheet();
     WalkExportRows(*rows, platform::DesignText("查询结果转 Excel 文件进度"), [&](int row) {
         const uint32_t sheetRow = sheets.RowOf(row);
@@ -210,7 +241,7 @@ bool TdmSingle::ExportToXlsFile(TDataSet* dataSet, platform::TComponent* form, b
         }
     });
     if (!book.WriteTo(file) || !file.Commit()) {
-        ShowSaveAsFailed(fileName);
+        ShowSaveAsFailed(fileName, errno);
         return false;
     }
     if (AskToOpenExport(fileName)) platform::ShellOpen(fileName, "open");
@@ -222,13 +253,20 @@ bool TdmSingle::ExportToTextFile(platform::TClientDataSet& dataSet, platform::TC
     const std::string fileName = ExportFileName(folder, ProgramCode(), platform::Now(), ".xls");
     platform::AtomicFile file(fileName);
     if (!file.Valid()) {
-        platform::Application().MessageBox("create file: " + fileName + "  failed!", "", 0);
+        ShowSaveAsFailed(fileName, errno);
         return false;
     }
+    // UTF-8 with its mark, so that every character the screen shows (those carried by linked pairs
+    // too) reaches the spreadsheet program, which tells the encoding by the mark.
+    const std::string uiCodePage = FormHost() ? FormHost()->UICodePage() : std::string("936");
+    const auto writeLine = [&](const std::string& line) {
+        file.Write(platform::WideToUtf8(ScreenTextToWide(line + "\r\n", uiCodePage)));
+    };
     const std::vector<TField*> fields = ExportedFields(dataSet);
     std::string line;
     for (const TField* field : fields) line += (line.empty() ? "" : "\t") + field->DisplayLabel();
-    file.Write(line + "\r\n");
+    file.Write("\xEF\xBB\xBF");
+    writeLine(line);
     WalkExportRows(dataSet, platform::DesignText("查询结果转 Excel 文件进度"), [&](int) {
         line.clear();
         for (size_t column = 0; column < fields.size(); ++column) {
@@ -244,10 +282,10 @@ bool TdmSingle::ExportToTextFile(platform::TClientDataSet& dataSet, platform::TC
                 if (c == '\t' || c == '\r' || c == '\n') c = ' ';
             line += (column == 0 ? "" : "\t") + text;
         }
-        file.Write(line + "\r\n");
+        writeLine(line);
     });
     if (!file.Commit()) {
-        ShowSaveAsFailed(fileName);
+        ShowSaveAsFailed(fileName, errno);
         return false;
     }
     const std::string hint = GetLangMessage(

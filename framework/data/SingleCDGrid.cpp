@@ -69,12 +69,13 @@ void TdmSingle::CreateSelectionField() {
     field->SetSize(1);
     field->SetFieldKind(platform::fkInternalCalc);
     field->SetReadOnly(true);
-    // Wide enough for its title; the grid shows it as a check box.
-    field->SetDisplayWidth(4);
     field->SetVisible(showSelection_);
     const std::string codePage = FormHost() ? FormHost()->UICodePage() : std::string("936");
     field->SetDisplayLabel(codePage == "950" || codePage == "936" ? platform::DesignText("选定")
                                                                   : std::string("Selected"));
+    // Wide enough for its title in every language (a double-byte character as wide as two digits, and
+    // a bold title's letters wider than digits); the grid shows the values as check boxes.
+    field->SetDisplayWidth(static_cast<int32_t>(field->DisplayLabel().size()) + 2);
     field->OnGetText = platform::MakeMethod(
         this, "MultiSelectedGetText", [this](TField* sender, std::string& text, bool displayText) {
             const bool selected = FormHost() && FormHost()->IsRowSelected(*cdsMain);

@@ -133,6 +133,24 @@ void TOLEExcel::SaveWorkbook(const std::string& fileName) {
     if (workbook_.IsDispatch()) platform::OleCall(workbook_, "SaveAs", {Variant(fileName)});
 }
 
+void TOLEExcel::SetColumnWidth(int32_t column, double width) {
+    if (sheet_.IsDispatch()) OleSet(OleGet(sheet_, "Columns", {column}), "ColumnWidth", width);
+}
+
+void TOLEExcel::FreezeRows(int32_t rows) {
+    if (!application_.IsDispatch()) return;
+    const Variant window = OleGet(application_, "ActiveWindow");
+    OleSet(window, "SplitColumn", 0);
+    OleSet(window, "SplitRow", rows);
+    OleSet(window, "FreezePanes", true);
+}
+
+void TOLEExcel::AutoFilter(int32_t row, int32_t firstColumn, int32_t lastColumn) {
+    if (sheet_.IsDispatch())
+        platform::OleCall(OleGet(sheet_, "Range", {Cell(row, firstColumn), Cell(row, lastColumn)}),
+                          "AutoFilter");
+}
+
 Variant TOLEExcel::Cell(int32_t row, int32_t column) const {
     return OleGet(sheet_, "Cells", {row, column});
 }

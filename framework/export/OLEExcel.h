@@ -94,6 +94,15 @@ class TOLEExcel : public platform::TComponent {
     /// The name and size of the font the new sheet's cells have, into `font`.
     void ReadSheetFont(platform::TFont& font) const;
 
+    // The sheet's look, so that it reads like the grid it came from (automation errors raised as
+    // they come, as for the cells).
+    /// A column's width (counted from 1) in characters of the sheet's font.
+    void SetColumnWidth(int32_t column, double width);
+    /// The first `rows` rows stay in view while the rest scroll.
+    void FreezeRows(int32_t rows);
+    /// Filter buttons on the cells of `row` from `firstColumn` to `lastColumn` for the rows below.
+    void AutoFilter(int32_t row, int32_t firstColumn, int32_t lastColumn);
+
     /// The number format of NumberType with Decimals and ThousandSign.
     std::string NumberFormatText() const;
 

@@ -5,6 +5,7 @@
 #include "platform/vcl/Font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <numeric>
 
@@ -36,13 +37,17 @@ class ListPages {
         document_.pageSize = wanted > kPortrait.cx - 2 * kMargin ? kLandscape : kPortrait;
         document_.charset = font.Charset();
         document_.title = heading.title;
+        // The columns fill the printable width in the grid's proportions: wider ones are narrowed,
+        // and a list narrower than the page is widened rather than leaving the page half empty.
         const double room = document_.pageSize.cx - 2 * kMargin;
-        const double scale = wanted > room ? room / wanted : 1.0;
+        const double scale = wanted > 0 ? room / wanted : 1.0;
+        double right = kMargin;
         int32_t left = kMargin;
         for (const ListColumn& column : columns) {
-            const auto width = static_cast<int32_t>(column.width * kPointsPerPixel * scale);
-            columns_.push_back({column, left, width});
-            left += width;
+            right += column.width * kPointsPerPixel * scale;
+            const auto end = static_cast<int32_t>(std::lround(right));
+            columns_.push_back({column, left, end - left});
+            left = end;
         }
         right_ = left;
     }
@@ -86,14 +91,23 @@ class ListPages {
         canvas.Brush()->SetStyle(platform::bsClear);
     }
 
+    // One line per row: line breaks and tabs print as blanks, and a text wider than its column ends
+    // at a whole character with an ellipsis instead of being cut through a glyph.
     void Cell(const PlacedColumn& placed, const std::string& text, int32_t top) {
-        const TRect box{placed.left, top, placed.left + placed.width, top + kLineHeight};
-        int32_t x = placed.left + kCellPadding;
-        if (placed.column.alignment == platform::taRightJustify)
-            x = box.Right - kCellPadding - canvas_->TextWidth(text);
-        else if (placed.column.alignment == platform::taCenter)
-            x = placed.left + (placed.width - canvas_->TextWidth(text)) / 2;
-        canvas_->TextRect(box, x, top + (kLineHeight - kTextHeight) / 2, text);
+        const TRect box{placed.left + kCellPadding, top, placed.left + placed.width - kCellPadding,
+                        top + kLineHeight};
+        platform::TTextFormat format{platform::tfSingleLine, platform::tfEndEllipsis,
+                                     platform::tfVerticalCenter};
+        if (placed.column.alignment == platform::taRightJustify) format.Include(platform::tfRight);
+        if (placed.column.alignment == platform::taCenter) format.Include(platform::tfCenter);
+        canvas_->TextRect(box, OneLine(text), format);
+    }
+
+    static std::string OneLine(std::string text) {
+        // Trail bytes of GB and BIG5 pairs lie above 0x3F, so no pair is touched.
+        for (char& c : text)
+            if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+        return text;
     }
 
     void StartPage() {

@@ -1,7 +1,8 @@
 #pragma once
 // The query result printed as a list: a heading (title, company, date), the columns the grid shows
 // with their labels and widths, one line per row, and the page number at the foot of every page.
-// Wider columns than a portrait page holds turn the page to landscape and are narrowed to fit.
+// Wider columns than a portrait page holds turn the page to landscape; the columns then fill the
+// printable width in the grid's proportions. A text too long for its column ends with "…".
 
 #include "platform/vcl/ControlTypes.h"
 #include "platform/vcl/Printing.h"

@@ -18,7 +18,7 @@
 #include "platform/vcl/Printing.h"
 #include "platform/vcl/Shell.h"
 
-#include <cstdio>
+#include <cerrno>
 
 namespace framework {
 
@@ -90,17 +90,14 @@ bool TfrmSingle::PrintListToPdf(const platform::PrintDocument& document) {
     const std::string folder = module ? module->UserExportFolder() : std::string();
     if (folder.empty()) return false;
     const std::string fileName = ExportFileName(folder, Broker->ProgramID, platform::Now(), ".pdf");
-    // Written beside its name and renamed, so no half-written file is ever seen under it.
-    const std::string temporary = fileName + ".tmp";
+    // The backend writes the file whole or not at all; what failed is told as the exports tell it.
     std::string text;
-    const bool written = !fileName.empty() && MakeExportFolder(folder) &&
-                         platform::CurrentPrintBackend().WritePdf(document, temporary) &&
-                         std::rename(temporary.c_str(), fileName.c_str()) == 0;
-    if (!written) {
-        if (!fileName.empty()) std::remove(temporary.c_str());
+    if (fileName.empty() || !MakeExportFolder(folder) ||
+        !platform::CurrentPrintBackend().WritePdf(document, fileName)) {
+        const std::string reason = DesignToScreen(WriteFailureReason(errno));
         GetLangText("TfrmSingle", "sPdfFailed", text, true, "输出 PDF 文档 %s 失败!"_gb);
-        ShowMessageDialog(FormatMessage(text, {platform::Variant(fileName)}), platform::mtWarning,
-                          {platform::mbOK});
+        ShowMessageDialog(FormatMessage(text, {platform::Variant(fileName)}) + "\r" + reason,
+                          platform::mtWarning, {platform::mbOK});
         return false;
     }
     GetLangText("TfrmSingle", "sPrintedToPdf", text, true, "已输出为 PDF 文档: \r%s\r\r是否打开文档?"_gb);

@@ -5,6 +5,7 @@
 #include "platform/core/FileIo.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
+#include "platform/core/UserDefinedCharacters.h"
 
 #include <optional>
 
@@ -37,8 +38,10 @@ bool WriteAlertLog(std::string_view name, std::string_view message, std::string_
             if (logName.find('.') == std::string_view::npos) file += ".log";
             return platform::JoinPlainName(folder, file);
         };
+        // The framework's messages are GB; a character GB lacks, carried in the process by a linked
+        // pair, is written as itself so that the log says what the user saw.
         std::string line = "[" + platform::FormatDateTime("yyyy/mm/dd hh:nn:ss:zzz", platform::Now()) + "] " +
-                           std::string(message);
+                           platform::GbTextForFile(message);
         std::optional<std::string> file = fileOf(name);
         if (!file) {
             // A name such as "../x" would write outside the Log folder: the line goes to a file of

@@ -88,12 +88,15 @@ std::u16string CodePageToWide(std::string_view text, unsigned codePage);
 /// The code page in which the screen shows the texts of an interface code page ("936", "950", or
 /// another such as "437": the process code page), as the fonts' character sets make it.
 unsigned ScreenCodePage(std::string_view uiCodePage);
-/// A text the screen shows, as wide text.
+/// A text the screen shows, as wide text: what the screen draws, characters carried by linked pairs
+/// included. Texts leaving the process as the user saw them (exports) pass here.
 std::u16string ScreenTextToWide(std::string_view text, std::string_view uiCodePage);
 /// A copy whose wide strings (scalar, or elements of 1-D arrays recursively and 2-D arrays) are
-/// ANSI in `codePage`. Strings received from the application server pass here.
+/// ANSI in `codePage`, a character it lacks carried by a linked pair. Strings received from the
+/// application server pass here.
 Variant VarWideToCodePage(const Variant& value, unsigned codePage);
-/// The mirror of VarWideToCodePage. Strings sent to the application server pass here.
+/// The mirror of VarWideToCodePage, linked pairs sent as their characters. Strings sent to the
+/// application server pass here.
 Variant VarCodePageToWide(const Variant& value, unsigned codePage);
 
 // --- Alert log --------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/CodePage.h"
+#include "platform/core/UserDefinedCharacters.h"
 
 namespace framework {
 
@@ -68,18 +69,20 @@ unsigned ScreenCodePage(std::string_view uiCodePage) {
 }
 
 std::u16string ScreenTextToWide(std::string_view text, std::string_view uiCodePage) {
-    return CodePageToWide(text, ScreenCodePage(uiCodePage));
+    return platform::ShownText(ScreenCodePage(uiCodePage), text);
 }
 
 Variant VarWideToCodePage(const Variant& value, unsigned codePage) {
     return ConvertStrings(
-        value, [codePage](const Variant& s) { return Variant(WideToCodePage(s.AsWideString(), codePage)); },
+        value,
+        [codePage](const Variant& s) { return Variant(platform::WideToCarried(codePage, s.AsWideString())); },
         "LINE[2735] ");
 }
 
 Variant VarCodePageToWide(const Variant& value, unsigned codePage) {
     return ConvertStrings(
-        value, [codePage](const Variant& s) { return Variant(CodePageToWide(s.AsString(), codePage)); },
+        value,
+        [codePage](const Variant& s) { return Variant(platform::CarriedToWide(codePage, s.AsString())); },
         "LINE[115] ");
 }
 

@@ -123,8 +123,15 @@ void TCodeConverter::ApplyFontCharset(uint8_t kind, platform::TFont& font) {
 }
 
 void TCodeConverter::ConvertFormCaption(platform::TComponent* form) const {
-    if (systemCodePage_ == "950")
-        SetStringProperty(form, "Caption", ConvertText(2, GetStringProperty(form, "Caption")));
+    // A BIG5 system draws titles in BIG5. So does a BIG5 interface on any system: its form's font
+    // takes the BIG5 character set, as its controls' fonts do, and every title of it is BIG5 (those
+    // of the language files are), not only some.
+    const bool big5Interface = uiConvert_ == 2;
+    if (systemCodePage_ != "950" && !big5Interface) return;
+    SetStringProperty(form, "Caption", ConvertText(2, GetStringProperty(form, "Caption")));
+    if (!big5Interface) return;
+    if (auto* font = dynamic_cast<platform::TFont*>(GetObjectProperty(form, "Font")))
+        ApplyFontCharset(2, *font);
 }
 
 void TCodeConverter::ConvertCaption(platform::TComponent* component, uint8_t kind) const {

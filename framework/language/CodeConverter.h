@@ -74,7 +74,8 @@ class TCodeConverter : public platform::TComponent {
     /// Items, Lines, Style, Panels); the component's ParentFont is switched off either way.
     void ConvertFormExcept(platform::TComponent* form, const platform::Variant& exceptions,
                            bool treesAndGrids);
-    /// On a BIG5 system the form's caption goes to BIG5.
+    /// On a BIG5 system, and with a BIG5 interface on any system, the form's caption goes to BIG5; a BIG5
+    /// interface also gives the form's own font the BIG5 character set, in which its title is drawn.
     void ConvertFormCaption(platform::TComponent* form) const;
     void ConvertCaption(platform::TComponent* component, uint8_t kind) const;
     void ConvertHint(platform::TComponent* component, uint8_t kind) const;

@@ -12,7 +12,10 @@
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/PropertyBuilder.h"
 #include "platform/vcl/Strings.h"
+#include "platform/vcl/UiBackend.h"
 #include "platform/vcl/wwDBComboBox.h"
+
+#include <algorithm>
 
 namespace jobs {
 namespace {
@@ -37,6 +40,18 @@ constexpr int kFirstLetterKind = 9;
 constexpr int kLetterKinds = 6;
 
 constexpr int32_t kEditHeight = 21;
+
+// Room a combo box needs beside its text: the drop-down button, the frame and the text's margins.
+constexpr int32_t kComboChrome = 30;
+
+// Widens a combo box to show its longest item whole, in the interface's language: the kind's code
+// before the colon is what tells the kinds apart.
+void FitToLongestItem(platform::TwwDBCustomComboBox& box) {
+    int32_t widest = 0;
+    for (int i = 0; i < box.Items()->Count(); ++i)
+        widest = std::max(widest, platform::CurrentBackend().TextExtent(*box.Font(), box.ShownText(i)).cx);
+    if (widest + kComboChrome > box.Width()) box.SetWidth(widest + kComboChrome);
+}
 
 void FillKinds(platform::TStrings& items) {
     for (const Kind& kind : kKinds) items.Add(platform::DesignText(kind.shown) + "\t" + kind.value);
@@ -135,9 +150,10 @@ void TfrmPtci08::F2Lookup(uint16_t& key, platform::TWinControl* control) {
 
 void TfrmPtci08::AfterInitialize() {
     TfrmSingle::AfterInitialize();
-    if (Broker->GetSysValue("sys088") != "N") return;
-    for (platform::TStrings* items : {cboMR001->Items(), cboMR001G->Items()})
-        for (int i = 0; i < kLetterKinds; ++i) items->Delete(kFirstLetterKind);
+    if (Broker->GetSysValue("sys088") == "N")
+        for (platform::TStrings* items : {cboMR001->Items(), cboMR001G->Items()})
+            for (int i = 0; i < kLetterKinds; ++i) items->Delete(kFirstLetterKind);
+    FitToLongestItem(*cboMR001);
 }
 
 // ---- printing

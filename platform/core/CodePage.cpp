@@ -360,6 +360,17 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     return WideToAnsi(Utf8ToWide(utf8));
 }
 
+std::optional<size_t> FirstInvalidUtf8(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        uint32_t code = 0;
+        const size_t length =
+            static_cast<unsigned char>(text[at]) < 0x80 ? 1 : Utf8Sequence(text.substr(at), code);
+        if (length == 0) return at;
+        at += length;
+    }
+    return std::nullopt;
+}
+
 std::string WideToUtf8(std::u16string_view wide) {
     // What WideToMultiByte does for UTF-8, which no extension changes, without its detours.
     return EncodeUtf8(wide);

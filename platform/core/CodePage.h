@@ -15,6 +15,8 @@ inline constexpr unsigned kCodePageGb = 936;
 inline constexpr unsigned kCodePageBig5 = 950;
 inline constexpr unsigned kCodePageOem = 437;
 inline constexpr unsigned kCodePageUtf8 = 65001;
+/// GB's superset that holds every character, GB's own codes unchanged.
+inline constexpr unsigned kCodePageGb18030 = 54936;
 
 /// The process ANSI code page: the decimal number in QVR_ACP, 936 when unset or not a number.
 /// Read on every call, so a changed environment takes effect at once.
@@ -61,6 +63,10 @@ struct CodePageExtension {
 /// Puts `extension` in force (nullptr: none), replacing the one before. The object must outlive its
 /// time in force. Thread-safe: a conversion already running finishes with what it started with.
 void SetCodePageExtension(const CodePageExtension* extension);
+
+/// The offset of the first byte of `text` that is no part of well-formed UTF-8 (a GB or BIG5 byte, say);
+/// nullopt when all of it is UTF-8.
+std::optional<size_t> FirstInvalidUtf8(std::string_view text);
 
 /// UTF-8 at the database, wire and view boundaries.
 std::string AnsiToUtf8(std::string_view ansi);

@@ -21,8 +21,12 @@ constexpr int kMaxLinkHops = 40;
 class FileDescriptor {
   public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
+    // Keeps errno: a failure on the way out is still the one to tell.
     ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ < 0) return;
+        const int error = errno;
+        ::close(fd_);
+        errno = error;
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -62,6 +66,10 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporaryName) {
     }
 }
 
+// Faults a test asks for (SimulateFileFaults); 0: none.
+std::atomic<int> g_creationFault{0};
+std::atomic<int> g_writeFault{0};
+
 // Makes the rename itself durable.
 void SyncFolderOf(const std::string& path) {
     std::string folder = ExtractFileDir(path);
@@ -97,6 +105,11 @@ bool WriteInPlace(const std::string& path, std::string_view bytes) {
 }
 
 }  // namespace
+
+void SimulateFileFaults(int atCreation, int atWrite) {
+    g_creationFault.store(atCreation);
+    g_writeFault.store(atWrite);
+}
 
 bool AppendLine(const std::string& path, std::string_view line) {
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode));
@@ -149,10 +162,19 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
+    if (const int fault = g_creationFault.load()) {
+        errno = fault;
+        return;
+    }
     fd_ = CreateTemporaryBeside(path_, temporaryName_);
     if (fd_ < 0) return;
     struct stat existing {};
-    if (::stat(path_.c_str(), &existing) == 0 && ::fchmod(fd_, existing.st_mode & 07777) != 0) failed_ = true;
+    if (::stat(path_.c_str(), &existing) == 0 && ::fchmod(fd_, existing.st_mode & 07777) != 0) Failed(errno);
+}
+
+void AtomicFile::Failed(int error) {
+    failed_ = true;
+    error_ = error;
 }
 
 AtomicFile::~AtomicFile() {
@@ -164,13 +186,23 @@ AtomicFile::~AtomicFile() {
 }
 
 bool AtomicFile::Write(std::string_view bytes) {
-    if (fd_ < 0 || failed_) return false;
-    if (!WriteAll(fd_, bytes)) failed_ = true;
+    if (fd_ < 0 || failed_) {
+        if (failed_) errno = error_;
+        return false;
+    }
+    if (const int fault = g_writeFault.load(); fault != 0 && !bytes.empty())
+        Failed(fault);
+    else if (!WriteAll(fd_, bytes))
+        Failed(errno);
+    if (failed_) errno = error_;
     return !failed_;
 }
 
 bool AtomicFile::Commit() {
-    if (fd_ < 0 || failed_) return false;
+    if (fd_ < 0 || failed_) {
+        if (failed_) errno = error_;
+        return false;
+    }
     FileDescriptor fd(std::exchange(fd_, -1));
     if (::fsync(fd.get()) != 0 || !fd.close() || ::rename(temporaryName_.c_str(), path_.c_str()) != 0) {
         const int error = errno;

@@ -41,17 +41,27 @@ class AtomicFile {
     /// False when the temporary file could not be made (errno tells why).
     bool Valid() const { return fd_ >= 0; }
     const std::string& Path() const { return path_; }
-    /// False on a failed write; the file can then only be abandoned.
+    /// False on a failed write (errno tells why); the file can then only be abandoned.
     bool Write(std::string_view bytes);
-    /// Flushes the content to disk and renames it over `path`; false (errno set) when that fails.
+    /// Flushes the content to disk and renames it over `path`; false when that, or a write before,
+    /// failed, errno telling why.
     bool Commit();
 
   private:
+    void Failed(int error);
+
     std::string path_;
     std::string temporaryName_;
     int fd_ = -1;
     bool failed_ = false;
+    /// Why the file failed, kept for the calls after the one that found it.
+    int error_ = 0;
 };
+
+/// For tests of what users are told when a disk fills up or a folder takes no file: from now on every
+/// AtomicFile fails as the system would with `atCreation` when it is made and with `atWrite` when it
+/// writes (0: no fault there).
+void SimulateFileFaults(int atCreation, int atWrite);
 
 /// Copies the file `from` over `to` through an AtomicFile; false (errno set) on failure.
 bool CopyFileAtomically(const std::string& from, const std::string& to);

@@ -17,7 +17,9 @@ const char* WideEncoding() {
 }
 
 std::string IconvName(unsigned codePage) {
-    return codePage == kCodePageUtf8 ? std::string("UTF-8") : "CP" + std::to_string(codePage);
+    if (codePage == kCodePageUtf8) return "UTF-8";
+    if (codePage == kCodePageGb18030) return "GB18030";
+    return "CP" + std::to_string(codePage);
 }
 
 const iconv_t kFailedOpen = reinterpret_cast<iconv_t>(-1);

@@ -1,9 +1,11 @@
 #include "platform/core/UserDefinedCharacters.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/core/AnsiString.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/UserDefinedArea.h"
 
@@ -64,6 +66,37 @@ bool IsLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+bool IsPrivateUse(char16_t c) {
+    return c >= kFirstPrivateUse && c <= kLastPrivateUse;
+}
+
+// `wide` with every linked private-use value as its character; most texts hold none and are kept.
+std::u16string ResolvedCopy(std::u16string wide) {
+    if (std::none_of(wide.begin(), wide.end(), IsPrivateUse)) return wide;
+    std::u16string resolved;
+    resolved.reserve(wide.size());
+    for (char16_t unit : wide) {
+        const std::optional<char32_t> linked = IsPrivateUse(unit) ? LinkedCharacter(unit) : std::nullopt;
+        if (linked)
+            resolved += WideOf(*linked);
+        else
+            resolved += unit;
+    }
+    return resolved;
+}
+
+// `converted` (the conversion of `text`) unless it lost characters to '?': then `text` character by
+// character through `one`.
+template <class One>
+std::string Carried(std::u16string_view text, const std::string& converted, One one) {
+    const auto marks = std::count(converted.begin(), converted.end(), '?');
+    if (marks == 0 || marks == std::count(text.begin(), text.end(), u'?')) return converted;
+    std::string carried;
+    carried.reserve(converted.size());
+    for (char32_t character : CharactersOf(text)) carried += one(character);
+    return carried;
+}
+
 }  // namespace
 
 std::optional<char16_t> LinkUserDefinedCharacter(unsigned codePage, char32_t character) {
@@ -75,29 +108,57 @@ std::optional<char32_t> LinkedCharacter(char16_t privateUse) {
 }
 
 std::u16string ResolveLinkedCharacters(std::u16string_view wide) {
-    std::u16string resolved;
-    resolved.reserve(wide.size());
-    for (char16_t unit : wide) {
-        const std::optional<char32_t> linked =
-            unit >= kFirstPrivateUse && unit <= kLastPrivateUse ? LinkedCharacter(unit) : std::nullopt;
-        resolved += linked ? WideOf(*linked) : std::u16string(1, unit);
-    }
-    return resolved;
+    return ResolvedCopy(std::u16string(wide));
 }
 
 std::u16string ShownText(unsigned codePage, std::string_view text) {
-    const std::optional<std::u16string> wide = PlainMultiByteToWide(codePage, text);
-    return ResolveLinkedCharacters(wide ? *wide : AnsiToWide(text));
+    std::optional<std::u16string> wide = PlainMultiByteToWide(codePage, text);
+    return ResolvedCopy(wide ? *std::move(wide) : AnsiToWide(text));
 }
 
 std::string TypedText(unsigned codePage, std::u16string_view text) {
     const std::optional<std::string> whole = PlainWideToMultiByte(codePage, text);
     if (!whole) return WideToAnsi(text);
-    if (whole->find('?') == std::string::npos) return *whole;
-    // Some character is missing: character by character, linking those the code page lacks.
-    std::string typed;
-    for (char32_t character : CharactersOf(text)) typed += TypeCharacter(codePage, character).bytes;
-    return typed;
+    return Carried(text, *whole, [codePage](char32_t c) { return TypeCharacter(codePage, c).bytes; });
+}
+
+std::u16string CarriedToWide(unsigned codePage, std::string_view text) {
+    std::optional<std::u16string> wide = MultiByteToWide(codePage, text);
+    return ResolvedCopy(wide ? *std::move(wide) : AnsiToWide(text));
+}
+
+std::string WideToCarried(unsigned codePage, std::u16string_view text) {
+    const std::optional<std::string> whole = WideToMultiByte(codePage, text);
+    if (!whole) return WideToAnsi(text);
+    return Carried(text, *whole, [codePage](char32_t c) {
+        // What the extension in force knows comes first; only what nothing holds is linked.
+        const std::string converted = WideToMultiByte(codePage, WideOf(c)).value_or("?");
+        return converted != "?" || c == U'?' ? converted : TypeCharacter(codePage, c).bytes;
+    });
+}
+
+std::string GbTextForFile(std::string_view gb) {
+    std::string file;
+    size_t copied = 0;
+    for (size_t at = 0; at < gb.size();) {
+        const size_t length = CharLengthAt(gb, at, kCodePageGb);
+        const char16_t value = length == 2
+                                   ? UserDefinedPairToWide(kCodePageGb, static_cast<unsigned char>(gb[at]),
+                                                           static_cast<unsigned char>(gb[at + 1]))
+                                   : 0;
+        const std::optional<char32_t> linked = value != 0 ? LinkedCharacter(value) : std::nullopt;
+        if (linked) {
+            if (const auto code = WideToMultiByte(kCodePageGb18030, WideOf(*linked)); code && *code != "?") {
+                file.append(gb.substr(copied, at - copied));
+                file += *code;
+                copied = at + length;
+            }
+        }
+        at += length;
+    }
+    if (copied == 0) return std::string(gb);
+    file.append(gb.substr(copied));
+    return file;
 }
 
 TypedCharacter TypeCharacter(unsigned codePage, char32_t character) {

@@ -26,6 +26,18 @@ std::u16string ShownText(unsigned codePage, std::string_view text);
 /// code page lacks as the pair linked to it ('?' only when none can be linked).
 std::string TypedText(unsigned codePage, std::u16string_view text);
 
+/// The same pair for the program's own conversions (the extension in force, such as the code-page fix):
+/// ANSI text of `codePage` as it leaves the process (files, the clipboard, the database), with linked
+/// values as their characters, since a link means nothing outside the process...
+std::u16string CarriedToWide(unsigned codePage, std::string_view text);
+/// ...and wide text coming in (rows of the database written by other programs), a character the code
+/// page lacks carried by the pair linked to it rather than turned into '?'.
+std::string WideToCarried(unsigned codePage, std::u16string_view text);
+
+/// GB text as a GB file outside the process holds it: each linked pair of GB's user-defined area as its
+/// character in GB18030 (GB's superset, in which every other byte of the text means what it did).
+std::string GbTextForFile(std::string_view gb);
+
 struct TypedCharacter {
     std::string bytes;
     /// The code page has no code of its own for the character (the bytes are a linked pair, or '?').

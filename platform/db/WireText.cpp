@@ -1,6 +1,6 @@
 #include "platform/db/WireText.h"
 
-#include "platform/core/CodePage.h"
+#include "platform/core/UserDefinedCharacters.h"
 #include "platform/db/ProviderProtocol.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ bool IsAscii(std::basic_string_view<Char> text) {
 
 std::u16string AnsiToWire(std::string_view ansi) {
     if (IsAscii(ansi)) return std::u16string(ansi.begin(), ansi.end());
-    return MultiByteToWide(wire::kClientTextCodePage, ansi).value_or(AnsiToWide(ansi));
+    return CarriedToWide(wire::kClientTextCodePage, ansi);
 }
 
 std::string WireToAnsi(std::u16string_view wide) {
@@ -28,7 +28,7 @@ std::string WireToAnsi(std::u16string_view wide) {
                        [](char16_t c) { return static_cast<char>(c); });
         return ansi;
     }
-    return WideToMultiByte(wire::kClientTextCodePage, wide).value_or(WideToAnsi(wide));
+    return WideToCarried(wire::kClientTextCodePage, wide);
 }
 
 Variant TextsToWire(const Variant& value) {

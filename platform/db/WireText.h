@@ -1,6 +1,7 @@
 #pragma once
 // Texts at the wire boundary: the client keeps data texts as ANSI bytes of the data code page
-// (GB), the wire carries UTF-16.
+// (GB), the wire carries UTF-16. A character GB lacks (한, ß, 😀 in rows other programs wrote) is
+// carried by the pair linked to it and goes back to the wire as itself.
 
 #include "platform/core/Variant.h"
 

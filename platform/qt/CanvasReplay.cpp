@@ -42,8 +42,9 @@ void Text(QPainter& painter, const CanvasOperation& operation, const QRect* clip
     const QString text = DecodeText(operation.text, &font);
     painter.setFont(ToQFont(font));
     const QFontMetrics metrics(painter.font());
-    const QPoint at =
-        operation.points.empty() ? QPoint() : QPoint(operation.points[0].X, operation.points[0].Y);
+    const QPoint at = !operation.points.empty() ? QPoint(operation.points[0].X, operation.points[0].Y)
+                      : clip                    ? clip->topLeft()
+                                                : QPoint();
     const QRect box(at, QSize(metrics.horizontalAdvance(text), metrics.height()));
     painter.save();
     if (clip) {
@@ -55,6 +56,34 @@ void Text(QPainter& painter, const CanvasOperation& operation, const QRect* clip
     const QColor color = ToQColor(operation.fontColor);
     painter.setPen(color.isValid() ? color : QColor(Qt::black));
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter.restore();
+}
+
+// Text laid into its box by its format, measured with the font it is drawn in.
+void FormattedText(QPainter& painter, const CanvasOperation& operation) {
+    TFont font;
+    SetFont(font, operation);
+    QString text = DecodeText(operation.text, &font);
+    const TTextFormat format = operation.textFormat;
+    if (format.Contains(tfSingleLine))
+        for (QChar& c : text)
+            if (c.unicode() < 0x20) c = QLatin1Char(' ');
+    painter.setFont(ToQFont(font));
+    const QRect box = ToQRect(operation.rect);
+    // Whole characters only: the ellipsis takes the place of those that do not fit.
+    if (format.Contains(tfEndEllipsis))
+        text = QFontMetrics(painter.font()).elidedText(text, Qt::ElideRight, box.width());
+    int flags = Qt::TextSingleLine;
+    flags |= format.Contains(tfRight)    ? Qt::AlignRight
+             : format.Contains(tfCenter) ? Qt::AlignHCenter
+                                         : Qt::AlignLeft;
+    flags |= format.Contains(tfVerticalCenter) ? Qt::AlignVCenter : Qt::AlignTop;
+    painter.save();
+    Fill(painter, box, operation);
+    painter.setClipRect(box, Qt::IntersectClip);
+    const QColor color = ToQColor(operation.fontColor);
+    painter.setPen(color.isValid() ? color : QColor(Qt::black));
+    painter.drawText(box, flags, text);
     painter.restore();
 }
 
@@ -84,6 +113,10 @@ void Replay(QPainter& painter, const CanvasOperation& operation) {
             Text(painter, operation, nullptr);
             break;
         case CanvasOperationKind::TextRect: {
+            if (!operation.textFormat.Empty()) {
+                FormattedText(painter, operation);
+                break;
+            }
             const QRect clip = ToQRect(operation.rect);
             Text(painter, operation, &clip);
             break;

@@ -208,12 +208,12 @@ bool QtBackend::OpenFileProperties(const std::string& path) {
     return ShowFileProperties(file);
 }
 
-std::string QtBackend::ClipboardText() {
-    return EncodeText(QGuiApplication::clipboard()->text(), nullptr);
+std::u16string QtBackend::ClipboardText() {
+    return QGuiApplication::clipboard()->text().toStdU16String();
 }
 
-void QtBackend::SetClipboardText(const std::string& text) {
-    QGuiApplication::clipboard()->setText(DecodeText(text, nullptr));
+void QtBackend::SetClipboardText(const std::u16string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdU16String(text));
 }
 
 TSize QtBackend::TextExtent(const TFont& font, std::string_view text) {

@@ -42,8 +42,8 @@ class QtBackend : public UiBackend {
     void Beep() override;
     bool ShellOpen(const std::string& target, const std::string& verb) override;
     bool OpenFileProperties(const std::string& path) override;
-    std::string ClipboardText() override;
-    void SetClipboardText(const std::string& text) override;
+    std::u16string ClipboardText() override;
+    void SetClipboardText(const std::u16string& text) override;
     TSize TextExtent(const TFont& font, std::string_view text) override;
     TSize ScreenSize() override;
 

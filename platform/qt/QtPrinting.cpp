@@ -1,12 +1,14 @@
 #include "platform/qt/QtPrinting.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileIo.h"
 #include "platform/qt/CanvasReplay.h"
 #include "platform/qt/QtLook.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Printing.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -15,6 +17,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <cerrno>
 
 namespace platform {
 namespace {
@@ -91,11 +95,23 @@ class QtPrinting : public PrintBackend {
 
     bool WritePdf(const PrintDocument& document, const std::string& path) override {
         if (!QGuiApplication::instance()) ownApplication_ = std::make_unique<OwnGuiApplication>();
-        QPdfWriter writer(QString::fromStdString(path));
-        writer.setTitle(TitleOf(document));
-        writer.setCreator(QStringLiteral("QVR"));
-        writer.setPageLayout(LayoutOf(document));
-        return Paint(writer, document);
+        // Made in memory and written as one file, so a failed write says why (errno) and leaves
+        // nothing half written.
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setTitle(TitleOf(document));
+            writer.setCreator(QStringLiteral("QVR"));
+            writer.setPageLayout(LayoutOf(document));
+            if (!Paint(writer, document)) {
+                errno = EIO;
+                return false;
+            }
+        }
+        return WriteFileAtomically(path,
+                                   std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     }
 
   private:

@@ -6,6 +6,7 @@
 #include "platform/spreadsheet/LittleEndian.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::spreadsheet {
 namespace {
@@ -31,6 +32,8 @@ constexpr uint16_t kDimensions = 0x0200;
 constexpr uint16_t kWindow2 = 0x023E;
 constexpr uint16_t kLabelSst = 0x00FD;
 constexpr uint16_t kNumber = 0x0203;
+constexpr uint16_t kColInfo = 0x007D;
+constexpr uint16_t kPane = 0x0041;
 
 constexpr size_t kMaxRecordData = 8224;
 constexpr size_t kMaxTextLength = 32767;
@@ -231,9 +234,36 @@ std::string BiffWorkbook::Globals(const std::vector<uint32_t>& sheetOffsets) con
     return out;
 }
 
+void BiffWorkbook::SetColumnWidth(uint32_t column, double characters) {
+    if (column >= kColumnsPerSheet) throw EInvalidOperation("A sheet of this format has 256 columns");
+    if (sheets_.empty()) AddSheet(u"Sheet1");
+    // In 1/256 of a character, at most 255 characters.
+    const auto width = static_cast<uint16_t>(std::lround(std::clamp(characters, 0.0, 255.0) * 256));
+    auto& widths = sheets_.back().widths;
+    std::erase_if(widths, [column](const auto& w) { return w.first == column; });
+    widths.emplace_back(column, width);
+}
+
+void BiffWorkbook::FreezeRows(uint32_t rows) {
+    if (rows >= kRowsPerSheet) throw EInvalidOperation("A sheet of this format has 65,536 rows");
+    if (sheets_.empty()) AddSheet(u"Sheet1");
+    sheets_.back().frozenRows = rows;
+}
+
 std::string BiffWorkbook::SheetHead(const Sheet& sheet) const {
     std::string out = Bof(0x0010);
     std::string data;
+    for (const auto& [column, width] : sheet.widths) {
+        data.clear();
+        PutU16(data, static_cast<uint16_t>(column));
+        PutU16(data, static_cast<uint16_t>(column));
+        PutU16(data, width);
+        PutU16(data, kStyleFormats);  // the cell format every cell has
+        PutU16(data, 0);
+        PutU16(data, 0);
+        PutRecord(out, kColInfo, data);
+    }
+    data.clear();
     PutU32(data, 0);
     PutU32(data, sheet.empty ? 0 : sheet.lastRow + 1);
     PutU16(data, 0);
@@ -243,11 +273,13 @@ std::string BiffWorkbook::SheetHead(const Sheet& sheet) const {
     return out;
 }
 
-std::string BiffWorkbook::SheetTail(const Sheet&, bool first) const {
+std::string BiffWorkbook::SheetTail(const Sheet& sheet, bool first) const {
     std::string out;
     std::string data;
-    // Grid lines, headings, zeros and outline symbols shown; the first sheet is the selected one.
-    PutU16(data, first ? 0x06B6 : 0x00B6);
+    // Grid lines, headings, zeros and outline symbols shown; the first sheet is the selected one;
+    // panes frozen without a split line.
+    const uint16_t frozen = sheet.frozenRows > 0 ? 0x0108 : 0;
+    PutU16(data, static_cast<uint16_t>((first ? 0x06B6 : 0x00B6) | frozen));
     PutU16(data, 0);
     PutU16(data, 0);
     PutU32(data, 0x40);
@@ -255,6 +287,15 @@ std::string BiffWorkbook::SheetTail(const Sheet&, bool first) const {
     PutU16(data, 0);
     PutU32(data, 0);
     PutRecord(out, kWindow2, data);
+    if (sheet.frozenRows > 0) {
+        data.clear();
+        PutU16(data, 0);                                        // no columns at the left
+        PutU16(data, static_cast<uint16_t>(sheet.frozenRows));  // rows at the top
+        PutU16(data, static_cast<uint16_t>(sheet.frozenRows));  // the first row shown below them
+        PutU16(data, 0);
+        PutU16(data, 2);  // the lower pane is the active one
+        PutRecord(out, kPane, data);
+    }
     PutRecord(out, kEof, {});
     return out;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -32,6 +33,10 @@ class BiffWorkbook {
     /// Text cells keep at most 32,767 characters.
     void WriteText(uint32_t row, uint32_t column, std::u16string_view text);
     void WriteNumber(uint32_t row, uint32_t column, double value);
+    /// The current sheet's look: a column's width in characters (at most 255), and rows kept in
+    /// view at the top while the rest scroll.
+    void SetColumnWidth(uint32_t column, double characters);
+    void FreezeRows(uint32_t rows);
 
     /// Writes the file's bytes; false when a write fails. A workbook without a sheet gets an empty
     /// one named "Sheet1".
@@ -45,6 +50,9 @@ class BiffWorkbook {
         uint32_t lastRow = 0;
         uint32_t lastColumn = 0;
         bool empty = true;
+        /// Columns with a width of their own, in 1/256 of a character.
+        std::vector<std::pair<uint32_t, uint16_t>> widths;
+        uint32_t frozenRows = 0;
     };
 
     Sheet& Current(uint32_t row, uint32_t column);

@@ -19,6 +19,10 @@ struct EngineState {
     int32_t sheetsInNewWorkbook = 1;
     /// Open workbooks in the order they were added; the last is the active one.
     std::vector<std::shared_ptr<XlsxBook>> books;
+    /// The active window's split (rows above, columns left of it) and whether it is frozen there.
+    uint32_t splitRow = 0;
+    uint32_t splitColumn = 0;
+    bool frozen = false;
 };
 
 /// One cell: what a Range or its Font stands for.
@@ -49,6 +53,7 @@ CellPosition CellOf(std::span<Variant> index);
 class CellObject : public Dispatch {
   public:
     explicit CellObject(CellRef cell) : cell_(std::move(cell)) {}
+    const CellRef& Ref() const { return cell_; }
     bool StandsFor(CellPosition cell) const { return cell_.row == cell.row && cell_.column == cell.column; }
     void MoveTo(CellPosition cell) {
         cell_.row = cell.row;

@@ -27,6 +27,79 @@ int64_t Position(const Variant& value, std::string_view what) {
     return static_cast<int64_t>(number);
 }
 
+// A whole column of a sheet: its width.
+class ColumnObject : public Dispatch {
+  public:
+    ColumnObject(std::shared_ptr<XlsxBook> book, int sheet, uint16_t column)
+        : book_(std::move(book)), sheet_(sheet), column_(column) {}
+
+    std::string ClassName() const override { return "Range"; }
+
+    Variant Invoke(std::string_view name, std::span<Variant> args) override {
+        return GetProperty(name, args);
+    }
+
+    Variant GetProperty(std::string_view name, std::span<Variant>) override {
+        // A column nobody sized has the width of the default font's 8.43 characters.
+        if (IsMember(name, "ColumnWidth")) return book_->ColumnWidth(sheet_, column_).value_or(8.43);
+        if (IsMember(name, "Column")) return static_cast<int32_t>(column_) + 1;
+        RaiseMemberNotSupported("Property", name);
+    }
+
+    void PutProperty(std::string_view name, const Variant& value, std::span<Variant>) override {
+        if (!IsMember(name, "ColumnWidth")) RaiseMemberNotSupported("Property", name);
+        book_->SetColumnWidth(sheet_, column_, value.AsFloat());
+    }
+
+  private:
+    std::shared_ptr<XlsxBook> book_;
+    int sheet_;
+    uint16_t column_;
+};
+
+// The cells between two corners: what a filter is put on.
+class AreaObject : public Dispatch {
+  public:
+    AreaObject(std::shared_ptr<XlsxBook> book, int sheet, CellPosition first, CellPosition last)
+        : book_(std::move(book)), sheet_(sheet), first_(first), last_(last) {}
+
+    std::string ClassName() const override { return "Range"; }
+
+    Variant Invoke(std::string_view name, std::span<Variant> args) override {
+        // As on the heading row of a list: buttons on its cells filter the rows below.
+        if (IsMember(name, "AutoFilter") && args.empty()) {
+            book_->SetAutoFilter(sheet_, first_.row, first_.column, last_.column);
+            return true;
+        }
+        return GetProperty(name, args);
+    }
+
+    Variant GetProperty(std::string_view name, std::span<Variant>) override {
+        if (IsMember(name, "Row")) return static_cast<int32_t>(first_.row) + 1;
+        if (IsMember(name, "Column")) return static_cast<int32_t>(first_.column) + 1;
+        RaiseMemberNotSupported("Property", name);
+    }
+
+    void PutProperty(std::string_view name, const Variant&, std::span<Variant>) override {
+        RaiseMemberNotSupported("Property", name);
+    }
+
+  private:
+    std::shared_ptr<XlsxBook> book_;
+    int sheet_;
+    CellPosition first_;
+    CellPosition last_;
+};
+
+// The cell a Range argument stands for: one of this sheet's cells, or its 1-based (row, column).
+CellPosition CornerOf(const Variant& value, const XlsxBook& book) {
+    if (value.IsDispatch())
+        if (const auto* cell = dynamic_cast<const CellObject*>(value.AsDispatch().get());
+            cell && cell->Ref().book.get() == &book)
+            return {cell->Ref().row, cell->Ref().column};
+    throw EOleError("Method 'Range' of object '_Worksheet' failed");
+}
+
 class WorksheetObject : public Dispatch {
   public:
     WorksheetObject(std::shared_ptr<XlsxBook> book, int sheet) : book_(std::move(book)), sheet_(sheet) {}
@@ -46,6 +119,19 @@ class WorksheetObject : public Dispatch {
             }));
         }
         if (IsMember(name, "Index")) return sheet_ + 1;
+        if (IsMember(name, "Columns") && index.size() == 1) {
+            const int64_t column = Position(index[0], "column");
+            if (column > XlsxBook::kMaxColumn + 1) throw EOleError("Invalid column index");
+            return Variant(std::make_shared<ColumnObject>(book_, sheet_, static_cast<uint16_t>(column - 1)));
+        }
+        if (IsMember(name, "Range") && index.size() == 2) {
+            const CellPosition first = CornerOf(index[0], *book_);
+            const CellPosition last = CornerOf(index[1], *book_);
+            return Variant(std::make_shared<AreaObject>(
+                book_, sheet_,
+                CellPosition{std::min(first.row, last.row), std::min(first.column, last.column)},
+                CellPosition{std::max(first.row, last.row), std::max(first.column, last.column)}));
+        }
         RaiseMemberNotSupported("Property", name);
     }
 
@@ -143,6 +229,50 @@ class WorkbooksObject : public Dispatch {
     std::shared_ptr<EngineState> engine_;
 };
 
+// The window of the active sheet: its split and whether the panes above and left of it are frozen.
+class WindowObject : public Dispatch {
+  public:
+    explicit WindowObject(std::shared_ptr<EngineState> engine) : engine_(std::move(engine)) {}
+
+    std::string ClassName() const override { return "Window"; }
+
+    Variant Invoke(std::string_view name, std::span<Variant> args) override {
+        return GetProperty(name, args);
+    }
+
+    Variant GetProperty(std::string_view name, std::span<Variant>) override {
+        if (IsMember(name, "SplitRow")) return static_cast<int32_t>(engine_->splitRow);
+        if (IsMember(name, "SplitColumn")) return static_cast<int32_t>(engine_->splitColumn);
+        if (IsMember(name, "FreezePanes")) return engine_->frozen;
+        RaiseMemberNotSupported("Property", name);
+    }
+
+    void PutProperty(std::string_view name, const Variant& value, std::span<Variant>) override {
+        if (IsMember(name, "SplitRow") || IsMember(name, "SplitColumn")) {
+            const int32_t at = value.AsInteger();
+            if (at < 0) throw EOleError("Unable to set the " + std::string(name) + " property");
+            (IsMember(name, "SplitRow") ? engine_->splitRow : engine_->splitColumn) =
+                static_cast<uint32_t>(at);
+        } else if (IsMember(name, "FreezePanes")) {
+            engine_->frozen = value.AsBoolean();
+        } else {
+            RaiseMemberNotSupported("Property", name);
+            return;
+        }
+        if (engine_->books.empty()) throw EOleError("There is no active window");
+        XlsxBook& book = *engine_->books.back();
+        if (engine_->frozen)
+            book.FreezePanes(
+                0, engine_->splitRow,
+                static_cast<uint16_t>(std::min<uint32_t>(engine_->splitColumn, XlsxBook::kMaxColumn)));
+        else
+            book.FreezePanes(0, 0, 0);
+    }
+
+  private:
+    std::shared_ptr<EngineState> engine_;
+};
+
 class ApplicationObject : public Dispatch {
   public:
     ApplicationObject() : engine_(std::make_shared<EngineState>()) {}
@@ -169,6 +299,10 @@ class ApplicationObject : public Dispatch {
         if (IsMember(name, "ActiveSheet")) {
             if (engine_->books.empty()) return {};
             return Variant(MakeWorksheet(engine_->books.back(), 0));
+        }
+        if (IsMember(name, "ActiveWindow")) {
+            if (engine_->books.empty()) return {};
+            return Variant(std::make_shared<WindowObject>(engine_));
         }
         RaiseMemberNotSupported("Property", name);
     }

@@ -187,8 +187,59 @@ lxw_format* XlsxBook::FormatOf(uint16_t id) {
     return format;
 }
 
+void XlsxBook::SetColumnWidth(int sheetIndex, uint16_t column, double width) {
+    RequireOpen();
+    if (column > kMaxColumn || !std::isfinite(width) || width < 0 || width > 255)
+        throw EOleError("Unable to set the ColumnWidth property");
+    auto& widths = sheets_.at(static_cast<size_t>(sheetIndex)).widths;
+    const auto found =
+        std::find_if(widths.begin(), widths.end(), [column](const auto& w) { return w.first == column; });
+    if (found != widths.end())
+        found->second = width;
+    else
+        widths.emplace_back(column, width);
+}
+
+std::optional<double> XlsxBook::ColumnWidth(int sheetIndex, uint16_t column) const {
+    for (const auto& [at, width] : sheets_.at(static_cast<size_t>(sheetIndex)).widths)
+        if (at == column) return width;
+    return std::nullopt;
+}
+
+void XlsxBook::FreezePanes(int sheetIndex, uint32_t rows, uint16_t columns) {
+    RequireOpen();
+    if (rows > kMaxRow || columns > kMaxColumn) throw EOleError("Unable to set the FreezePanes property");
+    Sheet& sheet = sheets_.at(static_cast<size_t>(sheetIndex));
+    sheet.frozenRows = rows;
+    sheet.frozenColumns = columns;
+}
+
+void XlsxBook::SetAutoFilter(int sheetIndex, uint32_t row, uint16_t first, uint16_t last) {
+    RequireOpen();
+    if (row > kMaxRow || first > last || last > kMaxColumn)
+        throw EOleError("AutoFilter method of Range class failed");
+    sheets_.at(static_cast<size_t>(sheetIndex)).autoFilter = std::tuple{row, first, last};
+}
+
+void XlsxBook::ApplyLook(Sheet& sheet) {
+    if (sheet.widths.empty() && sheet.frozenRows == 0 && sheet.frozenColumns == 0 && !sheet.autoFilter)
+        return;
+    lxw_worksheet* worksheet = WorksheetOf(sheet);
+    for (const auto& [column, width] : sheet.widths)
+        Check(worksheet_set_column(worksheet, column, column, width, nullptr), "ColumnWidth");
+    if (sheet.frozenRows != 0 || sheet.frozenColumns != 0)
+        worksheet_freeze_panes(worksheet, sheet.frozenRows, sheet.frozenColumns);
+    if (sheet.autoFilter) {
+        const auto [row, first, last] = *sheet.autoFilter;
+        // Down to the last row written (the rows are finished by now).
+        const uint32_t lastRow = std::max(row, sheet.open > 0 ? sheet.open - 1 : 0);
+        Check(worksheet_autofilter(worksheet, row, first, lastRow, last), "AutoFilter");
+    }
+}
+
 void XlsxBook::Finish() {
     for (Sheet& sheet : sheets_) FinishRow(sheet);
+    for (Sheet& sheet : sheets_) ApplyLook(sheet);
     WorksheetOf(sheets_.back());
     lxw_workbook* workbook = std::exchange(workbook_, nullptr);
     // The library frees the workbook whatever the outcome.
@@ -197,8 +248,10 @@ void XlsxBook::Finish() {
 
 void XlsxBook::Save(const std::string& path) {
     if (workbook_) Finish();
-    if (!CopyFileAtomically(temporaryPath_, path))
-        throw EOleError("Cannot save the workbook as " + path + ": " + std::strerror(errno));
+    if (!CopyFileAtomically(temporaryPath_, path)) {
+        const int error = errno;
+        throw EOleSysError("Cannot save the workbook as " + path + ": " + std::strerror(error), error);
+    }
     savedPath_ = path;
 }
 

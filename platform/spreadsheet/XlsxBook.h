@@ -14,7 +14,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -64,8 +66,20 @@ class XlsxBook {
 
     StyleTable& Styles() { return styles_; }
 
+    /// The look of a sheet beyond its cells; like them, fixed once the workbook is saved (EOleError).
+    /// A column's width in characters of the default font; a negative width is refused.
+    void SetColumnWidth(int sheet, uint16_t column, double width);
+    /// The column's width; nullopt while it has the default.
+    std::optional<double> ColumnWidth(int sheet, uint16_t column) const;
+    /// Rows above and columns left of the split stay in view while the rest scrolls (0, 0: none).
+    void FreezePanes(int sheet, uint32_t rows, uint16_t columns);
+    /// Filter buttons on the cells of `row` from column `first` to `last`, filtering the rows below it
+    /// down to the last row written.
+    void SetAutoFilter(int sheet, uint32_t row, uint16_t first, uint16_t last);
+
     /// Writes the workbook to `path`, finishing it first; EOleError when that fails (the target stays
-    /// as it was; a failed copy can be tried again).
+    /// as it was; a failed copy can be tried again), EOleSysError carrying the system's error number
+    /// when the file could not be written.
     void Save(const std::string& path);
     bool Saved() const { return !savedPath_.empty(); }
     /// Where Save wrote the workbook; empty before.
@@ -79,7 +93,15 @@ class XlsxBook {
         uint32_t row = 0;
         uint32_t open = 0;
         std::vector<std::pair<uint16_t, Cell>> cells;
+        std::vector<std::pair<uint16_t, double>> widths;
+        uint32_t frozenRows = 0;
+        uint16_t frozenColumns = 0;
+        /// Row, first and last column; set when the sheet has an autofilter.
+        std::optional<std::tuple<uint32_t, uint16_t, uint16_t>> autoFilter;
     };
+
+    /// Hands the sheet's look to the library when the workbook is finished.
+    void ApplyLook(Sheet& sheet);
 
     /// EOleError once the workbook is finished.
     void RequireOpen() const;

@@ -47,6 +47,13 @@ void TCanvas::TextRect(const TRect& rect, int32_t x, int32_t y, std::string_view
     operation.text = text;
 }
 
+void TCanvas::TextRect(const TRect& rect, std::string_view text, TTextFormat format) {
+    CanvasOperation& operation = Record(CanvasOperationKind::TextRect);
+    operation.rect = rect;
+    operation.text = text;
+    operation.textFormat = format;
+}
+
 void TCanvas::Draw(int32_t x, int32_t y, const TGraphic& graphic) {
     CanvasOperation& operation = Record(CanvasOperationKind::Draw);
     operation.rect = Bounds(x, y, graphic.Width(), graphic.Height());
@@ -86,7 +93,8 @@ CanvasOperation& TCanvas::Record(CanvasOperationKind kind) {
                                                     font_->Height(),
                                                     font_->Charset(),
                                                     nullptr,
-                                                    nullptr});
+                                                    nullptr,
+                                                    {}});
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/vcl/Geometry.h"
 #include "platform/vcl/GraphicsObjects.h"
 #include "platform/vcl/Persistent.h"
+#include "platform/vcl/Set.h"
 
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@ class TBitmap;
 class TGraphic;
 
 enum class CanvasOperationKind { FillRect, Rectangle, Line, Polyline, TextOut, TextRect, Draw };
+
+/// How TextRect places text in its box (Delphi's TTextFormat; the flags this program uses).
+enum TTextFormats { tfCenter, tfEndEllipsis, tfRight, tfSingleLine, tfVerticalCenter };
+using TTextFormat = TSet<TTextFormats>;
 
 /// One recorded drawing operation.
 struct CanvasOperation {
@@ -42,6 +47,8 @@ struct CanvasOperation {
     const TGraphic* graphic = nullptr;
     /// Draw: a copy of a bitmap's pixels, so a view can replay the picture after the graphic is gone.
     std::shared_ptr<const TBitmap> image;
+    /// TextRect given a format: how the text lies in the box, measured where it is drawn (no point).
+    TTextFormat textFormat;
 };
 
 class TCanvas : public TPersistent {
@@ -73,6 +80,10 @@ class TCanvas : public TPersistent {
     /// Text written at (x, y) and clipped to `rect`, which is filled with the brush first unless the
     /// brush style is bsClear.
     void TextRect(const TRect& rect, int32_t x, int32_t y, std::string_view text);
+    /// Text placed in `rect` by `format`: left, right or centred, at the top or centred vertically;
+    /// tfSingleLine writes line breaks and tabs as blanks; tfEndEllipsis ends a text too wide for the
+    /// box at a character, with "…". The view measures as it draws, so the text fits whatever the font.
+    void TextRect(const TRect& rect, std::string_view text, TTextFormat format);
     /// The graphic with its top left corner at (x, y).
     void Draw(int32_t x, int32_t y, const TGraphic& graphic);
 

@@ -37,7 +37,7 @@ void TCustomEdit::SetSelText(const std::string& text) {
 }
 
 void TCustomEdit::CopyToClipboard() {
-    if (SelLength() > 0) Clipboard().SetAsText(SelText());
+    if (SelLength() > 0) Clipboard().SetAsTextFrom(SelText(), Font());
 }
 
 void TCustomEdit::CutToClipboard() {
@@ -49,7 +49,7 @@ void TCustomEdit::CutToClipboard() {
 }
 
 void TCustomEdit::PasteFromClipboard() {
-    InsertUserText(Clipboard().AsText());
+    InsertUserText(Clipboard().AsTextFor(Font()));
 }
 
 void TCustomEdit::Change() {

@@ -47,6 +47,9 @@ class HeadlessBackend : public UiBackend {
     void AddModalStep(ModalStep step) { steps_.push_back(std::move(step)); }
     size_t PendingAnswers() const { return answers_.size(); }
     size_t PendingSteps() const { return steps_.size(); }
+    /// The modal form closed as its user would when no step was left, while it still waits: the next
+    /// wait for input without a step raises EInvalidOperation (the form refused to close).
+    const TCustomForm* ClosedUnasked() const { return closedUnasked_; }
 
     const std::vector<ShownDialog>& Dialogs() const { return dialogs_; }
     const std::vector<FormEvent>& FormEvents() const { return formEvents_; }
@@ -70,8 +73,8 @@ class HeadlessBackend : public UiBackend {
     void Beep() override { ++beeps_; }
     bool ShellOpen(const std::string& target, const std::string& verb) override;
     bool OpenFileProperties(const std::string& path) override;
-    std::string ClipboardText() override { return clipboard_; }
-    void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+    std::u16string ClipboardText() override { return clipboard_; }
+    void SetClipboardText(const std::u16string& text) override { clipboard_ = text; }
     TSize TextExtent(const TFont& font, std::string_view text) override;
     TSize ScreenSize() override { return {1024, 768}; }
 
@@ -84,7 +87,7 @@ class HeadlessBackend : public UiBackend {
     int beeps_ = 0;
     std::vector<std::string> shellRequests_;
     std::vector<std::string> popups_;
-    std::string clipboard_;
+    std::u16string clipboard_;
     /// The modal form the user already closed without being asked to (identity only).
     const TCustomForm* closedUnasked_ = nullptr;
 };

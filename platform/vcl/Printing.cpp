@@ -1,5 +1,7 @@
 #include "platform/vcl/Printing.h"
 
+#include <cerrno>
+
 namespace platform {
 namespace {
 
@@ -8,7 +10,10 @@ class NoPrinting : public PrintBackend {
     bool HasPrinter() override { return false; }
     bool Print(const PrintDocument&) override { return false; }
     bool Preview(const PrintDocument&) override { return false; }
-    bool WritePdf(const PrintDocument&, const std::string&) override { return false; }
+    bool WritePdf(const PrintDocument&, const std::string&) override {
+        errno = ENOTSUP;
+        return false;
+    }
 };
 
 std::unique_ptr<PrintBackend>& Installed() {

@@ -42,7 +42,8 @@ class PrintBackend {
     /// Shows the document in a preview window, from which the user may print it, and returns when
     /// the window is closed; false when this backend shows no windows.
     virtual bool Preview(const PrintDocument& document) = 0;
-    /// Writes the document as a PDF file; false when that failed.
+    /// Writes the document as a PDF file, whole or not at all; false when that failed, errno telling
+    /// why.
     virtual bool WritePdf(const PrintDocument& document, const std::string& path) = 0;
 };
 

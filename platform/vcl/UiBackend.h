@@ -53,8 +53,9 @@ class UiBackend {
     virtual bool ShellOpen(const std::string& target, const std::string& verb) = 0;
     /// Shows the properties sheet of a file.
     virtual bool OpenFileProperties(const std::string& path) = 0;
-    virtual std::string ClipboardText() = 0;
-    virtual void SetClipboardText(const std::string& text) = 0;
+    /// The clipboard's text, Unicode as the desktop's clipboard holds it.
+    virtual std::u16string ClipboardText() = 0;
+    virtual void SetClipboardText(const std::u16string& text) = 0;
     /// The size of a single line of ANSI text written in `font`.
     virtual TSize TextExtent(const TFont& font, std::string_view text) = 0;
     /// The size of the desktop.

@@ -71,11 +71,18 @@ std::optional<ReadWorkbook> ReadWorkbookFile(const std::string& path, std::strin
     while (std::getline(lines, line)) {
         const std::vector<std::string> parts = SplitTabs(line);
         if (parts[0] == "sheet" && parts.size() == 2) {
-            book.sheets.push_back({parts[1], {}});
+            book.sheets.emplace_back().name = parts[1];
         } else if (parts[0] == "cell" && parts.size() == 13 && !book.sheets.empty() && !parts[3].empty()) {
             const ReadCell cell{parts[3][0],     parts[4], parts[5],         parts[6],  parts[7] == "1",
                                 parts[8] == "1", parts[9], parts[10] == "1", parts[11], parts[12]};
             book.sheets.back().cells[{std::stoi(parts[1]), std::stoi(parts[2])}] = cell;
+        } else if (parts[0] == "width" && parts.size() == 3 && !book.sheets.empty()) {
+            book.sheets.back().widths[std::stoi(parts[1])] = std::stod(parts[2]);
+        } else if (parts[0] == "frozen" && parts.size() == 3 && !book.sheets.empty()) {
+            book.sheets.back().frozenRows = std::stoi(parts[1]);
+            book.sheets.back().frozenColumns = std::stoi(parts[2]);
+        } else if (parts[0] == "filter" && parts.size() == 2 && !book.sheets.empty()) {
+            book.sheets.back().autoFilter = parts[1];
         } else {
             if (error) *error = "unexpected reader output: " + line;
             return std::nullopt;

@@ -32,6 +32,13 @@ struct ReadSheet {
     std::string name;
     /// By (row, column), both counted from 1.
     std::map<std::pair<int, int>, ReadCell> cells;
+    /// The columns (from 1) given a width of their own, in characters.
+    std::map<int, double> widths;
+    /// Rows and columns frozen above and left of the split.
+    int frozenRows = 0;
+    int frozenColumns = 0;
+    /// The autofilter's range ("A1:F96"), empty without one.
+    std::string autoFilter;
 
     const ReadCell* At(int row, int column) const;
     /// The text or number of a cell; empty when the cell is empty.

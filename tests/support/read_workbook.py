@@ -6,7 +6,10 @@
 #       <TAB>underline<TAB>strikethrough<TAB>size<TAB>colour
 # rows and columns counted from 1, type s (text), n (number) or b (Boolean), the colour as RRGGBB
 # or empty; tabs, line breaks and backslashes in texts escaped as \t \n \r \\.
-# BIFF cells carry no formatting here: those columns stay empty.
+# BIFF cells carry no formatting here: those columns stay empty. After a sheet's cells, its look:
+#   width<TAB>column<TAB>characters     a column given a width of its own
+#   frozen<TAB>rows<TAB>columns         panes frozen above and left of the split
+#   filter<TAB>range                    an autofilter over that range ("A1:F96"; .xlsx only)
 import sys
 
 
@@ -44,11 +47,21 @@ def xlsx(path):
                                  esc(cell.number_format), esc(font.name or ""), str(int(bool(font.b))),
                                  str(int(bool(font.i))), esc(font.u or ""), str(int(bool(font.strike))),
                                  str(font.sz or ""), colour]))
+        from openpyxl.utils.cell import column_index_from_string, coordinate_from_string
+        for dimension in sheet.column_dimensions.values():
+            if dimension.customWidth and dimension.min:
+                for column in range(dimension.min, dimension.max + 1):
+                    print("width\t%d\t%s" % (column, repr(float(dimension.width))))
+        if sheet.freeze_panes:
+            letters, row = coordinate_from_string(sheet.freeze_panes)
+            print("frozen\t%d\t%d" % (row - 1, column_index_from_string(letters) - 1))
+        if sheet.auto_filter.ref:
+            print("filter\t" + sheet.auto_filter.ref)
 
 
 def xls(path):
     import xlrd
-    book = xlrd.open_workbook(path)
+    book = xlrd.open_workbook(path, formatting_info=True)
     for sheet in book.sheets():
         print("sheet\t" + esc(sheet.name))
         for r in range(sheet.nrows):
@@ -63,6 +76,10 @@ def xls(path):
                 else:
                     t, value = "b", number(cell.value)
                 print("\t".join(["cell", str(r + 1), str(c + 1), t, esc(value)] + [""] * 8))
+        for column, info in sorted(sheet.colinfo_map.items()):
+            print("width\t%d\t%s" % (column + 1, repr(info.width / 256.0)))
+        if sheet.panes_are_frozen:
+            print("frozen\t%d\t%d" % (sheet.horz_split_pos, sheet.vert_split_pos))
 
 
 def main():

@@ -65,10 +65,34 @@ TEST(QvTool, ConfigServerHidesPasswords) {
     ASSERT_EQ(r.status, tools::kOk) << r.err;
     EXPECT_EQ(r.out.find("topsecret"), std::string::npos);
     EXPECT_EQ(r.out.find("plainsecret"), std::string::npos);
-    EXPECT_TRUE(HasLine(r.out, "DBSettings[0,2]=(set)"));
-    EXPECT_TRUE(HasLine(r.out, "DBSettings[1,2]=(not set)"));
-    EXPECT_TRUE(HasLine(r.out, "DBSettings[3,2]=(set)"));
-    EXPECT_TRUE(HasLine(r.out, "DBSettings[0,0]=Helm"));
+    EXPECT_TRUE(HasLine(r.out, "XXXXXX=(set)"));
+    EXPECT_TRUE(HasLine(r.out, "TempPassword=(not set)"));
+    EXPECT_TRUE(HasLine(r.out, "EctPassword=(set)"));
+}
+
+// What the server runs on, by the keys of DirivoS.ini, as the server reads them: not an array of
+// numbered cells.
+TEST(QvTool, ConfigServerShowsTheStorageAndTheDaemonsSettings) {
+    TestInstallation install;
+    install.writeFile("server/DirivoS.ini",
+                      "[DBE Setting]\r\nMainDBType=postgresql\r\n"
+                      "MainConnection=host=db1 dbname=qvr user=qvr password=hidden\r\nMainPoolSize=32\r\n"
+                      "[AppServer]\r\nPort=2110\r\nCertificate=tls/server.crt\r\nWorkers=8\r\n");
+    const QvResult r = Qv({"config", "server"});
+    ASSERT_EQ(r.status, tools::kOk) << r.err;
+    for (const std::string& line : std::vector<std::string>{
+             "MainDBType=POSTGRESQL", "MainConnection=host=db1 dbname=qvr user=qvr password=(set)",
+             "MainPoolSize=32", "AppServer.Address=0.0.0.0", "AppServer.Port=2110",
+             "AppServer.Certificate=" + install.serverPath() + "tls/server.crt", "AppServer.Workers=8",
+             "AppServer.IdleTimeout=1800", "AppServer.LoginDelayMs=1000"})
+        EXPECT_TRUE(HasLine(r.out, line)) << line << "\n" << r.out;
+    EXPECT_EQ(r.out.find("hidden"), std::string::npos);
+    EXPECT_EQ(r.out.find("DBSettings"), std::string::npos);
+
+    install.writeFile("server/DirivoS.ini", "[DBE Setting]\r\n");
+    const QvResult sqlite = Qv({"config", "server"});
+    EXPECT_TRUE(HasLine(sqlite.out, "MainDBType=SQLITE"));
+    EXPECT_TRUE(HasLine(sqlite.out, "MainDBName=" + install.serverPath() + "Data/")) << sqlite.out;
 }
 
 // A configuration that reports an error code is a failure of the command: the fields still print, and

@@ -6,12 +6,14 @@
 #include "host/helm/Shell.h"
 #include "host/helm/script/ScriptDriver.h"
 #include "host/helm/script/ScriptError.h"
+#include "host/helm/script/ScriptParser.h"
 #include "host/helm/script/TextCodec.h"
 #include "host/helm/services/ClientCodePage.h"
 #include "host/helm/services/ShellLanguage.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileIo.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace helm::script {
@@ -80,6 +82,15 @@ void ScriptDriver::Do(const Parameter& parameter) {
         const std::filesystem::path path = std::filesystem::path(options_.scriptFolder) / parameter.file;
         const std::optional<std::string> text = platform::ReadWholeFile(path.string());
         if (!text) throw ScriptError(line_, "cannot read the parameter file " + path.string());
+        int fileLine = 1;
+        for (size_t start = 0; start <= text->size(); ++fileLine) {
+            const size_t end = std::min(text->find('\n', start), text->size());
+            if (const std::string problem = NotUtf8(std::string_view(*text).substr(start, end - start));
+                !problem.empty())
+                throw ScriptError(line_, "line " + std::to_string(fileLine) + " of the parameter file " +
+                                             path.string() + " " + problem);
+            start = end + 1;
+        }
         where = *text;
     }
     if (!job_->SetParameter(ParameterOf(job_->Program(), platform::Variant(ToAnsi(where)))))

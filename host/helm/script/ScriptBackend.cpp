@@ -22,6 +22,7 @@ void ScriptBackend::FormHidden(platform::TCustomForm& form) {
 void ScriptBackend::WaitForInput(platform::TCustomForm& form) {
     // The watcher sees the window as it is before the script acts on it.
     if (view_) view_->ProcessEvents();
+    if (PendingSteps() == 0 && ClosedUnasked() == &form && refusalListener_) refusalListener_(form);
     HeadlessBackend::WaitForInput(form);
 }
 

@@ -31,6 +31,9 @@ class ScriptBackend : public platform::HeadlessBackend {
     void SetShellListener(ShellListener listener) { shellListener_ = std::move(listener); }
     /// The answer of the next message dialog.
     void QueueAnswer(platform::TModalResult answer) { answers_.push_back(answer); }
+    /// A modal form was closed for want of further steps and refused; it would wait for ever.
+    using RefusalListener = std::function<void(const platform::TCustomForm& form)>;
+    void SetRefusalListener(RefusalListener listener) { refusalListener_ = std::move(listener); }
 
     void FormShown(platform::TCustomForm& form, bool modal) override;
     void FormHidden(platform::TCustomForm& form) override;
@@ -48,6 +51,7 @@ class ScriptBackend : public platform::HeadlessBackend {
     std::unique_ptr<platform::UiBackend> view_;
     DialogListener listener_;
     ShellListener shellListener_;
+    RefusalListener refusalListener_;
     std::deque<platform::TModalResult> answers_;
 };
 

@@ -47,6 +47,12 @@ ScriptDriver::ScriptDriver(Shell& shell, ScriptBackend& backend, std::ostream& o
     backend_.SetDialogListener([this](const platform::MessageDialog& dialog, platform::TModalResult,
                                       platform::TModalResult refused) { DialogShown(dialog, refused); });
     shell_.SetNotifyListener([this](Job& job, int32_t code) { Notified(job, code); });
+    // The script ended, the form was closed as a person would, and it refused: an error of the script.
+    backend_.SetRefusalListener([this](const platform::TCustomForm& form) {
+        Stop(ScriptError(line_,
+                         "the script ends while the modal form " + form.Name() +
+                             " waits and refuses to close (answer its question, or close it in the script)"));
+    });
     // Paths are ANSI, as the job gives them; the transcript is UTF-8.
     backend_.SetShellListener([this](const std::string& verb, const std::string& target) {
         out_ << "shell " << verb << " " << EscapeForOutput(platform::AnsiToUtf8(target)) << std::endl;
@@ -58,6 +64,7 @@ ScriptDriver::~ScriptDriver() {
     job_.reset();
     launcher_.reset();
     shell_.SetNotifyListener({});
+    backend_.SetRefusalListener({});
     backend_.SetDialogListener({});
     backend_.SetShellListener({});
 }

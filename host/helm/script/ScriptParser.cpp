@@ -4,10 +4,12 @@
 #include "host/helm/script/ScriptLexer.h"
 #include "host/helm/script/Transcript.h"
 #include "platform/core/AnsiString.h"
+#include "platform/core/CodePage.h"
 
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -442,12 +444,24 @@ std::vector<Command> ParseScript(std::string_view script) {
     while (!script.empty()) {
         const size_t end = script.find('\n');
         ++lineNumber;
+        // A GB or BIG5 byte would reach the job as "?".
+        if (const std::string problem = NotUtf8(script.substr(0, end)); !problem.empty())
+            throw ScriptError(lineNumber, "the line " + problem);
         if (auto command = ParseLine(script.substr(0, end), lineNumber))
             commands.push_back(std::move(*command));
         if (end == std::string_view::npos) break;
         script.remove_prefix(end + 1);
     }
     return commands;
+}
+
+std::string NotUtf8(std::string_view line) {
+    const std::optional<size_t> bad = platform::FirstInvalidUtf8(line);
+    if (!bad) return {};
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(line[*bad])));
+    return "is not UTF-8 (byte " + std::string(byte) + " at column " + std::to_string(*bad + 1) +
+           "); save it as UTF-8";
 }
 
 }  // namespace helm::script

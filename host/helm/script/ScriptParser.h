@@ -5,6 +5,7 @@
 #include "host/helm/script/ScriptCommand.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,5 +16,8 @@ namespace helm::script {
 std::optional<Command> ParseLine(std::string_view line, int lineNumber);
 /// Every command of the script in order; ScriptError at the first line that is not one.
 std::vector<Command> ParseScript(std::string_view script);
+/// What is wrong with a line that is not UTF-8 ("is not UTF-8 (byte 0xB2 at column 9); ..."); empty
+/// for a line that is. Scripts and the files they name are UTF-8.
+std::string NotUtf8(std::string_view line);
 
 }  // namespace helm::script

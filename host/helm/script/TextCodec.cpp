@@ -25,7 +25,8 @@ const platform::TFont* FontOf(const platform::TObject* component) {
 }
 
 std::string ToAnsi(std::string_view utf8) {
-    return platform::Utf8ToAnsi(utf8);
+    // A character the code page lacks is carried by a linked pair, as typed text is, never "?".
+    return platform::WideToCarried(platform::AnsiCodePage(), platform::Utf8ToWide(utf8));
 }
 
 std::string ToUtf8(std::string_view ansi, unsigned codePage) {

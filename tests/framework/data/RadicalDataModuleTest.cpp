@@ -7,6 +7,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/DesignText.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/UserDefinedCharacters.h"
 #include "platform/db/SocketConnection.h"
 #include "tests/framework/data/DataModuleFixture.h"
 #include "tests/platform/db/DbTestSupport.h"
@@ -153,6 +154,23 @@ TEST_F(RadicalDataModuleTest, ARowEditedTwiceBeforeApplyingKeepsItsFirstFlagAndA
     dm.cdsMain->Post();
     ASSERT_TRUE(dm.ApplyDataSet(dm.cdsMain));
     EXPECT_EQ(Stored("1", "TWC"), "second/6");
+}
+
+TEST_F(RadicalDataModuleTest, CharactersGbLacksInARowOtherProgramsWroteAreCarriedAndSavedBack) {
+    AddRow("1", "KOR", "before", 5);
+    Execute("UPDATE CMSMR SET MR003 = ? WHERE MR002 = 'KOR'", {platform::Variant(u"한국어 ß 😀")});
+    const auto session = Connected();
+    TdmClassifications& dm = *session->dm;
+    OpenCode(*session, "KOR");
+    // Each carried by a pair linked to it, which the screen shows as the character.
+    EXPECT_EQ(platform::ShownText(936, dm.F("MR003")->AsString()), u"한국어 ß 😀");
+    session->host.state = esEdit;
+    dm.cdsMain->Edit();
+    dm.F("MR004")->SetAsString("changed");
+    dm.cdsMain->Post();
+    // The row's old values find it: the characters go back as themselves, not as "?".
+    ASSERT_TRUE(dm.ApplyDataSet(dm.cdsMain));
+    EXPECT_EQ(Stored("1", "KOR"), "한국어 ß 😀/6");
 }
 
 TEST_F(RadicalDataModuleTest, AKeyThatExistsIsRefusedWithMessage000002AndTheEntryEndsSilently) {

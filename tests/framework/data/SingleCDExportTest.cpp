@@ -5,8 +5,10 @@
 #include "framework/export/OLEExcel.h"
 #include "framework/kernel/Revision.h"
 #include "platform/automation/ProgIdFactory.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/DesignText.h"
+#include "platform/core/FileIo.h"
 #include "platform/core/NumberText.h"
 #include "platform/db/NumericFields.h"
 #include "platform/db/OtherFields.h"
@@ -19,6 +21,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace framework::testing {
@@ -273,10 +276,45 @@ TEST_F(ExportTest, AFolderThatCannotBeMadeIsToldAndNothingIsWritten) {
     EXPECT_FALSE(dm.OLEExcel1->Connected());
     EXPECT_FALSE(dm.ExportToXlsFile(dm.cdsMain, nullptr, false));
     EXPECT_EQ(session->host.messages,
-              (std::vector<std::string>{
-                  platform::DesignText("创建目录") + ExportFolder() + platform::DesignText("失败!"),
-                  platform::DesignText("创建目录：") + ExportFolder() + platform::DesignText(" 失败!")}));
+              (std::vector<std::string>{platform::DesignText("创建目录") + ExportFolder() +
+                                            platform::DesignText("失败!\r文件夹不存在。"),
+                                        platform::DesignText("创建目录：") + ExportFolder() +
+                                            platform::DesignText(" 失败!\r文件夹不存在。")}));
 }
+
+struct FaultCase {
+    const char* label;
+    int atCreation;
+    int atWrite;
+    const char* reason;  ///< UTF-8
+};
+
+class ExportFaultTest : public ExportTest, public ::testing::WithParamInterface<FaultCase> {
+  protected:
+    ~ExportFaultTest() override { platform::SimulateFileFaults(0, 0); }
+};
+
+TEST_P(ExportFaultTest, BothWaysTellWhyTheFileCouldNotBeWrittenAlike) {
+    const auto session = Session();
+    TdmClassifications& dm = *session->dm;
+    platform::SimulateFileFaults(GetParam().atCreation, GetParam().atWrite);
+    EXPECT_FALSE(dm.ExportToExcel(dm.cdsMain, nullptr, true));
+    EXPECT_FALSE(dm.ExportToXlsFile(dm.cdsMain, nullptr, false));
+    const auto failed = [&](const char* extension) {
+        return platform::DesignText("保存为----> ") + ExportFolder() + "PTCI08_" + kStamp + extension +
+               platform::DesignText(std::string(" 失败!\r") + GetParam().reason);
+    };
+    EXPECT_EQ(session->host.messages, (std::vector<std::string>{failed(".xlsx"), failed(".xls")}));
+    EXPECT_TRUE(std::filesystem::is_empty(ExportFolder())) << "nothing half written";
+    EXPECT_FALSE(dm.OLEExcel1->Connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultTest,
+                         ::testing::Values(FaultCase{"DiskFull", 0, ENOSPC, "磁盘空间不足。"},
+                                           FaultCase{"NoRight", EACCES, 0, "没有写入该文件夹的权限。"},
+                                           FaultCase{"ReadOnly", EROFS, 0, "没有写入该文件夹的权限。"},
+                                           FaultCase{"FolderGone", ENOENT, 0, "文件夹不存在。"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ExportTest, WithoutASpreadsheetProgramTheUserIsToldAndNothingIsWritten) {
     platform::UnregisterProgId(platform::spreadsheet::kExcelProgId);
@@ -294,6 +332,56 @@ TEST_F(ExportTest, YesOpensTheWorkbookInTheDesktopsProgram) {
     EXPECT_TRUE(dm.ExportToExcel(dm.cdsMain, nullptr, true));
     EXPECT_EQ(ui().ShellRequests(),
               std::vector<std::string>{"open " + ExportFolder() + "PTCI08_" + kStamp + ".xlsx"});
+}
+
+TEST_F(ExportTest, BothWorkbooksTakeTheColumnsWidthsAndKeepTheLabelsInView) {
+    AddRows("9", 3);
+    const auto session = Session();
+    TdmClassifications& dm = *session->dm;
+    // Without a grid the fields' display widths count; a label wider than its field widens the column;
+    // two characters more leave room for the filter button.
+    dm.F("MR003")->SetDisplayWidth(30);
+    dm.F("ACTIVE")->SetDisplayWidth(1);
+    EXPECT_TRUE(dm.ExportToExcel(dm.cdsMain, nullptr, true));
+    EXPECT_TRUE(dm.ExportToXlsFile(dm.cdsMain, nullptr, false));
+    const std::string workbook = ExportFolder() + "PTCI08_" + kStamp + ".xlsx";
+    const std::string file = ExportFolder() + "PTCI08_" + kStamp + ".xls";
+    for (const std::string& path : {workbook, file}) {
+        if (!kCurrentRevision && path == file) continue;
+        const ReadWorkbook book = Read(path);
+        const auto& sheet = book.sheets.at(0);
+        // The file keeps a column's width with the cell's padding added (under a character).
+        EXPECT_NEAR(sheet.widths.at(kName), 32, 1) << path;
+        EXPECT_NEAR(sheet.widths.at(kActive), 8, 1) << path << ": the label \"ACTIVE\"";
+        EXPECT_EQ(sheet.widths.size(), 6u) << path;
+        EXPECT_EQ(sheet.frozenRows, 1) << path;
+        EXPECT_EQ(sheet.frozenColumns, 0) << path;
+    }
+    // Filter buttons on the labels, for every row below them.
+    const ReadWorkbook book = Read(workbook);
+    EXPECT_EQ(book.sheets.at(0).autoFilter, "A1:F" + std::to_string(book.sheets.at(0).LastRow()));
+}
+
+TEST_F(ExportTest, CharactersCarriedByLinkedPairsLeaveAsThemselvesBothWays) {
+    // Written by another program: GB has none of them, so the client carries them by linked pairs.
+    const std::u16string name = u"王堃 한국어 ß 😀";
+    AddRow("9", "N1", "one", 1);
+    Execute("UPDATE CMSMR SET MR003 = ? WHERE MR002 = 'N1'", {Variant(name)});
+    const auto session = Session();
+    TdmClassifications& dm = *session->dm;
+    EXPECT_TRUE(dm.ExportToExcel(dm.cdsMain, nullptr, true));
+    const std::string workbook = ExportFolder() + "PTCI08_" + kStamp + ".xlsx";
+    EXPECT_TRUE(dm.ExportToXlsFile(dm.cdsMain, nullptr, false));
+    const std::string file = ExportFolder() + "PTCI08_" + kStamp + ".xls";
+    for (const std::string& path : {workbook, file}) {
+        if (!kCurrentRevision && path == file) {
+            EXPECT_THAT(testsupport::readFile(path).value_or(""), HasSubstr(platform::WideToUtf8(name)));
+            continue;
+        }
+        const ReadWorkbook book = Read(path);
+        const auto& sheet = book.sheets.at(0);
+        EXPECT_EQ(sheet.Value(RowOf(sheet, "N1"), kName), platform::WideToUtf8(name)) << path;
+    }
 }
 
 TEST_F(ExportTest, WithoutFormatsTheRowsGoToAFileOfItsOwn) {
@@ -317,11 +405,11 @@ TEST_F(ExportTest, WithoutFormatsTheRowsGoToAFileOfItsOwn) {
     EXPECT_EQ(ui().ShellRequests(), std::vector<std::string>{"open " + path});
     EXPECT_EQ(session->host.steps, 95);
     if (!kCurrentRevision) {
-        // The earlier revision writes tab-separated text under the same name.
+        // The earlier revision writes tab-separated text under the same name, in UTF-8 with its mark.
         const auto text = testsupport::readFile(path);
         ASSERT_TRUE(text);
-        EXPECT_THAT(*text,
-                    HasSubstr("N0000\t" + platform::DesignText("中文名称") + "\tY\t5\t12.5%\t-7.25\r\n"));
+        EXPECT_TRUE(text->starts_with("\xEF\xBB\xBF"));
+        EXPECT_THAT(*text, HasSubstr("N0000\t中文名称\tY\t5\t12.5%\t-7.25\r\n"));
         EXPECT_THAT(session->host.messages.at(0),
                     HasSubstr(platform::DesignText("开启时若出现文本导入向导")));
         return;

@@ -6,7 +6,9 @@
 #include "platform/core/DesignText.h"
 #include "platform/db/StringFields.h"
 #include "platform/vcl/ComboBox.h"
+#include "platform/vcl/Font.h"
 #include "platform/vcl/StringList.h"
+#include "platform/vcl/UiBackend.h"
 #include "server/storage/Utf8Text.h"
 #include "tests/framework/data/DataModuleFixture.h"
 #include "tests/platform/db/DbTestSupport.h"
@@ -210,7 +212,12 @@ TEST_P(SelectionLabelTest, TheSelectionColumnIsLabelledForTheInterface) {
     JobSession session("QV");
     session.host.codePage = GetParam().codePage;
     ASSERT_TRUE(session.Connect());
-    EXPECT_EQ(session.dm->SelectionField()->DisplayLabel(), platform::DesignText(GetParam().label));
+    const platform::TField& field = *session.dm->SelectionField();
+    EXPECT_EQ(field.DisplayLabel(), platform::DesignText(GetParam().label));
+    // Its column (as many digits wide as its display width) shows the whole title.
+    const platform::TFont font;
+    EXPECT_GT(field.DisplayWidth() * platform::CurrentBackend().TextExtent(font, "0").cx,
+              platform::CurrentBackend().TextExtent(font, field.DisplayLabel()).cx);
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, SelectionLabelTest,

@@ -6,6 +6,7 @@
 #include "platform/automation/ProgIdFactory.h"
 #include "platform/core/DesignText.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileIo.h"
 #include "platform/db/Field.h"
 #include "platform/db/wwClientDataSet.h"
 #include "platform/spreadsheet/SpreadsheetEngine.h"
@@ -22,6 +23,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace framework::testing {
@@ -251,8 +253,7 @@ class RecordingPrinting : public platform::PrintBackend {
         return windows && Keep("preview", document);
     }
     bool WritePdf(const platform::PrintDocument& document, const std::string& path) override {
-        testsupport::writeFile(path, "%PDF-1.4");
-        return Keep("pdf", document);
+        return platform::WriteFileAtomically(path, "%PDF-1.4") && Keep("pdf", document);
     }
 
     bool printer = false;
@@ -330,6 +331,20 @@ TEST_F(PrintListTest, WithoutAPrinterOrAPreviewTheListBecomesAPdfFile) {
     printing_->windows = true;
     ASSERT_TRUE(form_->PrintResultList({}));
     EXPECT_EQ(printing_->done.back(), "preview");
+}
+
+TEST_F(PrintListTest, APdfThatCannotBeWrittenIsToldWithTheReasonAsTheExportsTellIt) {
+    Start();
+    platform::SimulateFileFaults(0, ENOSPC);
+    const bool printed = form_->PrintResultList({});
+    platform::SimulateFileFaults(0, 0);
+    EXPECT_FALSE(printed);
+    ASSERT_FALSE(ui().Dialogs().empty());
+    const platform::MessageDialog& told = ui().Dialogs().back().dialog;
+    EXPECT_EQ(told.type, platform::mtWarning);
+    EXPECT_THAT(told.text, ::testing::StartsWith("输出 PDF 文档 "_gb));
+    EXPECT_THAT(told.text, ::testing::HasSubstr(".pdf 失败!\r磁盘空间不足。"_gb));
+    EXPECT_TRUE(std::filesystem::is_empty(demo_.Folder() + "/client/c_data/QV/")) << "nothing half written";
 }
 
 TEST_F(PrintListTest, TheSelectedRowsMakeOneList) {

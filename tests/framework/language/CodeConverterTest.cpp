@@ -71,7 +71,9 @@ TEST_F(CodeConverterTest, ABig5InterfaceGetsBig5TextsFontsAndOwnerDrawnLists) {
     EXPECT_EQ(label_->Caption(), Big5("代碼"));
     EXPECT_EQ(label_->Font()->Name(), "SimSun");
     EXPECT_EQ(label_->Font()->Charset(), platform::CHINESEBIG5_CHARSET);
-    EXPECT_EQ(form->Caption(), "分类"_gb);  // only a BIG5 system converts the form's caption
+    // The title too, drawn in the form's font: in BIG5 whatever the system draws its own titles in.
+    EXPECT_EQ(form->Caption(), Big5("分類"));
+    EXPECT_EQ(form->Font()->Charset(), platform::CHINESEBIG5_CHARSET);
     EXPECT_EQ(combo->Style(), platform::csOwnerDrawFixed);
     EXPECT_EQ(combo->ItemIndex(), 1);
     EXPECT_EQ(combo->Items()->Strings(1), Big5("後來"));

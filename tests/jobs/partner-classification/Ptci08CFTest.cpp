@@ -14,6 +14,7 @@
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/StatusBar.h"
 #include "platform/vcl/Strings.h"
+#include "platform/vcl/UiBackend.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/wwDBComboBox.h"
 #include "tests/jobs/partner-classification/JobFixture.h"
@@ -152,6 +153,13 @@ TEST_P(Ptci08KindsTest, BothListsOfferTheKindsTheCompanyUses) {
         ASSERT_EQ(list->Items()->Count(), GetParam().kinds) << list->Name();
         EXPECT_EQ((*list->Items())[GetParam().kinds - 1], platform::DesignText(GetParam().lastKind)) << list->Name();
     }
+    // The box shows every kind whole, its code before the colon too, beside its drop-down button.
+    constexpr int32_t kButton = 16;
+    const platform::TwwDBCustomComboBox& box = *form_->cboMR001;
+    for (int i = 0; i < box.Items()->Count(); ++i)
+        EXPECT_GE(box.Width(),
+                  platform::CurrentBackend().TextExtent(*box.Font(), box.ShownText(i)).cx + kButton)
+            << box.ShownText(i);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sys088, Ptci08KindsTest,

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -72,6 +74,40 @@ TEST(UserDefinedCharactersTest, TheScreenIgnoresTheExtensionInForce) {
     EXPECT_EQ(ShownText(950, "\xA3\xE1"), u"\u20AC");
     EXPECT_EQ(TypedText(950, u"\u20AC"), "\xA3\xE1");
     SetCodePageExtension(nullptr);
+}
+
+TEST(UserDefinedCharactersTest, TextLeavingTheProcessTakesTheLinkedCharactersAlong) {
+    const struct {
+        unsigned codePage;
+        std::u16string wide;
+    } cases[] = {
+        {936, u"\uD55C\uAD6D\uC5B4"},  // 한국어 written by another program
+        {936, u"Stra\u00DFe?"},        // a question mark of its own stays one
+        {950, u"\u582Ax\U0001F601"},   // 堃 and 😁 on BIG5
+    };
+    for (const auto& c : cases) {
+        const std::string carried = WideToCarried(c.codePage, c.wide);
+        EXPECT_EQ(std::count(carried.begin(), carried.end(), '?'),
+                  std::count(c.wide.begin(), c.wide.end(), u'?'))
+            << WideToUtf8(c.wide);
+        EXPECT_EQ(CarriedToWide(c.codePage, carried), c.wide);
+        // Seen on the screen alike, and typed back into the same pairs.
+        EXPECT_EQ(ShownText(c.codePage, carried), c.wide);
+        EXPECT_EQ(TypedText(c.codePage, c.wide), carried);
+    }
+}
+
+TEST(UserDefinedCharactersTest, AGbFileHoldsALinkedCharacterInGb18030AndEveryOtherByteAsItWas) {
+    const std::string linked = WideToCarried(936, u"\uD7A3");  // 힣, the last syllable
+    ASSERT_EQ(linked.size(), 2u);
+    // 中, the linked pair, x, a pair of the area nothing is linked to
+    const std::string gb = "\xD6\xD0" + linked + "x\xFE\xFE";
+    const std::string file = GbTextForFile(gb);
+    const std::string code = WideToMultiByte(kCodePageGb18030, u"\uD7A3").value_or("");
+    EXPECT_EQ(code.size(), 4u);
+    EXPECT_EQ(file, "\xD6\xD0" + code + "x\xFE\xFE");
+    EXPECT_EQ(MultiByteToWide(kCodePageGb18030, file.substr(0, 6)), u"\u4E2D\uD7A3");
+    EXPECT_EQ(GbTextForFile("plain \xD6\xD0"), "plain \xD6\xD0");
 }
 
 TEST(UserDefinedCharactersTest, CharactersAndWideTextConvertBothWays) {

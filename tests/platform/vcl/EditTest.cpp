@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/DesignText.h"
+#include "platform/vcl/Charsets.h"
 #include "platform/vcl/Clipboard.h"
 #include "platform/vcl/Edit.h"
+#include "platform/vcl/Font.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Memo.h"
+#include "platform/vcl/ScreenText.h"
 #include "platform/vcl/Strings.h"
 #include "platform/vcl/UserInput.h"
 #include "tests/platform/vcl/Headless.h"
@@ -98,6 +101,22 @@ TEST_F(EditTest, ClipboardKeysCopyCutAndPaste) {
     PressKey(VK_END);
     PressKey('V', {ssCtrl});
     EXPECT_EQ(edit->Text(), "hoell");
+}
+
+TEST_F(EditTest, TheClipboardTakesTheTextAsTheEditShowsIt) {
+    // A BIG5 edit on a GB system, holding a character BIG5 lacks (堃, typed as its linked pair).
+    edit->Font()->SetCharset(CHINESEBIG5_CHARSET);
+    edit->SetText(TypedTextFor(u"王堃", edit->Font()));
+    edit->SelectAll();
+    PressKey('C', {ssCtrl});
+    EXPECT_EQ(ui().ClipboardText(), u"王堃") << "other programs read Unicode, not the process's links";
+
+    auto* gb = new TEdit(&form);
+    gb->SetParent(&form);
+    gb->Font()->SetCharset(GB2312_CHARSET);
+    gb->SetFocus();
+    PressKey('V', {ssCtrl});
+    EXPECT_EQ(gb->Text(), "王堃"_gb);
 }
 
 TEST_F(EditTest, TabbingInSelectsEverythingAndClickingDoesNot) {

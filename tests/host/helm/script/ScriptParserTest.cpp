@@ -181,4 +181,28 @@ TEST(ScriptParserTest, AScriptIsReadWholeWithItsLineNumbers) {
     }
 }
 
+TEST(ScriptParserTest, ALineThatIsNotUtf8IsRefusedWithItsNumberBeforeAnythingRuns) {
+    const struct {
+        const char* script;
+        int line;
+        const char* reason;
+    } cases[] = {
+        // GB bytes of 销售 in a text, in a comment (the whole file is read as UTF-8), a cut sequence
+        {"login QV C D\ntype edMR003 \"\xCF\xFA\xCA\xDB\"\n", 2, "byte 0xCF at column 15"},
+        {"# \xCF\xFA\nlogin QV C D\n", 1, "byte 0xCF at column 3"},
+        {"login QV C D\nopen PTCI08\ntype edMR003 \"\xE7\x9B\"\n", 3, "byte 0xE7 at column 15"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseScript(c.script);
+            ADD_FAILURE() << "accepted: " << c.script;
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(error.Line(), c.line) << c.script;
+            EXPECT_NE(std::string(error.what()).find("not UTF-8"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(ParseScript("type edMR003 \"直销 한국어 😀\"").size(), 1u);
+}
+
 }  // namespace
