@@ -120,7 +120,7 @@ TEST_P(ClientBudgetTest, TheLimitHoldsForAStatementOverAllItsFetches) {
 TEST_P(ClientBudgetTest, TheTimeBetweenFetchesIsNoWorkOfTheStatement) {
     const auto compiled = budgeted_->PrepareClient(
         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000) SELECT x FROM n",
-        {server::ClientAccess::ReadOnly, server::CompanyTableNames(), {}});
+        {server::ClientAccess::ReadOnly, server::ClientTableNames(), {}});
     int rows = 0;
     EXPECT_NO_THROW(while (compiled.statement->Step()) {
         // Past the whole limit (one second on PostgreSQL) between two packets of rows.
