@@ -395,6 +395,9 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     std::vector<TColorCondition>* GridColorConditions() const;
     /// The key values of the current row as the colour dataset's Locate takes them.
     platform::Variant CurrentKeyValues() const;
+    /// Colour management switched off while the window is open: the controls get their own looks
+    /// back, the grid and the scrolls stop colouring and the colour button goes.
+    void StopColorManagement();
 
     // ---- user-defined field lookups (SingleCFUDFLookup.cpp)
     /// The hints of the user-defined field edits: their lookup as the layout sets it up, or phrases.

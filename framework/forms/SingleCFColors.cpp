@@ -120,13 +120,16 @@ void TfrmSingle::btnColorQueryClick(TObject*) {
     if (!ColorQBEForm || !conditions) return;
     bool colorManage = ColorManage;
     if (!ColorQBEForm->Execute(colorManage, *conditions)) return;
-    if (ColorComponents && !colorManage) {
-        ColorComponents->RestoreLooks();
-        ColorButton->SetVisible(false);
-        ColorManage = false;
-        ArrangeToolButtons(ToolBar1);
-    }
+    if (!colorManage) StopColorManagement();
     ApplyColorFilter();
+}
+
+void TfrmSingle::StopColorManagement() {
+    if (!ColorComponents) return;
+    ColorComponents->RestoreLooks();
+    ColorButton->SetVisible(false);
+    ColorManage = false;
+    ArrangeToolButtons(ToolBar1);
 }
 
 void TfrmSingle::ApplyColorFilter() {
