@@ -441,6 +441,12 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     /// Re-queries the main dataset with `topRows` rows at most, back in Browse; a failure is reported
     /// to the user.
     void RunQuery(const std::string& where, const std::string& order, int32_t topRows);
+    /// The same re-query; a failure is handed back (the server's reason), not reported.
+    std::optional<std::string> TryQuery(const std::string& where, const std::string& order, int32_t topRows);
+    /// The server's row limit for the next query, where the dialect has one.
+    void SetTopRow(int32_t topRows);
+    /// A saved scheme that did not run: E 000032 naming it, with the server's reason when it has one.
+    void ReportSchemeNotRun(const std::string& caption, const std::string& reason);
     /// The server's reason in the form's message dialog, then the failed query's "000001".
     void ReportQueryFailure(const std::string& failure);
 
