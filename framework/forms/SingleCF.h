@@ -383,7 +383,8 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     /// What the run mode asks for once the form is shown: add, edit, print, or a record with the
     /// shell's values.
     void RunStartMode();
-    /// Runs the shell's start condition as the first query, reporting a refusal or an empty result.
+    /// Runs the shell's start condition as the first query and says when it found nothing; a condition
+    /// the server refuses is logged and raised (the shell's show call fails with its reason).
     void ApplyStartCondition(const std::string& condition);
     /// The grid columns that link to other jobs (LinkFields).
     void LoadLinkFields();
