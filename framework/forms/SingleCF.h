@@ -207,6 +207,10 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     virtual void FillVoucherFormats(platform::TMenuItem* menu, bool refresh);
     /// Run mode 11: adds and saves the records an XML document describes.
     virtual void ImportXml(const std::string& text);
+    /// For derived jobs: the next serial number of the last key field under the current record's
+    /// other key values, beginning with the record's date (the data module's SerialDateField, else
+    /// today) in the company's date style. "unknown", after message E 000033, when none is to be had.
+    virtual void GetNextSerial(std::string& serial);
 
     // ---- overrides of the base form
     bool DoAdd(bool resetCarried) override;
