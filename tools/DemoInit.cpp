@@ -1,5 +1,6 @@
 #include "tools/DemoInit.h"
 
+#include "framework/kernel/Revision.h"
 #include "platform/core/Environment.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileIo.h"
@@ -121,13 +122,16 @@ std::string CopyJobModules(const std::vector<std::string>& sources, const Layout
     return "";
 }
 
-// The first existing source, copied to the client's MultiLanguage folder; empty when none exists.
-std::string CopyLanguageFiles(const std::vector<std::string>& sources, const Layout& layout) {
-    for (const std::string& source : sources) {
-        if (!fs::is_directory(source)) continue;
-        fs::copy(source, layout.client + "MultiLanguage",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        return source;
+// The first source whose folder exists, copied to the client's MultiLanguage folder with the layers
+// over it in order; the folder, or empty when none exists.
+std::string CopyLanguageFiles(const std::vector<std::vector<std::string>>& sources, const Layout& layout) {
+    for (const std::vector<std::string>& layers : sources) {
+        if (layers.empty() || !fs::is_directory(layers.front())) continue;
+        for (const std::string& layer : layers)
+            if (fs::is_directory(layer))
+                fs::copy(layer, layout.client + "MultiLanguage",
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        return layers.front();
     }
     return "";
 }
@@ -136,12 +140,17 @@ std::string CopyLanguageFiles(const std::vector<std::string>& sources, const Lay
 
 std::optional<DemoInitOptions> ParseDemoInitArguments(const std::vector<std::string>& args) {
     const std::string programFolder = platform::ExtractFilePath(platform::HostExecutablePath());
-    DemoInitOptions options{
-        "",
-        false,
-        {programFolder + "data/MultiLanguage", std::string(QVR_SOURCE_DIR) + "/data/MultiLanguage"},
-        "",
-        {programFolder + "C_PKG", QVR_BUILD_JOB_DIR}};
+    // A package carries its revision's files; the source tree those of the current revision and, for
+    // the earlier one, the files in which it differs.
+    const std::string sourceData = std::string(QVR_SOURCE_DIR) + "/data/";
+    std::vector<std::string> sourceTree = {sourceData + framework::kLanguageFilesFolder};
+    if (!framework::kCurrentRevision)
+        sourceTree.push_back(sourceData + framework::kRevisionLanguageFilesFolder);
+    DemoInitOptions options{"",
+                            false,
+                            {{programFolder + "data/MultiLanguage"}, sourceTree},
+                            "",
+                            {programFolder + "C_PKG", QVR_BUILD_JOB_DIR}};
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--force") {
             options.force = true;

@@ -16,8 +16,9 @@ struct DemoInitOptions {
     std::string folder;
     /// Write into a folder that is not empty, replacing the demo's own files.
     bool force = false;
-    /// Folders that may hold the language files (CHS, CHT, ENG); the first that exists is copied.
-    std::vector<std::string> languageSources;
+    /// Where the language files (CHS, CHT, ENG) may be: each a folder and the folders whose files are
+    /// laid over its own (the earlier revision's differences); the first whose folder exists is copied.
+    std::vector<std::vector<std::string>> languageSources;
     /// The job module folder written to DirivoC.ini; empty: the installation's own client/C_PKG.
     std::string jobFolder = {};
     /// Folders that may hold built job modules; without `jobFolder` the modules (*.so) of the first

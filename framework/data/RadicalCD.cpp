@@ -7,6 +7,7 @@
 #include "framework/data/RadicalCDSupport_p.h"
 #include "framework/language/LangMessage.h"
 #include "platform/core/AnsiString.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/DesignText.h"
 #include "platform/db/Field.h"
 #include "platform/db/ObjectBroker.h"
@@ -115,15 +116,19 @@ void TdmRadical::SetAuditFields(TDataSet* dataSet) {
     // A negative FLAG marks a change not yet applied: its audit values are already written.
     if (saves < 0) return;
     const std::string user = Broker ? Broker->UserID : std::string();
+    // Audit dates are time stamps YYYYMMDDhhnnsszzz, as the server stamps them when it applies the row:
+    // the server's date, the time of now.
+    const std::string stamp =
+        Today.empty() ? Today : Today + platform::FormatDateTime("hhnnsszzz", platform::Now());
     if (state == platform::dsInsert) {
         WriteIfPresent(*dataSet, "COMPANY", Broker ? Broker->CompanyID : std::string());
         WriteIfPresent(*dataSet, "CREATOR", user);
-        WriteIfPresent(*dataSet, "CREATE_DATE", Today);
+        WriteIfPresent(*dataSet, "CREATE_DATE", stamp);
         WriteIfPresent(*dataSet, "USR_GROUP", Broker ? Broker->UserGroup : std::string());
         SetFieldText(flag, "-1", true);
     } else {
         WriteIfPresent(*dataSet, "MODIFIER", user);
-        WriteIfPresent(*dataSet, "MODI_DATE", Today);
+        WriteIfPresent(*dataSet, "MODI_DATE", stamp);
         SetFieldText(flag, std::to_string(-((saves + 1) % 1000)), true);
     }
 }

@@ -44,6 +44,9 @@ class TdmSingle : public TdmBase {
     /// Values the shell hands over for a new or changed row: a two-dimensional array, field names in
     /// row 0, values in row 1. They never write the audit columns, nor the key of a changed row.
     platform::Variant ShellDefaults;
+    /// The field of the main dataset whose date begins a serial number (the form's GetNextSerial);
+    /// empty: today's date.
+    std::string SerialDateField;
     /// The index field names the main dataset had after the last query; sorting by column returns to
     /// it when cleared.
     std::string DefaultOrder;

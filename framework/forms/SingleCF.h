@@ -207,6 +207,10 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     virtual void FillVoucherFormats(platform::TMenuItem* menu, bool refresh);
     /// Run mode 11: adds and saves the records an XML document describes.
     virtual void ImportXml(const std::string& text);
+    /// For derived jobs: the next serial number of the last key field under the current record's
+    /// other key values, beginning with the record's date (the data module's SerialDateField, else
+    /// today) in the company's date style. "unknown", after message E 000033, when none is to be had.
+    virtual void GetNextSerial(std::string& serial);
 
     // ---- overrides of the base form
     bool DoAdd(bool resetCarried) override;
@@ -383,7 +387,8 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     /// What the run mode asks for once the form is shown: add, edit, print, or a record with the
     /// shell's values.
     void RunStartMode();
-    /// Runs the shell's start condition as the first query, reporting a refusal or an empty result.
+    /// Runs the shell's start condition as the first query and says when it found nothing; a condition
+    /// the server refuses is logged and raised (the shell's show call fails with its reason).
     void ApplyStartCondition(const std::string& condition);
     /// The grid columns that link to other jobs (LinkFields).
     void LoadLinkFields();
@@ -395,6 +400,9 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     std::vector<TColorCondition>* GridColorConditions() const;
     /// The key values of the current row as the colour dataset's Locate takes them.
     platform::Variant CurrentKeyValues() const;
+    /// Colour management switched off while the window is open: the controls get their own looks
+    /// back, the grid and the scrolls stop colouring and the colour button goes.
+    void StopColorManagement();
 
     // ---- user-defined field lookups (SingleCFUDFLookup.cpp)
     /// The hints of the user-defined field edits: their lookup as the layout sets it up, or phrases.
@@ -438,6 +446,12 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     /// Re-queries the main dataset with `topRows` rows at most, back in Browse; a failure is reported
     /// to the user.
     void RunQuery(const std::string& where, const std::string& order, int32_t topRows);
+    /// The same re-query; a failure is handed back (the server's reason), not reported.
+    std::optional<std::string> TryQuery(const std::string& where, const std::string& order, int32_t topRows);
+    /// The server's row limit for the next query, where the dialect has one.
+    void SetTopRow(int32_t topRows);
+    /// A saved scheme that did not run: E 000032 naming it, with the server's reason when it has one.
+    void ReportSchemeNotRun(const std::string& caption, const std::string& reason);
     /// The server's reason in the form's message dialog, then the failed query's "000001".
     void ReportQueryFailure(const std::string& failure);
 

@@ -8,11 +8,11 @@
 #include "framework/display/libColormanage.h"
 #include "framework/forms/SingleCF.h"
 #include "framework/kernel/LibStrs.h"
+#include "framework/query/QvQBE.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/core/AnsiString.h"
 #include "platform/core/DesignText.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/NumberText.h"
 #include "platform/db/Field.h"
 #include "platform/db/wwClientDataSet.h"
 #include "platform/vcl/Canvas.h"
@@ -120,13 +120,16 @@ void TfrmSingle::btnColorQueryClick(TObject*) {
     if (!ColorQBEForm || !conditions) return;
     bool colorManage = ColorManage;
     if (!ColorQBEForm->Execute(colorManage, *conditions)) return;
-    if (ColorComponents && !colorManage) {
-        ColorComponents->RestoreLooks();
-        ColorButton->SetVisible(false);
-        ColorManage = false;
-        ArrangeToolButtons(ToolBar1);
-    }
+    if (!colorManage) StopColorManagement();
     ApplyColorFilter();
+}
+
+void TfrmSingle::StopColorManagement() {
+    if (!ColorComponents) return;
+    ColorComponents->RestoreLooks();
+    ColorButton->SetVisible(false);
+    ColorManage = false;
+    ArrangeToolButtons(ToolBar1);
 }
 
 void TfrmSingle::ApplyColorFilter() {
@@ -138,9 +141,8 @@ void TfrmSingle::ApplyColorFilter() {
             const platform::ScopedCursor hourglass;
             const std::string storedWhere = CurrentWhere;
             const std::string storedOrder = CurrentOrder;
-            if (SqlType == 0)
-                platform::OleCall(module->AppServer, "SetTopRow",
-                                  {Variant(platform::StrToIntDef(Broker->GetSysValue("SYS151"), 0))});
+            // The filtered result holds no more rows than the query it filters asked for.
+            if (QBEForm) SetTopRow(QBEForm->TopRows());
             SetQuery(module->cdsMain, ColorFilterWhere(*conditions, storedWhere, Broker->CompanyDB),
                      storedOrder);
             const bool failed = LastQueryFailure.has_value();

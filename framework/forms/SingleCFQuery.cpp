@@ -10,6 +10,8 @@
 #include "framework/language/CodeConverter.h"
 #include "framework/query/QvQBE.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/core/AnsiString.h"
+#include "platform/core/DesignText.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/NumberText.h"
 #include "platform/db/Field.h"
@@ -22,6 +24,7 @@
 namespace framework {
 namespace {
 
+using namespace platform::literals;
 using platform::Variant;
 
 }  // namespace
@@ -56,22 +59,32 @@ void TfrmSingle::PrepareQueryDialogOnce() {
 }
 
 void TfrmSingle::RunQuery(const std::string& where, const std::string& order, int32_t topRows) {
+    if (const std::optional<std::string> failure = TryQuery(where, order, topRows))
+        ReportQueryFailure(*failure);
+}
+
+std::optional<std::string> TfrmSingle::TryQuery(const std::string& where, const std::string& order,
+                                                int32_t topRows) {
     TdmSingle* module = SingleModule();
     try {
         {
             const platform::ScopedCursor hourglass;
-            if (SqlType == 0) platform::OleCall(module->AppServer, "SetTopRow", {Variant(topRows)});
+            SetTopRow(topRows);
             std::string prepared;
             PrepareWhere(where, prepared);
             SetQuery(module->cdsMain, prepared, order);
         }
         SetEditState(esBrowse);
-        if (LastQueryFailure) ReportQueryFailure(*LastQueryFailure);
+        return LastQueryFailure;
     } catch (const platform::EAbort&) {
         throw;
     } catch (const std::exception& error) {
-        ReportQueryFailure(error.what());
+        return error.what();
     }
+}
+
+void TfrmSingle::SetTopRow(int32_t topRows) {
+    if (SqlType == 0) platform::OleCall(SingleModule()->AppServer, "SetTopRow", {Variant(topRows)});
 }
 
 void TfrmSingle::ReportQueryFailure(const std::string& failure) {
@@ -121,17 +134,37 @@ void TfrmSingle::SavedConditionClick(platform::TObject* sender) {
     platform::TwwClientDataSet& saved = *module->cdsSaveCondition;
     // Back the way the caption came: from the data's text to the screen's.
     const std::string name = QvConverter->ScreenToData(Variant(item->Caption())).ToStr();
-    if (saved.Active() &&
-        saved.FindKey({Variant(name), Variant(Broker->UserID), Variant(Broker->ProgramID)})) {
-        QBEForm->ApplyScheme(saved.FieldByName("ActivePage")->AsInteger(),
-                             saved.FieldByName("VCONDITION")->AsString());
+    // The row limit of the query on screen, for when this scheme cannot take its place.
+    const int32_t shownTopRows = QBEForm->TopRows();
+    // A scheme that cannot be read runs nothing: the dialog's last conditions are not this scheme.
+    if (!saved.Active() ||
+        !saved.FindKey({Variant(name), Variant(Broker->UserID), Variant(Broker->ProgramID)}) ||
+        !QBEForm->ApplyScheme(saved.FieldByName("ActivePage")->AsInteger(),
+                              saved.FieldByName("VCONDITION")->AsString())) {
+        ReportSchemeNotRun(item->Caption(), "");
+    } else {
         std::string where;
         std::string order;
         QBEForm->BuildClauses(where, order);
-        RunQuery(where, order, QBEForm->TopRows());
+        const std::string shownWhere = CurrentWhere;
+        const std::string shownOrder = CurrentOrder;
+        if (const std::optional<std::string> failure = TryQuery(where, order, QBEForm->TopRows())) {
+            // Refused by the server: the result goes back to the query it was.
+            SetTopRow(shownTopRows);
+            SetQuery(module->cdsMain, shownWhere, shownOrder);
+            ReportSchemeNotRun(item->Caption(), *failure);
+        }
     }
     ShowPage(tbsBrowse);
     FocusIfPossible(gdHead);
+}
+
+void TfrmSingle::ReportSchemeNotRun(const std::string& caption, const std::string& reason) {
+    std::string text;
+    GetLangText("TfrmSingle", "sSchemeNotRun", text, true, "查询方案[%s]无法执行，查询结果保持不变。"_gb);
+    text = platform::StringReplaceAll(text, "%s", caption);
+    if (!reason.empty()) text += "\r\n" + DesignToScreen(reason);
+    Broker->ShowMsg("E", "000032", {Variant(text)});
 }
 
 void TfrmSingle::QuerySchemesChanged() {

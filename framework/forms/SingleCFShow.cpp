@@ -68,9 +68,10 @@ void TfrmSingle::AfterShow() {
     UpdateActions();
 }
 
-// The shell's condition is the window's first query. One the server refuses is reported as a failed
-// query is, and one that finds nothing says so; either way the status bar counts what the grid shows
-// (a window that only went dark used to keep counting the rows of the opening query).
+// The shell's condition is the window's first query. One the server refuses fails the start: it is
+// logged and raised to the shell's show call, which reports it (the window shows nothing itself, so
+// the reason is said once). One that finds nothing says so, and the status bar counts what the grid
+// shows.
 void TfrmSingle::ApplyStartCondition(const std::string& condition) {
     platform::TwwClientDataSet* main = MainDataSet();
     std::optional<std::string> failure;
@@ -84,7 +85,7 @@ void TfrmSingle::ApplyStartCondition(const std::string& condition) {
     }
     if (failure) {
         WriteAlertLog("Class BaseCF-476", *failure, "D");
-        ReportQueryFailure(*failure);
+        throw platform::Exception(*failure);
     }
     if (!main) return;
     RecordChanged(main);

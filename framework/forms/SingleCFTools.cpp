@@ -142,6 +142,8 @@ void TfrmSingle::ApplyOptions(const platform::TComponent& dialog) {
     };
     KeepOnAdd = checked("chkKeepOnAdd", KeepOnAdd);
     FocusPageOne = checked("chkFocusPageOne", FocusPageOne);
+    // Switched off, colour management ends at once; switched on, it waits for the next opening.
+    if (!checked("chkColorManage", ColorManage)) StopColorManagement();
     TdmSingle* module = SingleModule();
     if (!module) return;
     module->MoneyAutoZero = checked("chkMoneyAutoZero", module->MoneyAutoZero);

@@ -160,7 +160,8 @@ class TQBEForm : public TQVForm {
     std::string CurrentWhere() const;
     /// The order clause of the last confirmed conditions; empty after the grid page.
     const std::string& OrderClause() const { return orderClause_; }
-    /// Restores a saved scheme into page `pageIndex`; false when its text cannot be restored.
+    /// Restores a saved scheme into page `pageIndex`; false when its text cannot be restored, or names
+    /// a grid field the dialog does not offer (the grid then stays as it was).
     bool ApplyScheme(int pageIndex, const std::string& text);
     /// The clauses of the active page as a query from the form's scheme menu runs them: no key fields
     /// in place of an empty order.

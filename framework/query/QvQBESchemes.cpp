@@ -169,6 +169,12 @@ bool TQBEForm::ApplyScheme(int pageIndex, const std::string& text) {
 bool TQBEForm::RestoreGridScheme(const std::string& text) {
     const auto scheme = DecodeGridScheme(text);
     if (!scheme) return false;
+    // A row on a field the dialog does not offer (another language's label, a field since removed)
+    // would drop out of the condition and widen the query: such a scheme is refused, the grid untouched.
+    for (const QbeGridRow& cells : scheme->rows) {
+        const std::string label = platform::Trim(DataToScreenText(cells.field));
+        if (!label.empty() && !fields_.FindByLabel(label)) return false;
+    }
     ResetGrid();
     SetTopRows(TopRowsOf(scheme->topRows));
     int32_t row = sg1->FixedRows();

@@ -1,6 +1,7 @@
 #include "server/module/AuditValues.h"
 
 #include "platform/core/AnsiString.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
 #include "server/storage/Utf8Text.h"
 
@@ -39,6 +40,10 @@ std::optional<double> FiniteNumber(const Variant& value) {
 
 }  // namespace
 
+std::string AuditTime() {
+    return platform::FormatDateTime("yyyymmddhhnnsszzz", platform::Now());
+}
+
 bool IsAuditColumn(std::string_view column) {
     return AuditOf(column) != Audit::None;
 }
@@ -58,7 +63,7 @@ Variant InsertedValue(std::string_view column, const AuditStamp& stamp) {
         case Audit::Group:
             return WideTextOf(stamp.userGroup);
         case Audit::CreateDate:
-            return WideTextOf(stamp.today);
+            return WideTextOf(stamp.time);
         case Audit::Flag:
             return Variant(1.0);
         default:
@@ -71,7 +76,7 @@ std::optional<Variant> ModifiedValue(std::string_view column, const AuditStamp& 
         case Audit::Modifier:
             return WideTextOf(stamp.userId);
         case Audit::ModifyDate:
-            return WideTextOf(stamp.today);
+            return WideTextOf(stamp.time);
         default:
             return std::nullopt;
     }

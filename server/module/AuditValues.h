@@ -1,7 +1,7 @@
 #pragma once
 // The audit columns belong to the server: whatever a client's delta holds, an insert is stamped with
-// the logged-in user, its company and group and today's date, a change with the user and the date,
-// and FLAG counts the saves. A client cannot make a row its own by writing CREATOR.
+// the logged-in user, its company and group and the server's time, a change with the user and the
+// time, and FLAG counts the saves. A client cannot make a row its own by writing CREATOR.
 
 #include "platform/core/Variant.h"
 #include "server/module/Refusals.h"
@@ -17,9 +17,12 @@ struct AuditStamp {
     std::string companyId;
     std::string userId;
     std::string userGroup;
-    /// YYYYMMDD, as the client's own stamp.
-    std::string today;
+    /// YYYYMMDDhhnnsszzz, the form every audit date is kept in.
+    std::string time;
 };
+
+/// The server's clock as an audit date: YYYYMMDDhhnnsszzz.
+std::string AuditTime();
 
 /// COMPANY, CREATOR, USR_GROUP, CREATE_DATE, MODIFIER, MODI_DATE and FLAG, in any letter case.
 bool IsAuditColumn(std::string_view column);

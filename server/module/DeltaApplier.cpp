@@ -6,7 +6,6 @@
 #include "server/module/ColumnValues.h"
 #include "server/module/DeltaLayout.h"
 #include "server/module/Packets.h"
-#include "server/services/ServerInfo.h"
 #include "server/storage/Database.h"
 #include "server/storage/SqlQuoting.h"
 #include "server/storage/Statement.h"
@@ -62,7 +61,7 @@ DeltaApplier::DeltaApplier(Database& company, const TableDef& table, Applicant a
     : company_(company),
       table_(table),
       applicant_(std::move(applicant)),
-      stamp_{applicant_.companyId, applicant_.userId, applicant_.userGroup, ServerToday()},
+      stamp_{applicant_.companyId, applicant_.userId, applicant_.userGroup, AuditTime()},
       previousCodes_(previousCodes) {
     for (const std::string& column : table_.primaryKey)
         keyWhere_ += (keyWhere_.empty() ? " WHERE " : " AND ") + QuoteIdentifier(column) + " = ?";

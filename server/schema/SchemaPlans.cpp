@@ -6,6 +6,7 @@
 #include "server/storage/Database.h"
 #include "server/storage/Query.h"
 #include "server/storage/RowCounts.h"
+#include "server/storage/SqlQuoting.h"
 
 namespace server {
 namespace {
@@ -33,6 +34,19 @@ void CreateServerTable(Database& database, const std::string& name) {
     database.CreateTable(*FindTable(CompanyTables(), name));
 }
 
+// Audit dates are time stamps YYYYMMDDhhnnsszzz; a row stamped with the date alone gets midnight.
+void WidenAuditDates(Database& database) {
+    for (int version : {1, 2, 3})
+        for (const std::string& name : CompanyStepTables(version)) {
+            if (!FindColumn(*FindTable(CompanyTables(), name), "MODI_DATE")) continue;
+            for (const char* column : {"CREATE_DATE", "MODI_DATE"}) {
+                const std::string quoted = QuoteIdentifier(column);
+                ExecuteWrite(database, "UPDATE " + QuoteIdentifier(name) + " SET " + quoted + " = " + quoted +
+                                           " || '000000000' WHERE length(" + quoted + ") = 8");
+            }
+        }
+}
+
 }  // namespace
 
 SchemaPlan CompanySchemaPlan() {
@@ -52,7 +66,8 @@ SchemaPlan CompanySchemaPlan() {
                            for (const TableDef& table : CompanyTables())
                                if (table.reach != ClientReach::Company && database.HasTable(table.name))
                                    database.WithdrawFromClients(table);
-                       }}}};
+                       }},
+                      {7, WidenAuditDates}}};
 }
 
 SchemaPlan SystemSchemaPlan() {

@@ -22,7 +22,7 @@ using platform::Variant;
 
 class DemoInitTest : public testing::Test {
   protected:
-    int Init(bool force = false, std::vector<std::string> languageSources = {}) {
+    int Init(bool force = false, std::vector<std::vector<std::string>> languageSources = {}) {
         std::ostringstream out, err;
         const int status = tools::InitDemo({folder_, force, std::move(languageSources)}, out, err);
         out_ = out.str();
@@ -77,13 +77,26 @@ TEST_F(DemoInitTest, AFolderInUseIsWrittenOnlyWhenForced) {
 TEST_F(DemoInitTest, LanguageFilesAreCopiedWhenThereAreAny) {
     const std::string source = dir_.file("source/MultiLanguage");
     testsupport::writeFile(source + "/CHS/TfrmBase.Lng", "<TfrmBase/>");
-    ASSERT_EQ(Init(false, {dir_.file("missing"), source}), tools::kOk) << err_;
+    ASSERT_EQ(Init(false, {{dir_.file("missing")}, {source}}), tools::kOk) << err_;
     EXPECT_EQ(*testsupport::readFile(folder_ + "/client/MultiLanguage/CHS/TfrmBase.Lng"), "<TfrmBase/>");
     EXPECT_NE(out_.find("copied from " + source), std::string::npos);
 }
 
+// The earlier revision's installation: the current files with its own laid over them.
+TEST_F(DemoInitTest, TheFilesOfALayerReplaceThoseBelowIt) {
+    const std::string current = dir_.file("source/MultiLanguage");
+    const std::string earlier = dir_.file("source/MultiLanguage-rev7");
+    testsupport::writeFile(current + "/CHS/TfrmBase.Lng", "<TfrmBase/>");
+    testsupport::writeFile(current + "/CHS/TfrmOptions.Lng", "<TfrmOptions current=\"\"/>");
+    testsupport::writeFile(earlier + "/CHS/TfrmOptions.Lng", "<TfrmOptions earlier=\"\"/>");
+    ASSERT_EQ(Init(false, {{current, earlier}}), tools::kOk) << err_;
+    const std::string installed = folder_ + "/client/MultiLanguage/CHS/";
+    EXPECT_EQ(*testsupport::readFile(installed + "TfrmBase.Lng"), "<TfrmBase/>");
+    EXPECT_EQ(*testsupport::readFile(installed + "TfrmOptions.Lng"), "<TfrmOptions earlier=\"\"/>");
+}
+
 TEST_F(DemoInitTest, WithoutLanguageFilesTheStepIsSkipped) {
-    ASSERT_EQ(Init(false, {dir_.file("missing")}), tools::kOk) << err_;
+    ASSERT_EQ(Init(false, {{dir_.file("missing")}}), tools::kOk) << err_;
     EXPECT_FALSE(std::filesystem::exists(folder_ + "/client/MultiLanguage"));
     EXPECT_NE(out_.find("none found, skipped"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 #include "tools/langgen/LangGenerator.h"
 
+#include "framework/kernel/Revision.h"
 #include "platform/core/FileIo.h"
 #include "tools/langgen/EnglishDictionary.h"
 #include "tools/langgen/LangMessages.h"
@@ -30,15 +31,37 @@ std::vector<std::string> ExistingFiles(const std::string& folder) {
     return files;
 }
 
+// The earlier revision keeps only the files in which it differs from the current one's, laid over
+// them when installed; a file of the current revision it lacks cannot be taken away that way.
+void KeepOnlyDifferences(Generated& generated, const std::string& currentFolder) {
+    std::map<std::string, std::string> differing;
+    for (auto& [path, text] : generated.files) {
+        const std::optional<std::string> current =
+            platform::ReadWholeFile((fs::path(currentFolder) / path).string());
+        if (current != text) differing.emplace(path, std::move(text));
+    }
+    for (const std::string& path : ExistingFiles(currentFolder))
+        if (!generated.files.contains(path))
+            generated.problems.push_back(
+                path + ": the earlier revision has no such file, which its files laid over " + currentFolder +
+                " cannot express");
+    generated.files = std::move(differing);
+}
+
 }  // namespace
 
 std::string LanguageFolderOf(const std::string& sourceDir) {
-    return (fs::path(sourceDir) / "data" / "MultiLanguage").string();
+    const fs::path data = fs::path(sourceDir) / "data";
+    return (data / (framework::kCurrentRevision ? framework::kLanguageFilesFolder
+                                                : framework::kRevisionLanguageFilesFolder))
+        .string();
 }
 
 Generated GenerateFromSources(const std::string& sourceDir) {
     std::vector<std::string> problems;
-    const std::string dictionaryFile = (fs::path(LanguageFolderOf(sourceDir)) / "english.tsv").string();
+    // One dictionary serves both revisions.
+    const fs::path currentFolder = fs::path(sourceDir) / "data" / framework::kLanguageFilesFolder;
+    const std::string dictionaryFile = (currentFolder / "english.tsv").string();
     const std::optional<std::string> dictionaryText = platform::ReadWholeFile(dictionaryFile);
     if (!dictionaryText) problems.push_back(dictionaryFile + ": cannot be read");
     const EnglishDictionary dictionary = EnglishDictionary::Parse(dictionaryText.value_or(""), problems);
@@ -47,6 +70,7 @@ Generated GenerateFromSources(const std::string& sourceDir) {
 
     Generated generated = GenerateLanguageFiles(packages, dictionary);
     generated.problems.insert(generated.problems.begin(), problems.begin(), problems.end());
+    if (!framework::kCurrentRevision) KeepOnlyDifferences(generated, currentFolder.string());
     return generated;
 }
 

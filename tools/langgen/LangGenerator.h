@@ -1,6 +1,7 @@
 #pragma once
 // The whole generation from a source tree, and the comparison with (or the update of) its checked-in
-// language files under data/MultiLanguage.
+// language files under data/MultiLanguage; for the earlier revision, the files in which it differs,
+// under data/MultiLanguage-rev7.
 
 #include "tools/langgen/LangFiles.h"
 
@@ -9,11 +10,13 @@
 
 namespace tools::langgen {
 
-/// data/MultiLanguage of a source tree.
+/// The folder of a source tree that holds the language files of the revision this program is built
+/// for.
 std::string LanguageFolderOf(const std::string& sourceDir);
 
 /// The language files of the classes linked into this program, with the messages found in the
-/// sources of `sourceDir` and the English of its english.tsv.
+/// sources of `sourceDir` and the English of its english.tsv. Built for the earlier revision, only
+/// the files that differ from the current revision's checked-in ones.
 Generated GenerateFromSources(const std::string& sourceDir);
 
 /// How the files under `folder` ({CHS,CHT,ENG}/*.Lng) differ from `files`: one line per file that is

@@ -1,6 +1,6 @@
 // qvr-langgen: writes (or, with --check, compares) the language files of every form and data module
-// under data/MultiLanguage of a source tree. A developer tool: run through the "langfiles" target.
-#include "framework/kernel/Revision.h"
+// under data/MultiLanguage of a source tree (in a build of the earlier revision: the files in which
+// it differs, under data/MultiLanguage-rev7). A developer tool: run through the "langfiles" target.
 #include "tools/langgen/LangGenerator.h"
 
 #include <cstdlib>
@@ -32,12 +32,6 @@ int main(int argc, char** argv) {
             return std::cerr << kUsage, 2;
     }
     if (sourceDir.empty()) return std::cerr << kUsage, 2;
-    if (!framework::kCurrentRevision) {
-        std::cerr
-            << "qvr-langgen: the language files belong to the current framework revision; this build is "
-               "the earlier one\n";
-        return 2;
-    }
     // Forms are made as designed: GB texts, and no installation of this machine to adapt them to.
     setenv("QVR_ACP", "936", 1);
     setenv("QVR_REGISTRY", "/dev/null", 1);

@@ -120,7 +120,8 @@ void ScriptDriver::Do(const Setting& setting) {
 void ScriptDriver::ShowJob() {
     pendingShow_ = false;
     if (!modal_) {
-        job_->ShowModeless();
+        // A job that failed to show is gone, as the shell's own windows drop it.
+        if (!job_->ShowModeless()) ReapJob();
         return;
     }
     // The following commands run inside the modal loop; RunModal returns once the form is gone.

@@ -23,6 +23,7 @@ namespace {
 using namespace platform::literals;
 using platform::Variant;
 using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
 
 class RadicalDataModuleTest : public DataModuleTest {
   protected:
@@ -94,7 +95,8 @@ TEST_F(RadicalDataModuleTest, ANewRowGetsItsAuditColumnsAndFlagMinusOneThenOneWh
     EXPECT_EQ(dm.F("COMPANY")->AsString(), "ZEDuvo65");
     EXPECT_EQ(dm.F("CREATOR")->AsString(), "QV");
     EXPECT_EQ(dm.F("USR_GROUP")->AsString(), "ADMIN");
-    EXPECT_EQ(dm.F("CREATE_DATE")->AsString(), dm.Today);
+    // A time stamp of the server's date, as the server stamps it when it applies the row.
+    EXPECT_THAT(dm.F("CREATE_DATE")->AsString(), MatchesRegex(dm.Today + "[0-9]{9}"));
     EXPECT_EQ(dm.F("MR001")->AsString(), "1") << "the job's own default";
     EXPECT_FALSE(dm.F("MR003")->IsNull()) << "null texts are filled in";
     EXPECT_FALSE(dm.F("UDF51")->IsNull()) << "null numbers are filled in";
@@ -124,7 +126,7 @@ TEST_P(FlagProtocolTest, AChangeCountsOneSaveModuloAThousand) {
     dm.cdsMain->Edit();
     EXPECT_EQ(dm.F("FLAG")->AsFloat(), GetParam().whileEditing);
     EXPECT_EQ(dm.F("MODIFIER")->AsString(), "QV");
-    EXPECT_EQ(dm.F("MODI_DATE")->AsString(), dm.Today);
+    EXPECT_THAT(dm.F("MODI_DATE")->AsString(), MatchesRegex(dm.Today + "[0-9]{9}"));
     dm.F("MR003")->SetAsString("after");
     dm.cdsMain->Post();
     ASSERT_TRUE(dm.ApplyDataSet(dm.cdsMain));
@@ -149,7 +151,7 @@ TEST_F(RadicalDataModuleTest, ARowEditedTwiceBeforeApplyingKeepsItsFirstFlagAndA
     dm.Today = "20240202";
     dm.cdsMain->Edit();
     EXPECT_EQ(dm.F("FLAG")->AsFloat(), -6);
-    EXPECT_EQ(dm.F("MODI_DATE")->AsString(), "20240101");
+    EXPECT_THAT(dm.F("MODI_DATE")->AsString(), MatchesRegex("20240101[0-9]{9}"));
     dm.F("MR003")->SetAsString("second");
     dm.cdsMain->Post();
     ASSERT_TRUE(dm.ApplyDataSet(dm.cdsMain));

@@ -4,6 +4,7 @@
 #include "framework/controls/QvrEdit.h"
 #include "framework/kernel/Revision.h"
 #include "platform/core/DesignText.h"
+#include "platform/core/Exceptions.h"
 #include "platform/db/Field.h"
 #include "platform/db/wwClientDataSet.h"
 #include "platform/vcl/Menus.h"
@@ -13,6 +14,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace framework::testing {
 namespace {
@@ -27,6 +30,23 @@ TEST_F(SingleFormTest, TheStartConditionIsTheFirstQuery) {
     platform::TwwClientDataSet& main = *form_->dm()->cdsMain;
     EXPECT_EQ(main.RecordCount(), 4);
     for (main.First(); !main.Eof(); main.Next()) EXPECT_EQ(F("MR001")->AsString(), "3");
+}
+
+// The shell learns of a start condition the server refuses: the show fails with the server's reason,
+// which the window leaves to the shell to tell (once) and writes to its alert log.
+TEST_F(SingleFormTest, AStartConditionTheServerRefusesFailsTheShow) {
+    try {
+        Start([](TfrmSingleTest& form) { form.InitialWhere = "MR002 = 'HB'; DELETE FROM CMSMR"; });
+        ADD_FAILURE() << "the show went through";
+    } catch (const platform::Exception& error) {
+        EXPECT_THAT(error.Message(), HasSubstr("semicolon"));
+    }
+    EXPECT_TRUE(DialogTexts().empty()) << "the window itself shows nothing";
+    std::string logged;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path()))
+        if (entry.path().filename().string().find("BaseCF-476") != std::string::npos)
+            logged += testsupport::readFile(entry.path().string()).value_or("");
+    EXPECT_THAT(logged, HasSubstr("semicolon"));
 }
 
 // An import document of kind-8 codes; each record given as its row's attributes.

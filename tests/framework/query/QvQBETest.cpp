@@ -350,6 +350,49 @@ TEST_F(QueryDialogTest, OpeningASchemeRestoresItsPageOnly) {
     Dialog().Hide();
 }
 
+// A scheme run from the form's menu that cannot be read, that names a field the dialog does not offer
+// or that the server refuses runs nothing: the result of the query before stays, and a message
+// names the scheme.
+TEST_F(QueryDialogTest, ASchemeThatCannotRunLeavesTheResultAndSaysSo) {
+    Execute(
+        "INSERT INTO DOCUS (NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, VCONDITION, ActivePage) VALUES "
+        "('good', 'QV', 'PTCI08', '20240105', ?, 0), ('broken', 'QV', 'PTCI08', '20240105', 'no limit', 0), "
+        "('gone', 'QV', 'PTCI08', '20240105', ?, 0), ('refused', 'QV', 'PTCI08', '20240105', ?, 1)",
+        {Variant(u"500\aMR002\r\n等于\r\nDIR\r\nAND\b"), Variant(u"500\aNOFIELD\r\n等于\r\nDLR\r\nAND\b"),
+         Variant(u"500\a1=1); DELETE FROM CMSMR; --\x03\x03"
+                 u"0\x03")});
+    Start();
+    const auto run = [this](const std::string& name) {
+        for (int i = 0; i < form_->mnCondition->Items()->Count(); ++i)
+            if (platform::TMenuItem* item = form_->mnCondition->Items()->Items(i); item->Caption() == name)
+                return platform::ClickMenuItem(*item);
+        return false;
+    };
+    ASSERT_TRUE(run("good"));
+    ASSERT_THAT(Codes(), ElementsAre("DIR"));
+    const std::string where = form_->CurrentWhere;
+    for (const std::string name : {"broken", "gone", "refused"}) {
+        SCOPED_TRACE(name);
+        const size_t before = DialogTexts().size();
+        ASSERT_TRUE(run(name));
+        EXPECT_THAT(Codes(), ElementsAre("DIR"));
+        EXPECT_EQ(form_->CurrentWhere, where);
+        ASSERT_EQ(DialogTexts().size(), before + 1);
+        EXPECT_THAT(DialogTexts().back(), HasSubstr("查询方案["_gb + name + "]无法执行"_gb));
+    }
+    EXPECT_THAT(DialogTexts().back(), HasSubstr("parenthesis")) << "with the server's reason";
+
+    // Opened in the dialog, the scheme on a field it does not offer leaves the grid as it was.
+    Dialog().Show();
+    platform::TListView& list = *Dialog().lstCondition;
+    for (int i = 0; i < list.Items()->Count(); ++i)
+        if (list.Items()->Item(i)->Caption() == "gone") list.SetItemIndex(i);
+    platform::ClickControl(*Dialog().btnOpen);
+    EXPECT_THAT(DialogTexts().back(), HasSubstr("开启查询方案失败"_gb));
+    EXPECT_THAT(Row(1), ElementsAre("MR002", "等于"_gb, "DIR", "AND"));
+    Dialog().Hide();
+}
+
 TEST_F(QueryDialogTest, ViewsStepThroughTheFourStyles) {
     Start();
     Dialog().Show();

@@ -150,9 +150,19 @@ TEST_P(HostileDeltaTest, TheServerStampsTheAuditColumnsAndNormalisesCodes) {
     const Values forged = {u"1",     u"\u3000Ｎ０１ ", u"新",      u"QV99",     u"SOMEONE",
                            u"ADMIN", u"19000101",      u"SOMEONE", u"19000101", -1.0};
     ASSERT_TRUE(Committed(Apply(module, AuditDelta({Insert(forged)}), 0)));
+    // Audit dates are the server's time stamps, YYYYMMDDhhnnsszzz, as the window shows them.
     const std::string today = server::ServerToday();
-    EXPECT_EQ(Table()[2], (std::vector<std::string>{"1", "N01", "新", "QV01", "U1", "G1", today, "<null>",
-                                                    "<null>", "1"}));
+    const auto stampOfToday = [&today](std::string& text) {
+        EXPECT_EQ(text.size(), 17u) << text;
+        EXPECT_EQ(text.substr(0, 8), today) << text;
+        EXPECT_EQ(text.find_first_not_of("0123456789"), std::string::npos) << text;
+        text = "<today>";
+    };
+    std::vector<std::string> inserted = Table()[2];
+    const std::string created = inserted[6];
+    stampOfToday(inserted[6]);
+    EXPECT_EQ(inserted, (std::vector<std::string>{"1", "N01", "新", "QV01", "U1", "G1", "<today>", "<null>",
+                                                  "<null>", "1"}));
 
     const Values read = Row("1", "N01", 1);
     ASSERT_TRUE(Committed(
@@ -160,8 +170,12 @@ TEST_P(HostileDeltaTest, TheServerStampsTheAuditColumnsAndNormalisesCodes) {
               AuditDelta({Modify(read, With(With(With(Unchanged(), kName, u"改"), kModifier, u"SOMEONE"),
                                             kModiDate, u"19000101"))}),
               0)));
-    EXPECT_EQ(Table()[2],
-              (std::vector<std::string>{"1", "N01", "改", "QV01", "U1", "G1", today, "U1", today, "2"}));
+    std::vector<std::string> changed = Table()[2];
+    EXPECT_EQ(changed[6], created) << "a change keeps the creation's stamp";
+    stampOfToday(changed[6]);
+    stampOfToday(changed[8]);
+    EXPECT_EQ(changed, (std::vector<std::string>{"1", "N01", "改", "QV01", "U1", "G1", "<today>", "U1",
+                                                 "<today>", "2"}));
 }
 
 // The kinds A to F exist only for a company whose SYS088 is not "N", as the forms offer them.

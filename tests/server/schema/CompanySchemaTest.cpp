@@ -1,5 +1,6 @@
 #include "server/schema/CompanySchema.h"
 
+#include "server/schema/SchemaPlans.h"
 #include "server/storage/StorageErrors.h"
 #include "tests/server/support/ServerFixture.h"
 
@@ -92,6 +93,36 @@ TEST_P(CompanySchemaTest, KindAndCodeAreTheKey) {
     EXPECT_THROW(InsertClassification("12", "A02"), server::EStorageError);  // the kind is one character
     EXPECT_THROW(InsertClassification(Variant::Null(), "A03"), server::EStorageError);
     EXPECT_THROW(InsertClassification("1", Variant::Null()), server::EStorageError);
+}
+
+// Audit dates are time stamps; a database whose server stamped the date alone gets midnight of that
+// date, while other dates (a scheme's saving date) stay as they are.
+TEST_P(CompanySchemaTest, AnOlderDatabasesAuditDatesBecomeTimeStamps) {
+    testsupport::TempDir older;
+    server::SchemaPlan before = server::CompanySchemaPlan();
+    std::erase_if(before.steps, [](const server::MigrationStep& step) { return step.version >= 7; });
+    {
+        const auto backend = GetParam().open(older.path(), before, server::SystemSchemaPlan());
+        const auto company = backend->CreateCompany(kCompanyDb);
+        Write(*company,
+              "INSERT INTO CMSMR (MR001, MR002, CREATE_DATE, MODI_DATE) VALUES ('1', 'A', '20240105', NULL), "
+              "('1', 'B', '20240105', '20240106'), ('1', 'C', '20240105093000000', '20240106101500250')");
+        Write(*company, "INSERT INTO ADMMB (MB001, CREATE_DATE) VALUES ('PTCI08', '20230101')");
+        Write(*company,
+              "INSERT INTO DOCUS (NCONDITION, CREATOR, PROGRAMME, CREATE_DATE) VALUES ('s', 'QV', 'P', "
+              "'20240105')");
+    }
+    const auto backend =
+        GetParam().open(older.path(), server::CompanySchemaPlan(), server::SystemSchemaPlan());
+    const auto company = backend->OpenCompany(kCompanyDb);
+    EXPECT_EQ(Texts(*company, "SELECT MR002, CREATE_DATE, MODI_DATE FROM CMSMR ORDER BY MR002"),
+              (std::vector<std::vector<std::string>>{{"A", "20240105000000000", "<null>"},
+                                                     {"B", "20240105000000000", "20240106000000000"},
+                                                     {"C", "20240105093000000", "20240106101500250"}}));
+    EXPECT_EQ(Texts(*company, "SELECT CREATE_DATE FROM ADMMB"),
+              (std::vector<std::vector<std::string>>{{"20230101000000000"}}));
+    EXPECT_EQ(Texts(*company, "SELECT CREATE_DATE FROM DOCUS"),
+              (std::vector<std::vector<std::string>>{{"20240105"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CompanySchemaTest, testing::ValuesIn(AllBackends()), BackendName);

@@ -1,4 +1,5 @@
-// The language files in data/MultiLanguage are what the forms, data modules, message lookups and
+// The language files of this build's revision (data/MultiLanguage, or the earlier revision's
+// differences in data/MultiLanguage-rev7) are what the forms, data modules, message lookups and
 // english.tsv of this source tree give: a changed caption without a regenerated file, or a new
 // Chinese text without its English, fails here.
 #include "framework/kernel/Revision.h"
@@ -37,15 +38,13 @@ TEST_F(CheckedInFilesTest, EveryTextHasItsTranslations) {
 }
 
 TEST_F(CheckedInFilesTest, MatchTheFormsAndDataModules) {
-    if (!framework::kCurrentRevision)
-        GTEST_SKIP() << "the checked-in files are those of the current revision";
     ASSERT_TRUE(generated_->problems.empty());
-    const std::vector<std::string> differences =
-        CompareWithFolder(generated_->files, LanguageFolderOf(QVR_SOURCE_DIR));
-    EXPECT_TRUE(differences.empty())
-        << "data/MultiLanguage is out of date; run \"ninja langfiles\" and check in "
-           "the result:"
-        << Lines(differences);
+    const std::string folder = LanguageFolderOf(QVR_SOURCE_DIR);
+    const std::vector<std::string> differences = CompareWithFolder(generated_->files, folder);
+    EXPECT_TRUE(differences.empty()) << folder
+                                     << " is out of date; run \"ninja langfiles\" in a build of this "
+                                        "revision and check in the result:"
+                                     << Lines(differences);
 }
 
 TEST_F(CheckedInFilesTest, TheDictionaryHoldsNoStaleEntries) {
