@@ -63,21 +63,37 @@ class SheetReaderTest : public ::testing::Test {
     testsupport::TempDir dir_;
 };
 
-TEST_F(SheetReaderTest, XlsxOfAnotherProgramGivesEveryKindOfCell) {
-    const auto reader = OpenWorkbook(kFixtures + "/openpyxl-kinds.xlsx");
-    ASSERT_EQ(reader->SheetNames(), (std::vector<std::string>{"代码", "Other"}));
-    auto cells = Cells(*reader, 0);
-    EXPECT_EQ(cells["1:0"], "分类方式");
-    EXPECT_EQ(cells["2:0"], "1:渠道");
-    EXPECT_EQ(cells["2:1"], "A01");
-    EXPECT_EQ(cells["3:1"], "0012");  // a text of digits stays a text
-    EXPECT_EQ(cells["2:3"], "n12.5");
-    EXPECT_EQ(cells["2:4"], "d38053");  // 2004-03-07
-    EXPECT_EQ(cells["3:4"], "d45657");  // 2024-12-31, written with a time of day
-    EXPECT_EQ(cells["4:4"], "d36162");  // a custom date format
-    EXPECT_EQ(cells["2:5"], "b1");
-    EXPECT_EQ(cells["3:5"], "b0");
-    EXPECT_EQ(Cells(*reader, 1)["2:1"], "x");
+TEST_F(SheetReaderTest, WorkbooksOfOtherProgramsGiveEveryKindOfCell) {
+    // The same sheet as written by openpyxl and saved again by LibreOffice in both formats. Only
+    // LibreOffice stores a formula's value. FreeXL passes over BIFF8's formula and Boolean records.
+    const struct {
+        const char* file;
+        const char* formula;
+        const char* yes;
+        const char* no;
+    } cases[] = {
+        {"openpyxl-kinds.xlsx", nullptr, "b1", "b0"},
+        {"libreoffice-kinds.xlsx", "n25", "b1", "b0"},
+        {"libreoffice-kinds.xls", nullptr, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto reader = OpenWorkbook(kFixtures + "/" + c.file);
+        ASSERT_EQ(reader->SheetNames(), (std::vector<std::string>{"代码", "Other"}));
+        auto cells = Cells(*reader, 0);
+        EXPECT_EQ(cells["1:0"], "分类方式");
+        EXPECT_EQ(cells["2:0"], "1:渠道");
+        EXPECT_EQ(cells["2:1"], "A01");
+        EXPECT_EQ(cells["3:1"], "0012");  // a text of digits stays a text
+        EXPECT_EQ(cells["2:3"], "n12.5");
+        EXPECT_EQ(cells["2:4"], "d38053");  // 2004-03-07
+        EXPECT_EQ(cells["3:4"], "d45657");  // 2024-12-31, written with a time of day
+        EXPECT_EQ(cells["4:4"], "d36162");  // a custom date format
+        if (c.yes) EXPECT_EQ(cells["2:5"], c.yes);
+        if (c.no) EXPECT_EQ(cells["3:5"], c.no);
+        if (c.formula) EXPECT_EQ(cells["4:3"], c.formula);
+        EXPECT_EQ(Cells(*reader, 1)["2:1"], "x");
+    }
 }
 
 TEST_F(SheetReaderTest, WorkbooksOfOurOwnWritersReadBack) {
