@@ -89,9 +89,13 @@ TEST_F(SheetReaderTest, WorkbooksOfOtherProgramsGiveEveryKindOfCell) {
         EXPECT_EQ(cells["2:4"], "d38053");  // 2004-03-07
         EXPECT_EQ(cells["3:4"], "d45657");  // 2024-12-31, written with a time of day
         EXPECT_EQ(cells["4:4"], "d36162");  // a custom date format
-        if (c.yes) EXPECT_EQ(cells["2:5"], c.yes);
-        if (c.no) EXPECT_EQ(cells["3:5"], c.no);
-        if (c.formula) EXPECT_EQ(cells["4:3"], c.formula);
+        if (c.yes) {
+            EXPECT_EQ(cells["2:5"], c.yes);
+            EXPECT_EQ(cells["3:5"], c.no);
+        }
+        if (c.formula) {
+            EXPECT_EQ(cells["4:3"], c.formula);
+        }
         EXPECT_EQ(Cells(*reader, 1)["2:1"], "x");
     }
 }
