@@ -35,6 +35,8 @@ class TwwCustomDBGrid;
 
 namespace framework {
 
+struct RecordRights;
+
 class TdmBase;
 class TMT_Doc;
 class TfrmShowStatus;
@@ -159,6 +161,9 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     bool MayEnter(TEditState state) const;
     /// MayEnter; when it says no, tells the user so, in the words the server refuses such a save with.
     bool CheckMayEnter(TEditState state);
+    /// Whether a stored record of `creator` in `group` may be changed: the edit right that holds for
+    /// it (by its creator, with right 31) and the shell's run flag, without moving to it.
+    bool MayChangeRecordOf(const std::string& creator, const std::string& group) const;
 
     /// The data module as the base form needs it; nullptr without one.
     TdmBase* BaseModule() const;
@@ -306,6 +311,7 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     void BindHandlers();
     /// The rights on the current record by its creator and group (with right 31).
     void ApplyRecordRights(platform::TDataSet& dataSet);
+    const RecordRights& RightsOfRecord(const std::string& creator, const std::string& group) const;
     void ShowRecordCounter(platform::TDataSet& dataSet);
     /// EX_POWER: named components enabled ("Y") or disabled.
     void ApplyExtraPowers();

@@ -147,6 +147,8 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
 
     /// The data module as this form needs it; nullptr without one.
     TdmSingle* SingleModule() const;
+    /// The field list RequiredFields holds for a dataset (ignoring case); empty when none.
+    std::string RequiredFieldsOf(const std::string& dataSetName) const;
 
     // ---- virtual operations, in slot order after the base form's
     /// The page the user turned to; while editing the browse page and blocked pages turn back.
@@ -350,8 +352,6 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     bool EnterKey(platform::TWinControl* control);
     bool IsPageEnd(const platform::TWinControl& control) const;
 
-    /// The field list RequiredFields holds for a dataset (ignoring case); empty when none.
-    std::string RequiredFieldsOf(const std::string& dataSetName) const;
     /// Whether `name` is one of the comma-separated names of `list` (trimmed, ignoring case).
     static bool IsListed(const std::string& list, const std::string& name);
 
