@@ -106,6 +106,9 @@ class TdmSingle : public TdmBase {
     void cdsMainBeforeOpen(platform::TDataSet* dataSet) override;
     void cdsMainAfterScroll(platform::TDataSet* dataSet) override;
 
+    /// Asks whether the exported workbook `fileName` should be opened now.
+    bool AskToOpenExport(const std::string& fileName);
+
   protected:
     void Notification(platform::TComponent* component, platform::TOperation operation) override;
 
@@ -130,8 +133,6 @@ class TdmSingle : public TdmBase {
                                              platform::TMsgDlgType type, platform::TMsgDlgButtons buttons);
     /// Tells that the export could not be saved as `fileName`.
     void ShowSaveAsFailed(const std::string& fileName);
-    /// Asks whether the exported workbook `fileName` should be opened now.
-    bool AskToOpenExport(const std::string& fileName);
 
     /// Calls `visit` with every field `presets` name (laid out as ShellDefaults) and its value.
     void ForEachPreset(const platform::Variant& presets,

@@ -165,6 +165,11 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     /// it (by its creator, with right 31) and the shell's run flag, without moving to it.
     bool MayChangeRecordOf(const std::string& creator, const std::string& group) const;
 
+    /// The progress windows opened from now on offer Cancel (the import's batches).
+    void AllowProgressCancel(bool allow);
+    /// Whether the user pressed Cancel of the progress window; lets the window take the click.
+    bool ProgressCancelled();
+
     /// The data module as the base form needs it; nullptr without one.
     TdmBase* BaseModule() const;
     /// Its main dataset; nullptr without a data module.
@@ -326,6 +331,7 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
 
     /// The progress window while long work runs; nullptr otherwise.
     TfrmShowStatus* statusWindow_ = nullptr;
+    bool progressCancel_ = false;
 };
 
 }  // namespace framework

@@ -58,6 +58,16 @@ class TColorQBEForm;
 /// chkMoneyThousand), set by whoever links it in; nullptr leaves the options command disabled.
 extern const platform::ClassInfo* OptionsDialogClass;
 
+class TfrmSingle;
+/// The spreadsheet import (framework/import, which builds on the forms), set by whoever links it in:
+/// the menu command's dialog (nullptr leaves the command disabled), and the import without a window
+/// of run mode 12, which answers the report for ReturnValue.
+struct SpreadsheetImportHooks {
+    void (*showDialog)(TfrmSingle& form) = nullptr;
+    platform::Variant (*runUnattended)(TfrmSingle& form, const platform::Variant& param) = nullptr;
+};
+extern SpreadsheetImportHooks SpreadsheetImportCommands;
+
 /// Controls bound to a key field, to a required field: their colours.
 inline constexpr platform::TColor kKeyFieldColor = 0x00C8C800;       // RGB (0, 200, 200)
 inline constexpr platform::TColor kRequiredFieldColor = 0x00AFFFFF;  // RGB (255, 255, 175)
@@ -104,6 +114,8 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     platform::TMenuItem* miTools;
     platform::TMenuItem* miCacl;
     platform::TMenuItem* miOptions;
+    /// The spreadsheet import (SpreadsheetImportCommands); hidden without it.
+    platform::TMenuItem* miImport;
     platform::TPopupMenu* popOpenF2Window;
     /// The saved query schemes of btnQuery.
     platform::TPopupMenu* mnCondition;
@@ -147,6 +159,10 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
 
     /// The data module as this form needs it; nullptr without one.
     TdmSingle* SingleModule() const;
+    /// After an import: the last query again, so that the grid shows what is stored now.
+    void RefreshAfterImport();
+    /// Asks whether a file the window wrote (a report, a template) should be opened now.
+    bool AskToOpenFile(const std::string& fileName);
     /// The field list RequiredFields holds for a dataset (ignoring case); empty when none.
     std::string RequiredFieldsOf(const std::string& dataSetName) const;
 
@@ -327,6 +343,7 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     void miCaclClick(platform::TObject* sender);
     void btnCalcClick(platform::TObject* sender);
     void miOptionsClick(platform::TObject* sender);
+    void miImportClick(platform::TObject* sender);
 
   private:
     // ---- design (SingleCFLayout.cpp)
@@ -383,6 +400,7 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     /// What the run mode asks for once the form is shown: add, edit, print, or a record with the
     /// shell's values.
     void RunStartMode();
+    void ImportUnattended();
     /// Runs the shell's start condition as the first query, reporting a refusal or an empty result.
     void ApplyStartCondition(const std::string& condition);
     /// The grid columns that link to other jobs (LinkFields).

@@ -31,8 +31,7 @@ bool SpreadsheetImport::Apply() {
     for (size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i].status == RowStatus::kNew || rows_[i].status == RowStatus::kChanged) pending.push_back(i);
     ScopedProgress progress(Module().FormHost(),
-                            form_.DesignToScreen(GetLangMessage(dtClient, "TfrmImport", "sApplying",
-                                                                platform::DesignText("导入资料"))),
+                            GetLangMessage(dtClient, "TfrmImport", "sApplying", platform::DesignText("导入资料")),
                             static_cast<int>(pending.size()));
     for (size_t from = 0; from < pending.size(); from += kBatchRows) {
         if (CancelRequested && CancelRequested()) {

@@ -305,6 +305,10 @@ void SpreadsheetImport::Decide(ImportRow& row, const std::vector<Target>& target
         row.status = RowStatus::kRefused;
         return;
     }
+    for (size_t k = 0; k < targets.size(); ++k)
+        if (targets[k].key && (row.values[k].IsNull() || row.values[k].ToStr().empty()))
+            return refuse(GetLangMessage(dtClient, "TfrmImport", "sRequired", platform::DesignText("%s 不能为空")),
+                          {Variant(targets[k].entry->DisplayLabel())});
     const std::string key = KeyOf(row, targets);
     const auto [first, isNew] = seen.emplace(key, row.number);
     if (!isNew)
@@ -358,8 +362,7 @@ void SpreadsheetImport::Check(ImportMode mode) {
     {
         const Scoped<bool> deferred(module.KeyChecksDeferred, true);
         ScopedProgress progress(module.FormHost(),
-                                form_.DesignToScreen(GetLangMessage(dtClient, "TfrmImport", "sChecking",
-                                                                    platform::DesignText("检查导入的资料"))),
+                                GetLangMessage(dtClient, "TfrmImport", "sChecking", platform::DesignText("检查导入的资料")),
                                 static_cast<int>(rows_.size()));
         for (ImportRow& row : rows_) {
             // Problems of reading stay; those of an earlier check go.

@@ -93,6 +93,13 @@ class SpreadsheetImport {
     /// be fixed and imported again. False when it cannot be written.
     bool SaveReport(const std::string& path) const;
 
+    // ---- the template
+
+    /// An empty workbook (.xlsx) with the headings of the visible fields, each field's size in its
+    /// heading's comment and a drop-down of the values a listed field takes. False when it cannot be
+    /// written.
+    bool WriteTemplate(const std::string& path);
+
   private:
     struct Target;
 

@@ -1,6 +1,7 @@
 // The spreadsheet import of the classification window against the demo server: a table of files
 // and what their check and apply must give, the round trip of both exports in each interface
 // language, and the saved report read back by openpyxl.
+#include "framework/import/ImportDialog.h"
 #include "framework/import/SpreadsheetImport.h"
 #include "jobs/partner-classification/Ptci08CD.h"
 #include "jobs/partner-classification/Ptci08CF.h"
@@ -8,8 +9,13 @@
 #include "platform/core/DesignText.h"
 #include "platform/db/Field.h"
 #include "platform/db/wwClientDataSet.h"
+#include "platform/spreadsheet/SpreadsheetEngine.h"
 #include "platform/spreadsheet/XlsxBook.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Button.h"
+#include "platform/vcl/ComboBox.h"
+#include "platform/vcl/Edit.h"
+#include "platform/vcl/Label.h"
 #include "tests/jobs/partner-classification/JobFixture.h"
 #include "tests/support/WorkbookReader.h"
 
@@ -27,6 +33,7 @@ using framework::ImportMode;
 using framework::SpreadsheetImport;
 using platform::spreadsheet::XlsxBook;
 using ::testing::HasSubstr;
+using namespace platform::literals;
 
 using Sheet = std::vector<std::vector<std::string>>;  // UTF-8 cells, the first row the headings
 
@@ -233,6 +240,95 @@ TEST_F(Ptci08ImportTest, TheReportWorkbookHoldsTheRefusedRowsWithAReason) {
     EXPECT_EQ(sheet.Value(3, 1), "Q");
     EXPECT_THAT(sheet.Value(3, 5), HasSubstr("[分类方式] 分类方式 不能是 Q"));
     EXPECT_EQ(sheet.At(4, 1), nullptr);
+}
+
+// ---- the exports come back
+
+class Ptci08ImportRoundTripTest : public Ptci08ImportTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Ptci08ImportRoundTripTest, BothExportsMapWithoutAQuestionAndChangeNothing) {
+    UseLanguage(GetParam());
+    platform::spreadsheet::RegisterSpreadsheetEngine();
+    Start();
+    TdmPtci08& module = *form_->dmPtci08();
+    ASSERT_TRUE(module.ExportToExcel(module.cdsMain, form_, true));
+    ASSERT_TRUE(module.ExportToXlsFile(module.cdsMain, form_, false));
+    const int rows = module.cdsMain->RecordCount();
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(demo_.Folder() + "/client/c_data/QV"))
+        files.push_back(entry.path().string());
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        SpreadsheetImport& import = Checked(file, ImportMode::kBoth);
+        for (const framework::ImportColumn& column : import.Columns())
+            EXPECT_FALSE(column.field.empty()) << platform::AnsiToUtf8(column.heading);
+        EXPECT_EQ(Counts(import), "0/0/" + std::to_string(rows) + "/0") << Refusals(import);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Ptci08ImportRoundTripTest, ::testing::Values("936", "950", "437"));
+
+// ---- the window
+
+TEST_F(Ptci08ImportTest, TheWindowOffersTheLastExportMapsItAndShowsThePreview) {
+    platform::spreadsheet::RegisterSpreadsheetEngine();
+    Start();
+    ui().AnswerNextDialog(platform::mrNo);
+    ASSERT_TRUE(form_->dmPtci08()->ExportToXlsFile(form_->dmPtci08()->cdsMain, form_, false));
+    auto* dialog = platform::Create<framework::TfrmImport>(form_);
+    dialog->SetTarget(form_);
+    EXPECT_THAT(dialog->edFile->Text(), ::testing::EndsWith(".xls"));
+    dialog->btnReadClick(nullptr);
+    ASSERT_NE(dialog->Engine(), nullptr);
+    ASSERT_NE(dialog->FindComponent("cboColumn2"), nullptr);
+    EXPECT_EQ(static_cast<platform::TComboBox*>(dialog->FindComponent("cboColumn2"))->Text(), "编号 (MR002)"_gb);
+    dialog->cboMode->SetItemIndex(0);
+    dialog->btnCheckClick(nullptr);
+    EXPECT_EQ(dialog->lblCounts->Caption(), "将新增 0 笔，将更改 0 笔，未变 0 笔，拒绝 42 笔"_gb);
+    EXPECT_FALSE(dialog->btnImport->Enabled());
+    EXPECT_TRUE(dialog->btnSaveReport->Enabled());
+    platform::Free(dialog);
+}
+
+// ---- dates in the company's style, and as date cells
+
+TEST_F(Ptci08ImportTest, DatesInEachStyleThroughTheFieldsDateHandler) {
+    const struct {
+        const char* style;
+        const char* text;
+    } styles[] = {{"1", "2004/03/07"}, {"2", "03/07/2004"}, {"3", "07/03/2004"}, {"4", "93/03/07"}, {"5", "093/03/07"}};
+    for (const auto& s : styles) {
+        SCOPED_TRACE(s.style);
+        SetSysParam("SYS001", std::string(s.style));
+        SetSysParam("SYS002", std::string("/"));
+        import_.reset();
+        if (form_) platform::Free(form_);
+        Start();
+        ASSERT_TRUE(form_->dmPtci08()->BindFieldHandler(*form_->dmPtci08()->cdsMain->FieldByName("UDF01"), "DateFieldSetText"));
+        const std::string code = std::string("T") + s.style;
+        SpreadsheetImport& import = Checked(
+            WriteXlsx("dates.xlsx", {{"分类方式", "编号", "简称", "UDF01"}, {"1", code, "日", s.text}, {"1", code + "X", "坏", "2004/13/45"}}),
+            ImportMode::kAdd);
+        EXPECT_EQ(Counts(import), "1/0/0/1") << Refusals(import);
+        ASSERT_TRUE(import.Apply());
+        EXPECT_EQ(demo_.QueryCompany("SELECT UDF01 FROM CMSMR WHERE MR002 = '" + code + "'").at(0)[0].AsString(), "20040307");
+    }
+    // A date cell of a workbook reads as the style shows it, so the handler takes it back.
+    import_.reset();
+    platform::Free(form_);
+    SetSysParam("SYS001", std::string("1"));
+    Start();
+    ASSERT_TRUE(form_->dmPtci08()->BindFieldHandler(*form_->dmPtci08()->cdsMain->FieldByName("UDF01"), "DateFieldSetText"));
+    import_ = std::make_unique<SpreadsheetImport>(*form_);
+    import_->Open(std::string(QVR_SPREADSHEET_FIXTURES) + "/libreoffice-kinds.xlsx");
+    import_->ReadSheet(0);
+    import_->MapColumn(4, "UDF01");
+    import_->Check(ImportMode::kAdd);
+    EXPECT_EQ(Counts(*import_), "2/0/0/1") << Refusals(*import_);  // the third row has no code
+    ASSERT_TRUE(import_->Apply());
+    EXPECT_EQ(demo_.QueryCompany("SELECT UDF01 FROM CMSMR WHERE MR002 = 'A01'").at(0)[0].AsString(), "20040307");
+    EXPECT_EQ(demo_.QueryCompany("SELECT UDF01 FROM CMSMR WHERE MR002 = '0012'").at(0)[0].AsString(), "20241231");
 }
 
 }  // namespace
