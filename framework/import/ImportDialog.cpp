@@ -15,6 +15,7 @@
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/DrawGrid.h"
 #include "platform/vcl/Edit.h"
+#include "platform/vcl/Font.h"
 #include "platform/vcl/GraphicsObjects.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Memo.h"
@@ -370,6 +371,8 @@ void TfrmImport::gdPreviewDrawCell(TObject*, int32_t col, int32_t row, const pla
         }
     }
     canvas->Brush()->SetColor(colour);
+    // The row colours show the status: the focused cell keeps the text colour too.
+    canvas->Font()->SetColor(platform::clWindowText);
     canvas->FillRect(rect);
     canvas->TextRect(rect, rect.Left + 2, rect.Top + 2, text);
 }

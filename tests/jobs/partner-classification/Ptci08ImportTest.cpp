@@ -22,6 +22,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -289,6 +290,36 @@ TEST_F(Ptci08ImportTest, TheWindowOffersTheLastExportMapsItAndShowsThePreview) {
     EXPECT_FALSE(dialog->btnImport->Enabled());
     EXPECT_TRUE(dialog->btnSaveReport->Enabled());
     platform::Free(dialog);
+}
+
+TEST_F(Ptci08ImportTest, TheTemplateHasHeadingsWithSizesAndTheKindsAsADropDown) {
+    Start();
+    SpreadsheetImport engine(*form_);
+    const std::string path = dir_.file("template.xlsx");
+    ASSERT_TRUE(engine.WriteTemplate(path));
+    // openpyxl reads what the file says of its first sheet: headings, comments, validations.
+    const std::string script =
+        "import openpyxl,sys\n"
+        "book = openpyxl.load_workbook(sys.argv[1])\n"
+        "sheet = book.worksheets[0]\n"
+        "print('|'.join(c.value for c in sheet[1]))\n"
+        "print(sheet['B1'].comment.text)\n"
+        "for v in sheet.data_validations.dataValidation: print(v.type, v.formula1, str(v.sqref))\n"
+        "print('|'.join(r[0].value for r in book['Lists'].iter_rows(max_col=1)))\n"
+        "print(book['Lists'].sheet_state)\n";
+    testsupport::writeFile(dir_.file("read.py"), script);
+    std::string output;
+    FILE* pipe = ::popen((std::string(QVR_PYTHON) + " " + dir_.file("read.py") + " " + path + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    if (pipe) ::pclose(pipe);
+    EXPECT_EQ(output,
+              "分类方式|编号|简称|全称|备注\n"
+              "MR002：文字，最多 6 字节（汉字占 2 字节）\n"
+              "list Lists!$A$1:$A$15 A2:A1048576\n"
+              "1:渠道|2:类型|3:地区|4:国家|5:路线|6:其他|7:提成|8:活动|9:供应商分类|A:来源|B:行业|C:市场活动性质|"
+              "D:业务活动方式|E:问题分类|F:问题处理方式\n"
+              "hidden\n");
 }
 
 // ---- dates in the company's style, and as date cells
