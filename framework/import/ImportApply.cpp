@@ -14,7 +14,6 @@
 #include "platform/db/SocketConnection.h"
 #include "platform/db/ReconcileError.h"
 
-#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -101,11 +100,20 @@ bool SpreadsheetImport::ApplyBatch(const std::vector<size_t>& batch, const std::
             if (row.status == RowStatus::kNew)
                 for (const auto& [k, value] : row.filled)
                     if (TField* field = data.FindField(targets[k].name)) field->SetValue(value);
-            module.SetAuditFields(&data);
-            if (row.status == RowStatus::kNew) module.FillNullFields(&data);
-            // The server moves FLAG on itself; what it takes is a count within range.
-            if (TField* flag = data.FindField("FLAG"); flag && !flag->IsNull())
-                flag->SetValue(Variant(std::fabs(flag->AsFloat())));
+            // The server stamps the audit columns and moves FLAG on itself (docs/server-rules.md); of
+            // FLAG it takes a count within range. A new row's empty fields are empty text and 0, as
+            // a typed record's (FillNullFields), set directly: 100,000 rows pass here.
+            if (row.status == RowStatus::kNew) {
+                for (int f = 0; f < data.FieldCount(); ++f) {
+                    TField* field = data.Fields(f);
+                    if (!field->IsNull()) continue;
+                    if (field->DataType() == platform::ftString) field->SetAsString(std::string());
+                    else if (field->DataType() == platform::ftFloat || field->DataType() == platform::ftInteger ||
+                             field->DataType() == platform::ftSmallint)
+                        field->SetAsFloat(0);
+                }
+                if (TField* flag = data.FindField("FLAG")) flag->SetAsFloat(1);
+            }
             data.Post();
             rowOfKey[key] = i;
         }

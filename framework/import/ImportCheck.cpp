@@ -164,10 +164,7 @@ std::string SpreadsheetImport::KeyOf(const ImportRow& row, const std::vector<Tar
 void SpreadsheetImport::ConvertRow(ImportRow& row, const std::vector<Target>& targets) {
     platform::TClientDataSet& entry = Entry();
     const unsigned screen = ScreenCodePage(form_.UICodePage());
-    std::string message;
-    TBrokers* broker = form_.Broker;
-    const Scoped<std::function<void(const std::string&)>> sink(
-        broker->MessageSink, [&message](const std::string& text) { message = text; });
+    std::string& message = lastMessage_;
     entry.Append();
     row.values.assign(targets.size(), Variant::Null());
     row.filled.clear();
@@ -361,6 +358,9 @@ void SpreadsheetImport::Check(ImportMode mode) {
     const std::vector<Target> targets = Targets();
     {
         const Scoped<bool> deferred(module.KeyChecksDeferred, true);
+        // The entry's coded messages become the reasons of the row being entered.
+        const Scoped<std::function<void(const std::string&)>> sink(
+            form_.Broker->MessageSink, [this](const std::string& text) { lastMessage_ = text; });
         ScopedProgress progress(module.FormHost(),
                                 GetLangMessage(dtClient, "TfrmImport", "sChecking", platform::DesignText("检查导入的资料")),
                                 static_cast<int>(rows_.size()));

@@ -9,6 +9,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/db/ClientDataSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -67,6 +68,9 @@ std::string SpreadsheetImport::ScreenText(const ReadCell& cell, ImportProblem& p
         case ReadCell::kEmpty:
             return {};
         case ReadCell::kText:
+            // ASCII is the same text in every code page: codes and numbers need no conversion.
+            if (std::all_of(cell.text.begin(), cell.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                return cell.text;
             wide = platform::Utf8ToWide(cell.text);
             break;
         case ReadCell::kNumber:

@@ -136,6 +136,8 @@ class SpreadsheetImport {
     std::unordered_map<std::string, StoredRow> stored_;
     bool applied_ = false;
     bool cancelled_ = false;
+    /// The last coded message the entry showed while a row was entered.
+    std::string lastMessage_;
 };
 
 }  // namespace framework
