@@ -1,7 +1,10 @@
 // ".xls" (BIFF8) through FreeXL: texts come as UTF-8, dates as ISO texts, which are turned back into
-// serial days so that every reader gives dates alike.
+// serial days so that every reader gives dates alike. FreeXL passes over formula and Boolean cells;
+// their values come from a scan of the workbook's records of our own (BiffValues_p.h).
 #include "platform/core/DateTime.h"
 #include "platform/core/DesignText.h"
+#include "platform/core/FileIo.h"
+#include "platform/spreadsheet/BiffValues_p.h"
 #include "platform/spreadsheet/SheetReaders_p.h"
 
 #include <freexl.h>
@@ -29,6 +32,8 @@ class XlsReader : public WorkbookReader {
             names_.emplace_back(freexl_get_worksheet_name(handle_, i, &name) == FREEXL_OK && name ? name : "");
         }
         if (names_.empty()) throw EWorkbookRead("Excel 97-2003 工作簿已损坏："_gb + path);
+        if (const std::optional<std::string> bytes = ReadWholeFile(path, kMaxWorkbookBytes))
+            extra_ = ReadFormulaAndBooleanCells(*bytes);
     }
     ~XlsReader() override {
         if (handle_) freexl_close(handle_);
@@ -43,14 +48,20 @@ class XlsReader : public WorkbookReader {
         if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(sheet)) != FREEXL_OK ||
             freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK)
             throw EWorkbookRead("Excel 97-2003 工作簿已损坏："_gb + names_[static_cast<size_t>(sheet)]);
+        static const std::map<std::pair<uint32_t, uint16_t>, ReadCell> kNone;
+        const auto& extra = static_cast<size_t>(sheet) < extra_.size() ? extra_[static_cast<size_t>(sheet)] : kNone;
         ReadRow cells;
         for (unsigned int r = 0; r < rows; ++r) {
             cells.assign(columns, ReadCell{});
             bool any = false;
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue value;
-                if (freexl_get_cell_value(handle_, r, c, &value) != FREEXL_OK) continue;
-                any |= Fill(cells[c], value);
+                if (freexl_get_cell_value(handle_, r, c, &value) == FREEXL_OK && Fill(cells[c], value)) {
+                    any = true;
+                } else if (const auto found = extra.find({r, c}); found != extra.end()) {
+                    cells[c] = found->second;
+                    any = true;
+                }
             }
             if (any && !row(r + 1, cells)) return;
         }
@@ -92,6 +103,7 @@ class XlsReader : public WorkbookReader {
 
     const void* handle_ = nullptr;
     std::vector<std::string> names_;
+    BiffCells extra_;
 };
 
 }  // namespace

@@ -65,7 +65,7 @@ class SheetReaderTest : public ::testing::Test {
 
 TEST_F(SheetReaderTest, WorkbooksOfOtherProgramsGiveEveryKindOfCell) {
     // The same sheet as written by openpyxl and saved again by LibreOffice in both formats. Only
-    // LibreOffice stores a formula's value. FreeXL passes over BIFF8's formula and Boolean records.
+    // LibreOffice stores a formula's value.
     const struct {
         const char* file;
         const char* formula;
@@ -74,7 +74,7 @@ TEST_F(SheetReaderTest, WorkbooksOfOtherProgramsGiveEveryKindOfCell) {
     } cases[] = {
         {"openpyxl-kinds.xlsx", nullptr, "b1", "b0"},
         {"libreoffice-kinds.xlsx", "n25", "b1", "b0"},
-        {"libreoffice-kinds.xls", nullptr, nullptr, nullptr},
+        {"libreoffice-kinds.xls", "n25", "b1", "b0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -95,6 +95,8 @@ TEST_F(SheetReaderTest, WorkbooksOfOtherProgramsGiveEveryKindOfCell) {
         }
         if (c.formula) {
             EXPECT_EQ(cells["4:3"], c.formula);
+            EXPECT_EQ(cells["2:6"], "A01-北京");  // a formula's text
+            EXPECT_EQ(cells["2:7"], "b1");        // a formula's Boolean
         }
         EXPECT_EQ(Cells(*reader, 1)["2:1"], "x");
     }
