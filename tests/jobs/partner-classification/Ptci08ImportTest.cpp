@@ -270,6 +270,30 @@ TEST_P(Ptci08ImportRoundTripTest, BothExportsMapWithoutAQuestionAndChangeNothing
 
 INSTANTIATE_TEST_SUITE_P(Languages, Ptci08ImportRoundTripTest, ::testing::Values("936", "950", "437"));
 
+TEST_F(Ptci08ImportTest, AColumnMappedByHandIsMappedSoTheNextTimeForThisUserOnly) {
+    const std::string path = WriteXlsx("own.xlsx", {{"类", "代码", "名字"}, {"1", "H1", "手"}});
+    const struct {
+        const char* user;
+        const char* mapped;  ///< what the headings alone give, or what was kept
+    } runs[] = {{"QV", ""}, {"QV", "MR002"}, {"CLERK", ""}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.user);
+        import_.reset();
+        if (form_) platform::Free(form_);
+        form_ = nullptr;
+        Start(run.user);
+        import_ = std::make_unique<SpreadsheetImport>(*form_);
+        import_->Open(path);
+        import_->ReadSheet(0);
+        EXPECT_EQ(import_->Columns()[1].field, run.mapped);
+        import_->MapColumn(0, "MR001");
+        import_->MapColumn(1, "MR002");
+        if (std::string(run.user) == "QV") {
+            EXPECT_TRUE(import_->SaveMapping());
+        }
+    }
+}
+
 // ---- the window
 
 TEST_F(Ptci08ImportTest, TheWindowOffersTheLastExportMapsItAndShowsThePreview) {
