@@ -51,6 +51,18 @@ class AtLeast:
 
 
 @dataclass(frozen=True)
+class AtMost:
+    """The figure itself stays within `limit` (in the figure's unit)."""
+    limit: float
+
+    def met(self, figure, baseline, ratio):
+        return figure <= self.limit
+
+    def __str__(self):
+        return f'≤ {self.limit:,g}'
+
+
+@dataclass(frozen=True)
 class Row:
     program: str
     figure: str
@@ -138,6 +150,14 @@ ROWS = [
     Row('bench_export', 'the same export in the Qt view (offscreen) with the progress window shown vs without',
         'BM_ExportWithFormatsAndProgress', 'BM_ExportWithFormatsInQtView', Ratio(1.05)),
     Row('bench_export', 'the same export after a query', 'BM_ExportWithFormatsAfterQuery'),
+    # Import (bench_import)
+    Row('bench_import', 'import 100,000 codes from an `.xlsx` in add mode (read, check, apply in batches of '
+        '1,000 through the window\'s engine) vs the same rows as 100 insert deltas of 1,000 through the remote '
+        'data module', 'BM_ImportXlsx/100000/0', 'BM_ApplyDeltas/100000', Ratio(1.5)),
+    Row('bench_import', 'the same without applying: reading and the check the preview shows', 'BM_ImportXlsx/100000/1',
+        goal=AtMost(500)),
+    Row('bench_import', 'the same: bytes per row at peak (a dataset: `bench_db`\'s 1,106)', 'BM_ImportXlsx/100000/1',
+        goal=AtMost(2212), metric='bytes_per_row', unit='bytes'),
     Row('bench_export', 'export without formats (BIFF8 `.xls`), 100,000 rows × 6 columns', 'BM_ExportToXls',
         metric='rows_per_s', unit='rows'),
 ]

@@ -2,6 +2,7 @@
 
 #include "framework/display/OptionsCF.h"
 #include "framework/forms/SingleCF.h"
+#include "framework/import/ImportCommands.h"
 
 #include "framework/forms/RadicalCF.h"
 #include "framework/kernel/Revision.h"
@@ -48,7 +49,7 @@ struct ModeMapping {
 };
 constexpr ModeMapping kModeMappings[] = {
     {1, 1, false}, {2, 2, false}, {3, 3, false}, {4, 4, false},   {5, 5, false},
-    {7, 7, true},  {8, 8, true},  {10, 9, true}, {12, 10, false}, {13, 11, false},
+    {7, 7, true},  {8, 8, true},  {10, 9, true}, {12, 10, false}, {13, 11, false}, {14, 12, true},
 };
 
 TDLLBaseController* NewMTController() {
@@ -56,10 +57,13 @@ TDLLBaseController* NewMTController() {
 }
 
 // The controller unit registers its class as the module loads, and the framework's options dialog
-// for every job's window.
+// and spreadsheet import for every job's window.
 [[maybe_unused]] const bool kRegistered = (DLLControllerClass = &NewMTController, true);
 [[maybe_unused]] const bool kOptionsRegistered =
     (framework::OptionsDialogClass = &framework::TfrmOptions::StaticClass(), true);
+// The spreadsheet import belongs to the current revision of the framework.
+[[maybe_unused]] const bool kImportRegistered = (framework::kCurrentRevision ? framework::RegisterSpreadsheetImport() : void(),
+                                                 true);
 
 // The message of the exception being handled; empty for one that is not a std::exception.
 std::string CurrentExceptionMessage() {

@@ -4,6 +4,7 @@
 #include "tools/CreateDatabaseVerb.h"
 #include "tools/DemoInit.h"
 #include "tools/LanguageVerbs.h"
+#include "tools/ImportVerb.h"
 #include "tools/LayoutVerb.h"
 #include "tools/PasswordVerbs.h"
 #include "tools/PermissionVerb.h"
@@ -43,7 +44,9 @@ constexpr const char* kUsage =
     "                                       (and the showcase, as demo-init)\n"
     "       qvtool layout show|remove COMPANY PROGRAM | check FILE [PROGRAM] | store COMPANY PROGRAM FILE\n"
     "                                       a company's form layout of a program (checked against the\n"
-    "                                       program's window before it is stored)\n";
+    "                                       program's window before it is stored)\n"
+    "       qvtool import PROGRAM FILE --company C --user U [--mode add|change|both] [--dry-run] ...\n"
+    "                                       a spreadsheet into a program's table, with its report\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "qvtool: " << problem << "\n";
@@ -90,6 +93,7 @@ int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (verb == "user") return RunUser(args, std::cin, out, err);
     if (verb == "server") return RunServerInit(args, out, err);
     if (verb == "layout") return RunLayout(args, out, err);
+    if (verb == "import") return RunImport(args, out, err);
     return Usage(err, "unknown command '" + verb + "'");
 }
 

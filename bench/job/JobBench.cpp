@@ -29,8 +29,7 @@
 // The installations are made in a child process (qvtool demo-init, then CMSMR filled in one
 // transaction), so that neither the demo data nor the million rows count towards this process's peak.
 
-#include "host/helm/services/Manager.h"
-#include "host/helm/services/ServerConnection.h"
+#include "bench/job/JobHost.h"
 #include "module/DLLController.h"
 #include "platform/core/DesignText.h"
 #include "platform/core/Variant.h"
@@ -195,20 +194,11 @@ platform::HeadlessBackend& Ui() {
 }
 
 module::GetControllerFunction ModuleEntry() {
-    // A loaded module stays loaded for the life of the program, as in the shell.
-    static void* const handle = ::dlopen(QVR_PTCI08C_FILE, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) throw std::runtime_error(std::string("cannot load the module: ") + ::dlerror());
-    return reinterpret_cast<module::GetControllerFunction>(::dlsym(handle, module::kGetControllerSymbol));
+    return bench::ModuleEntry();
 }
 
-// The shell's Manager, logged in already as the shell is before it opens a job.
 Variant NewManager() {
-    const helm::ShellLogin login{kUser, kCompany, kCompany};
-    helm::ManagerOptions options;
-    options.interfaceCodePage = 936;
-    auto connection = std::make_shared<helm::ServerConnection>(login, "PTCI08");
-    connection->Connect();
-    return Variant(helm::CreateManager(std::move(connection), login, {}, options));
+    return bench::NewManager(kUser, kCompany);
 }
 
 // GetController, Manager, Initialize, SetVisible: what the shell does to open the job modelessly.

@@ -91,7 +91,7 @@ void TdmBase::SetKeyFields(const std::string& keyFields) {
 }
 
 bool TdmBase::IsKeyColumn(const platform::TField& field) const {
-    if (field.DataSet() != cdsMain) return false;
+    if (field.DataSet() != cdsMain && (!entryCopy_ || field.DataSet() != entryCopy_)) return false;
     std::string names = keyFields_;
     while (!names.empty())
         if (platform::SameText(platform::Trim(PopToken(names, ",")), field.FieldName())) return true;

@@ -50,6 +50,9 @@ class TdmBase : public TdmRadical {
     // ---- fields
     /// Comma-separated key columns of the main table ("MR001,MR002").
     const std::string& KeyFields() const { return keyFields_; }
+    /// A dataset whose fields take entries as cdsMain's do (the import's, with cdsMain's handlers):
+    /// its key fields are key fields too. nullptr: none.
+    void SetEntryCopy(platform::TDataSet* dataSet) { entryCopy_ = dataSet; }
     /// The column part of the server's main select text, for query by example.
     std::string SelectColumns;
     /// The same for the detail select text; nothing reads it yet.
@@ -136,6 +139,7 @@ class TdmBase : public TdmRadical {
     std::string NumberText(const platform::TField& field, bool money) const;
 
     std::string keyFields_;
+    platform::TDataSet* entryCopy_ = nullptr;
     std::unique_ptr<platform::TStringList> digitDefinitions_;
     std::unique_ptr<platform::TStringList> quantityDecimals_;
     std::unique_ptr<platform::TStringList> currencyTargets_;

@@ -20,6 +20,7 @@
 #include "platform/vcl/Messages.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -128,6 +129,10 @@ class TBrokers : public platform::TComponent {
     int16_t ShowMsg(std::string_view kind, std::string_view code,
                     const std::vector<platform::Variant>& args = {}, bool abortOnCancel = true,
                     platform::TMsgDlgBtn defaultButton = platform::mbOK);
+    /// While set, coded messages go here as the text the dialog would show instead of to a dialog,
+    /// and are answered as nobody confirmed them (OK for kinds E and I, Cancel otherwise): the
+    /// import collects the entry's own messages as the reasons its rows are refused.
+    std::function<void(const std::string& text)> MessageSink;
 
     /// A named server operation ("SimpleSQL", "GetUserDefine" ...) through the counter object's
     /// GETCOUNTER; unassigned without one.

@@ -88,6 +88,12 @@ int16_t TBrokers::ShowMsg(std::string_view kind, std::string_view code, const st
     text = FormatMessage(text + " ", args);
     if (askToContinue) text += "\r\n" + ConvertForInterface("是否继续?"_gb);
 
+    if (MessageSink) {
+        MessageSink(text);
+        const bool confirmed = kind == "E" || kind == "I";
+        if (!confirmed && kind == "W" && abortOnCancel) platform::Abort();
+        return static_cast<int16_t>(confirmed ? platform::mrOk : platform::mrCancel);
+    }
     const uint8_t convert = InterfaceConvert();
     const DialogKind dialogKind = DialogOf(kind);
     platform::MessageDialog dialog(text, dialogKind.type, dialogKind.buttons);

@@ -94,6 +94,9 @@ class TdmRadical : public platform::TComponent,
     platform::Variant AppServer;
     /// The owning form's broker, set before connecting; not owned.
     TBrokers* Broker = nullptr;
+    /// While set, CheckDuplicateKey answers that the key is free: the caller (the import) checks the
+    /// keys of all its rows against the server at once.
+    bool KeyChecksDeferred = false;
 
     /// The form the module asks for state, checks and colours; nullptr: neutral answers. Not owned.
     void SetFormHost(TDataModuleHost* host) { formHost_ = host; }

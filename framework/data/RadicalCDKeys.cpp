@@ -73,7 +73,7 @@ bool KeepsItsKey(const TDataSet& dataSet, const std::vector<std::string>& keyFie
 
 bool TdmRadical::CheckDuplicateKey(TField* field, std::string_view table, std::string_view messageKind,
                                    std::string_view keyFields, std::string_view checkKind) {
-    if (!field || !field->DataSet() || !Broker) return true;
+    if (!field || !field->DataSet() || !Broker || KeyChecksDeferred) return true;
     TDataSet& dataSet = *field->DataSet();
     if (dataSet.State() != platform::dsEdit && dataSet.State() != platform::dsInsert) return true;
     if (field->AsString().empty()) return true;

@@ -112,6 +112,9 @@ class TdmSingle : public TdmBase {
     void cdsMainBeforeOpen(platform::TDataSet* dataSet) override;
     void cdsMainAfterScroll(platform::TDataSet* dataSet) override;
 
+    /// Asks whether the exported workbook `fileName` should be opened now.
+    bool AskToOpenExport(const std::string& fileName);
+
   protected:
     void Notification(platform::TComponent* component, platform::TOperation operation) override;
 
@@ -143,8 +146,6 @@ class TdmSingle : public TdmBase {
     void ShowSaveAsFailed(const std::string& fileName, int error);
     /// Tells that the export folder could not be made, and why; `text` is the way's own message.
     void ShowFolderFailed(const std::string& text, const std::string& folder, int error);
-    /// Asks whether the exported workbook `fileName` should be opened now.
-    bool AskToOpenExport(const std::string& fileName);
 
     /// Calls `visit` with every field `presets` name (laid out as ShellDefaults) and its value.
     void ForEachPreset(const platform::Variant& presets,

@@ -322,6 +322,16 @@ void TdmSingle::ExportText(TDataSet* dataSet, platform::TComponent* form, std::s
     if (!dataSet || !form || displayText.empty()) return;
     const platform::TStrings* items = GridComboItems(*dataSet, *form, fieldName);
     if (!items) return;
+    // The item that stands for the value itself comes first: "1:Channel" contains the kind "C", and
+    // a file read back must give the kind it was written for.
+    for (int i = 0; i < items->Count(); ++i) {
+        const std::string item = (*items)[i];
+        const size_t tab = item.find('\t');
+        if (tab != std::string::npos && item.compare(tab + 1, std::string::npos, displayText) == 0) {
+            text = item.substr(0, tab);
+            return;
+        }
+    }
     for (int i = 0; i < items->Count(); ++i) {
         const std::string item = (*items)[i];
         if (platform::AnsiPos(displayText, item) == 0) continue;

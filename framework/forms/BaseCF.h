@@ -35,6 +35,8 @@ class TwwCustomDBGrid;
 
 namespace framework {
 
+struct RecordRights;
+
 class TdmBase;
 class TMT_Doc;
 struct LayoutProblem;
@@ -160,6 +162,14 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     bool MayEnter(TEditState state) const;
     /// MayEnter; when it says no, tells the user so, in the words the server refuses such a save with.
     bool CheckMayEnter(TEditState state);
+    /// Whether a stored record of `creator` in `group` may be changed: the edit right that holds for
+    /// it (by its creator, with right 31) and the shell's run flag, without moving to it.
+    bool MayChangeRecordOf(const std::string& creator, const std::string& group) const;
+
+    /// The progress windows opened from now on offer Cancel (the import's batches).
+    void AllowProgressCancel(bool allow);
+    /// Whether the user pressed Cancel of the progress window; lets the window take the click.
+    bool ProgressCancelled();
 
     /// The data module as the base form needs it; nullptr without one.
     TdmBase* BaseModule() const;
@@ -310,6 +320,7 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     void BindHandlers();
     /// The rights on the current record by its creator and group (with right 31).
     void ApplyRecordRights(platform::TDataSet& dataSet);
+    const RecordRights& RightsOfRecord(const std::string& creator, const std::string& group) const;
     void ShowRecordCounter(platform::TDataSet& dataSet);
     /// EX_POWER: named components enabled ("Y") or disabled.
     void ApplyExtraPowers();
@@ -324,6 +335,7 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
 
     /// The progress window while long work runs; nullptr otherwise.
     TfrmShowStatus* statusWindow_ = nullptr;
+    bool progressCancel_ = false;
 };
 
 }  // namespace framework

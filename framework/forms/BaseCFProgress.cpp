@@ -2,6 +2,7 @@
 // packet, exports).
 #include "framework/forms/BaseCF.h"
 #include "framework/forms/ShowStatusCF.h"
+#include "platform/vcl/Application.h"
 
 #include <utility>
 
@@ -10,6 +11,7 @@ namespace framework {
 void TfrmBase::BeginProgress(const std::string& text, int maximum) {
     EndProgress();
     statusWindow_ = platform::Create<TfrmShowStatus>(this);
+    if (progressCancel_) statusWindow_->AllowCancel();
     statusWindow_->Start(text, 0, maximum);
 }
 
@@ -26,6 +28,17 @@ void TfrmBase::EndProgress() {
     if (!window) return;
     window->Finish();
     platform::Free(window);
+}
+
+void TfrmBase::AllowProgressCancel(bool allow) {
+    progressCancel_ = allow;
+}
+
+bool TfrmBase::ProgressCancelled() {
+    if (!statusWindow_) return false;
+    // The click on Cancel waits in the queue while the work keeps the thread.
+    platform::Application().ProcessMessages();
+    return statusWindow_ && statusWindow_->Cancelled();
 }
 
 }  // namespace framework

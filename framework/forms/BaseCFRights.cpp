@@ -18,14 +18,16 @@
 #include <initializer_list>
 
 namespace framework {
-namespace {
-
-using namespace platform::literals;
 
 // The rights on a record, by whose record it is: edit, delete and the three further flags.
 struct RecordRights {
     uint8_t edit, remove, extra40, extra41, extra45;
 };
+
+namespace {
+
+using namespace platform::literals;
+
 constexpr RecordRights kOwnRecords{38, 39, 40, 41, 45};
 constexpr RecordRights kGroupRecords{47, 48, 49, 50, 52};
 constexpr RecordRights kOtherRecords{54, 55, 56, 57, 59};
@@ -75,20 +77,29 @@ void TfrmBase::RecordChanged(platform::TDataSet* dataSet) {
     ShowRecordCounter(*dataSet);
 }
 
-void TfrmBase::ApplyRecordRights(platform::TDataSet& dataSet) {
-    const bool onRecord = dataSet.Active() && !dataSet.IsEmpty();
-    const std::string creator = onRecord ? FieldText(dataSet, "CREATOR") : std::string();
-    const std::string group = onRecord ? FieldText(dataSet, "USR_GROUP") : std::string();
+const RecordRights& TfrmBase::RightsOfRecord(const std::string& creator, const std::string& group) const {
     const bool groupRecord = GroupList.find("'" + group + "'") != std::string::npos ||
                              GroupList.find("\"" + group + "\"") != std::string::npos;
-    const RecordRights& rights = creator.empty() || creator == Broker->UserID ? kOwnRecords
-                                 : groupRecord                                ? kGroupRecords
-                                                                              : kOtherRecords;
+    return creator.empty() || creator == Broker->UserID ? kOwnRecords
+           : groupRecord                                ? kGroupRecords
+                                                        : kOtherRecords;
+}
+
+void TfrmBase::ApplyRecordRights(platform::TDataSet& dataSet) {
+    const bool onRecord = dataSet.Active() && !dataSet.IsEmpty();
+    const RecordRights& rights = RightsOfRecord(onRecord ? FieldText(dataSet, "CREATOR") : std::string(),
+                                                onRecord ? FieldText(dataSet, "USR_GROUP") : std::string());
     CanEdit = HasRight(rights.edit);
     CanDelete = HasRight(rights.remove);
     CanExtra40 = HasRight(rights.extra40);
     CanExtra41 = HasRight(rights.extra41);
     CanExtra45 = HasRight(rights.extra45);
+}
+
+bool TfrmBase::MayChangeRecordOf(const std::string& creator, const std::string& group) const {
+    if ((RunFlags & kRunFlagEdit) == 0) return false;
+    if (!HasRight(kRightsByCreator)) return CanEdit;
+    return HasRight(RightsOfRecord(creator, group).edit);
 }
 
 void TfrmBase::ShowRecordCounter(platform::TDataSet& dataSet) {

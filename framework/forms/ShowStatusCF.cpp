@@ -3,6 +3,7 @@
 #include "framework/language/CodeConverter.h"
 #include "platform/core/DesignText.h"
 #include "platform/vcl/Bevel.h"
+#include "platform/vcl/Button.h"
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Gauge.h"
 #include "platform/vcl/Label.h"
@@ -42,6 +43,24 @@ TfrmShowStatus::TfrmShowStatus(platform::TComponent* owner) : TQVForm(owner) {
     Label1->SetParent(this);
     Label1->SetBounds(20, 4, 60, 13);
     Label1->SetCaption(platform::DesignText("处理进度"));
+
+    btnCancel = new platform::TButton(this);
+    btnCancel->SetName("btnCancel");
+    btnCancel->SetParent(this);
+    btnCancel->SetBounds(415, 62, 75, 25);
+    btnCancel->SetCaption(platform::DesignText("取消"));
+    btnCancel->SetVisible(false);
+    btnCancel->OnClick = platform::MakeMethod(this, "btnCancelClick", &TfrmShowStatus::btnCancelClick);
+}
+
+void TfrmShowStatus::AllowCancel() {
+    SetClientHeight(95);
+    btnCancel->SetVisible(true);
+}
+
+void TfrmShowStatus::btnCancelClick(platform::TObject*) {
+    cancelled_ = true;
+    btnCancel->SetEnabled(false);
 }
 
 void TfrmShowStatus::FormCreate(platform::TObject* sender) {

@@ -18,6 +18,7 @@
 
 namespace platform {
 class TBevel;
+class TButton;
 class TGauge;
 class TLabel;
 }  // namespace platform
@@ -39,6 +40,8 @@ class TfrmShowStatus : public TQVForm {
     /// The gauge; callers may set its MaxValue after Start (to the rows fetched meanwhile).
     platform::TGauge* StatusBar;
     platform::TLabel* Label1;
+    /// Shown by AllowCancel only: work that can stop between its steps.
+    platform::TButton* btnCancel;
 
     /// Shows the window with `text` as its caption and label (converted for the interface) and the
     /// gauge over [min, max] at min, hidden when both are 0; painted before it returns.
@@ -49,6 +52,10 @@ class TfrmShowStatus : public TQVForm {
     void SetProgress(int32_t position, int32_t maximum);
     /// Closes the window.
     void Finish();
+    /// Shows Cancel below the gauge (before Start); the caller asks Cancelled between its steps.
+    void AllowCancel();
+    bool Cancelled() const { return cancelled_; }
+    void btnCancelClick(platform::TObject* sender);
 
   protected:
     void FormCreate(platform::TObject* sender) override;
@@ -59,6 +66,7 @@ class TfrmShowStatus : public TQVForm {
 
     std::chrono::steady_clock::time_point lastPaint_{};
     int32_t paintedPercent_ = -1;
+    bool cancelled_ = false;
 };
 
 }  // namespace framework

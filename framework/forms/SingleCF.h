@@ -58,6 +58,16 @@ class TColorQBEForm;
 /// chkMoneyThousand), set by whoever links it in; nullptr leaves the options command disabled.
 extern const platform::ClassInfo* OptionsDialogClass;
 
+class TfrmSingle;
+/// The spreadsheet import (framework/import, which builds on the forms), set by whoever links it in:
+/// the menu command's dialog (nullptr leaves the command disabled), and the import without a window
+/// of run mode 12, which answers the report for ReturnValue.
+struct SpreadsheetImportHooks {
+    void (*showDialog)(TfrmSingle& form) = nullptr;
+    platform::Variant (*runUnattended)(TfrmSingle& form, const platform::Variant& param) = nullptr;
+};
+extern SpreadsheetImportHooks SpreadsheetImportCommands;
+
 /// Controls bound to a key field, to a required field: their colours.
 inline constexpr platform::TColor kKeyFieldColor = 0x00C8C800;       // RGB (0, 200, 200)
 inline constexpr platform::TColor kRequiredFieldColor = 0x00AFFFFF;  // RGB (255, 255, 175)
@@ -104,6 +114,8 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     platform::TMenuItem* miTools;
     platform::TMenuItem* miCacl;
     platform::TMenuItem* miOptions;
+    /// The spreadsheet import (SpreadsheetImportCommands); hidden without it.
+    platform::TMenuItem* miImport;
     platform::TPopupMenu* popOpenF2Window;
     /// The saved query schemes of btnQuery.
     platform::TPopupMenu* mnCondition;
@@ -147,6 +159,12 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
 
     /// The data module as this form needs it; nullptr without one.
     TdmSingle* SingleModule() const;
+    /// After an import: the last query again, so that the grid shows what is stored now.
+    void RefreshAfterImport();
+    /// Asks whether a file the window wrote (a report, a template) should be opened now.
+    bool AskToOpenFile(const std::string& fileName);
+    /// The field list RequiredFields holds for a dataset (ignoring case); empty when none.
+    std::string RequiredFieldsOf(const std::string& dataSetName) const;
 
     // ---- virtual operations, in slot order after the base form's
     /// The page the user turned to; while editing the browse page and blocked pages turn back.
@@ -329,6 +347,7 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     void miCaclClick(platform::TObject* sender);
     void btnCalcClick(platform::TObject* sender);
     void miOptionsClick(platform::TObject* sender);
+    void miImportClick(platform::TObject* sender);
 
   private:
     // ---- design (SingleCFLayout.cpp)
@@ -354,8 +373,6 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     bool EnterKey(platform::TWinControl* control);
     bool IsPageEnd(const platform::TWinControl& control) const;
 
-    /// The field list RequiredFields holds for a dataset (ignoring case); empty when none.
-    std::string RequiredFieldsOf(const std::string& dataSetName) const;
     /// Whether `name` is one of the comma-separated names of `list` (trimmed, ignoring case).
     static bool IsListed(const std::string& list, const std::string& name);
 
@@ -387,6 +404,7 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     /// What the run mode asks for once the form is shown: add, edit, print, or a record with the
     /// shell's values.
     void RunStartMode();
+    void ImportUnattended();
     /// Runs the shell's start condition as the first query and says when it found nothing; a condition
     /// the server refuses is logged and raised (the shell's show call fails with its reason).
     void ApplyStartCondition(const std::string& condition);

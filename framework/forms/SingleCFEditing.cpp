@@ -189,6 +189,8 @@ void TfrmSingle::UpdateActions() {
     miTable2Excel->SetEnabled(exportable);
     miTable2Excel2->SetEnabled(exportable);
     miOptions->SetEnabled(OptionsDialogClass != nullptr);
+    miImport->SetVisible(SpreadsheetImportCommands.showDialog != nullptr);
+    miImport->SetEnabled(browsing && !MainEditing() && (MayEnter(esInsert) || (RunFlags & kRunFlagEdit) != 0));
     UpdateBatchMenu();
     tbsBrowse->SetTabVisible(browsing);
     if (ColorButton) ColorButton->SetEnabled(btnQuery->Enabled() && btnQuery->Visible());

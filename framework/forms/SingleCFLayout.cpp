@@ -176,6 +176,8 @@ void TfrmSingle::BuildMenus() {
     miTools = topLevel("miTools", "工具(&T)");
     miCacl = AddItem(miTools, NewItem(this, "miCacl", "计算器"));
     miOptions = AddItem(miTools, NewItem(this, "miOptions", "选项(&O)"));
+    miImport = AddItem(miTools, NewItem(this, "miImport", "导入 Excel(&I)..."));
+    miImport->SetVisible(false);
     for (TMenuItem* item : {miTable2Excel, miTable2Excel2, miBBPrint, miBBSelectAll, miBBUnSelectAll})
         item->SetEnabled(false);
 }
@@ -303,6 +305,7 @@ void TfrmSingle::BindHandlers() {
     bind(miTable2Excel2->OnClick, "miTable2Excel2Click", &TfrmSingle::miTable2Excel2Click);
     bind(miCacl->OnClick, "miCaclClick", &TfrmSingle::miCaclClick);
     bind(miOptions->OnClick, "miOptionsClick", &TfrmSingle::miOptionsClick);
+    bind(miImport->OnClick, "miImportClick", &TfrmSingle::miImportClick);
 
     bind(gdHead->OnDblClick, "gdHeadDblClick", &TfrmSingle::gdHeadDblClick);
     bind(gdHead->OnColEnter, "gdHeadColEnter", &TfrmSingle::gdHeadColEnter);

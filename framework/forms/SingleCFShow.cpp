@@ -64,6 +64,7 @@ void TfrmSingle::AfterShow() {
     // Run mode 10 goes without the layout, and so without the lookups it sets up.
     if (RunMode != 10) SetUDFHints();
     if (RunMode == 11) ImportXml(startCondition);
+    if (RunMode == 12) ImportUnattended();
     // The voucher-format key arrives at the end of the start, after the rights set the commands.
     UpdateActions();
 }
@@ -91,6 +92,14 @@ void TfrmSingle::ApplyStartCondition(const std::string& condition) {
     RecordChanged(main);
     if (main->Active() && main->IsEmpty())
         Broker->ShowMsg("I", "000032", {Variant(DesignToScreen("没有符合启动条件的资料!"_gb))});
+}
+
+// Run mode 12: the import of a spreadsheet without a window (qvtool import); the window closes
+// with the report as its ReturnValue.
+void TfrmSingle::ImportUnattended() {
+    CloseAfterShow = true;
+    ReturnValue = SpreadsheetImportCommands.runUnattended ? SpreadsheetImportCommands.runUnattended(*this, ModeParam)
+                                                  : platform::Variant();
 }
 
 void TfrmSingle::RunStartMode() {

@@ -20,6 +20,7 @@
 namespace framework {
 
 const platform::ClassInfo* OptionsDialogClass = nullptr;
+SpreadsheetImportHooks SpreadsheetImportCommands;
 
 namespace {
 
@@ -124,6 +125,22 @@ void TfrmSingle::btnCalcClick(platform::TObject*) {
 }
 
 // ---- options
+
+void TfrmSingle::miImportClick(platform::TObject*) {
+    if (SpreadsheetImportCommands.showDialog && EditState == esBrowse) SpreadsheetImportCommands.showDialog(*this);
+}
+
+void TfrmSingle::RefreshAfterImport() {
+    platform::TwwClientDataSet* main = MainDataSet();
+    if (!main) return;
+    SetQuery(main, CurrentWhere, CurrentOrder);
+    RecordChanged(main);
+}
+
+bool TfrmSingle::AskToOpenFile(const std::string& fileName) {
+    TdmSingle* module = SingleModule();
+    return module && module->AskToOpenExport(fileName);
+}
 
 void TfrmSingle::miOptionsClick(platform::TObject*) {
     if (!OptionsDialogClass) return;

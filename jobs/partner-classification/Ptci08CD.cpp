@@ -101,8 +101,10 @@ void TdmPtci08::cdsMainMR002Validate(TField* sender) {
 }
 
 void TdmPtci08::cdsMainMR003Validate(TField* sender) {
-    TField* fullName = cdsMain->FieldByName("MR004");
-    if (cdsMain->State() == platform::dsInsert && fullName->AsString().empty())
+    // The short name's own dataset: an import enters its rows into a copy of cdsMain's fields.
+    platform::TDataSet* dataSet = sender->DataSet();
+    TField* fullName = dataSet ? dataSet->FindField("MR004") : nullptr;
+    if (fullName && dataSet->State() == platform::dsInsert && fullName->AsString().empty())
         fullName->SetAsString(sender->AsString());
 }
 

@@ -9,6 +9,7 @@
 #include "framework/forms/RadicalCF.h"
 #include "framework/forms/ShowStatusCF.h"
 #include "framework/forms/SingleCF.h"
+#include "framework/import/ImportDialog.h"
 #include "framework/query/DocuConditionCF.h"
 #include "framework/query/QvQBE.h"
 #include "jobs/partner-classification/Ptci08CD.h"
@@ -67,6 +68,7 @@ const std::vector<LanguageClass>& LanguageClasses() {
         Entry<framework::TfrmSingle>(),
         Entry<framework::TfrmShowStatus>(),
         Entry<framework::TfrmOptions>(),
+        Entry<framework::TfrmImport>(),
         Entry<framework::TQBEForm>(),
         Entry<framework::TfrmDocuCondition>(),
         Entry<jobs::TfrmPtci08>(),

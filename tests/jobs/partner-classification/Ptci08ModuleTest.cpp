@@ -15,7 +15,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <sys/wait.h>
 
 namespace jobs::testing {
 namespace {
@@ -119,6 +121,51 @@ TEST_F(Ptci08ModuleTest, AddingWithTheShellsValuesSavesClosesAndReturnsOne) {
     EXPECT_TRUE(controller->IsFormFreed());
     EXPECT_EQ(controller->ResultCode, 1);
     EXPECT_EQ(Stored("1", "XB"), "West|West|QV");
+}
+
+// ---- the spreadsheet import without a window (the shell's mode 14, qvtool import)
+
+TEST_F(Ptci08ModuleTest, ImportModeAppliesTheFileAndAnswersTheReport) {
+    const std::string file = dir_.file("codes.csv");
+    testsupport::writeFile(file, "分类方式,编号,简称\n1,IM1,导入\n1,DIR,直销\nZ,IM2,坏\n");
+    const auto controller = StartJob();
+    ASSERT_TRUE(controller);
+    ASSERT_EQ(controller->SetRunMode(14, 0xFF, Variant::ArrayOf({file, "add", false, "0", "", ""})), 0);
+    Variant result;
+    controller->RunModal(result);
+    ASSERT_TRUE(result.IsArray()) << result.ToStr();
+    EXPECT_EQ(result[0].AsInteger(), 1);  // rows were refused
+    const Variant& lines = result[1];
+    ASSERT_EQ(lines.HighBound(), 2);
+    EXPECT_EQ(lines[0].ToStr(), "新增 1 笔，更改 0 笔，未变 0 笔，拒绝 2 笔"_gb);
+    EXPECT_NE(lines[1].ToStr().find("此资料已存在"_gb), std::string::npos);
+    EXPECT_EQ(Stored("1", "IM1"), "导入|导入|QV");
+}
+
+TEST_F(Ptci08ModuleTest, QvtoolImportChecksWithDryRunThenApplies) {
+    const std::string file = dir_.file("codes.csv");
+    testsupport::writeFile(file, "分类方式,编号,简称\n1,QT1,工具\n");
+    const std::string command = std::string("'") + QVR_QVTOOL_FILE + "' import PTCI08 '" + file +
+                                "' --company ZEDuvo65 --user QV --mode add";
+    const auto run = [&](const std::string& line) {
+        std::string output;
+        FILE* pipe = ::popen((line + " 2>&1").c_str(), "r");
+        char buffer[512];
+        while (pipe && std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        const int status = pipe ? ::pclose(pipe) : -1;
+        return std::pair{WEXITSTATUS(status), output};
+    };
+    const auto [dryStatus, dryOutput] = run(command + " --dry-run");
+    EXPECT_EQ(dryStatus, 0) << dryOutput;
+    EXPECT_EQ(dryOutput, "将新增 1 笔，将更改 0 笔，未变 0 笔，拒绝 0 笔\n");
+    EXPECT_EQ(Stored("1", "QT1"), "<none>");
+    const auto [status, output] = run(command);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(output, "新增 1 笔，更改 0 笔，未变 0 笔，拒绝 0 笔\n");
+    EXPECT_EQ(Stored("1", "QT1"), "工具|工具|QV");
+    const auto [again, refused] = run(command);
+    EXPECT_EQ(again, 1);
+    EXPECT_NE(refused.find("第 2 行: 此资料已存在"), std::string::npos) << refused;
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+// The spreadsheet import as administrators run it (the shell's mode 14, which qvtool import uses):
+// PTCI08C.so loaded with dlopen, its window started without showing, a workbook of 100,000 new
+// codes read, checked and applied in batches of 1,000 through the provider.
+//
+//  - ImportXlsx/100000: add mode, from SetRunMode to the window closed with its report.
+//  - ImportXlsx/100000/dry: the same without applying: reading and the check, which the preview
+//    waits for before its first screen. Counter: the peak RSS the check added per row, to set
+//    against a dataset's (bench_db's bytes per row).
+//  - ApplyDeltas/100000: the baseline, the same rows as 100 insert deltas of 1,000 rows sent to the
+//    remote data module (bench_server_apply's path), without reading or checking anything.
+//
+// Real time: the server runs in this process either way.
+#include "bench/job/JobHost.h"
+#include "module/DLLController.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Variant.h"
+#include "platform/db/ProviderProtocol.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/HeadlessBackend.h"
+#include "server/module/RemoteDataModule.h"
+#include "server/module/ServerObjects.h"
+#include "server/schema/StandardBackend.h"
+#include "server/storage/Backend.h"
+#include "server/storage/Database.h"
+#include "server/storage/Query.h"
+#include "server/storage/ServerConfig.h"
+#include "server/storage/TransactionGuard.h"
+#include "tests/support/TestEnv.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using platform::Variant;
+
+constexpr const char* kCompany = "ZEDuvo65";
+constexpr const char* kUser = "QV";
+constexpr int kRows = 100000;
+constexpr int kBatch = 1000;
+
+std::string Code(int row) {
+    char code[8];
+    std::snprintf(code, sizeof code, "I%05d", row);
+    return code;
+}
+std::string Kind(int row) {
+    return std::string(1, static_cast<char>('1' + row % 9));
+}
+
+// A demo installation and the workbook of new codes, made once.
+struct Setup {
+    Setup() {
+        const std::string command =
+            std::string("'") + QVR_QVTOOL_FILE + "' demo-init '" + dir.file("demo") + "' > /dev/null";
+        if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot make the demo installation");
+        registry = std::make_unique<testsupport::ScopedEnv>("QVR_REGISTRY", dir.file("demo/registry.ini"));
+        backend = server::OpenConfiguredBackend(server::LoadServerConfig());
+        server::RegisterServerObjects(backend);
+        workbook = dir.file("codes.xlsx");
+        lxw_workbook* book = workbook_new(workbook.c_str());
+        lxw_worksheet* sheet = workbook_add_worksheet(book, "PTCI08");
+        const char* headings[] = {"分类方式", "编号", "简称", "全称", "备注"};
+        for (int c = 0; c < 5; ++c) worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), headings[c], nullptr);
+        for (int row = 0; row < kRows; ++row) {
+            const auto r = static_cast<lxw_row_t>(row + 1);
+            worksheet_write_string(sheet, r, 0, Kind(row).c_str(), nullptr);
+            worksheet_write_string(sheet, r, 1, Code(row).c_str(), nullptr);
+            worksheet_write_string(sheet, r, 2, ("分类" + Code(row)).c_str(), nullptr);
+            worksheet_write_string(sheet, r, 3, ("交易对象分类" + Code(row)).c_str(), nullptr);
+            worksheet_write_string(sheet, r, 4, "导入", nullptr);
+        }
+        if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("cannot write the workbook");
+        auto made = std::make_unique<platform::HeadlessBackend>();
+        platform::Application().SetBackend(std::move(made));
+    }
+    ~Setup() { server::UnregisterServerObjects(); }
+
+    void RemoveImported() {
+        const auto company = backend->OpenCompany(kCompany);
+        server::TransactionGuard transaction(*company);
+        server::ExecuteWrite(*company, "DELETE FROM CMSMR WHERE MR002 LIKE 'I%'");
+        transaction.Commit();
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<testsupport::ScopedEnv> registry;
+    std::shared_ptr<server::Backend> backend;
+    std::string workbook;
+};
+
+Setup& TheSetup() {
+    static Setup setup;
+    return setup;
+}
+
+module::GetControllerFunction ModuleEntry() {
+    return bench::ModuleEntry();
+}
+
+Variant NewManager() {
+    return bench::NewManager(kUser, kCompany);
+}
+
+int64_t PeakRssKiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_ImportXlsx(benchmark::State& state) {
+    Setup& setup = TheSetup();
+    const bool dryRun = state.range(1) != 0;
+    const int64_t peakBefore = PeakRssKiB();
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup.RemoveImported();
+        const Variant manager = NewManager();
+        state.ResumeTiming();
+        std::unique_ptr<module::TDLLBaseController> controller(ModuleEntry()());
+        controller->Manager = manager;
+        if (controller->Initialize(Variant::ArrayOf({kUser, kCompany, kCompany, 0, ""})) != 0) {
+            state.SkipWithError("the job did not start");
+            return;
+        }
+        controller->SetRunMode(14, 0xFF, Variant::ArrayOf({setup.workbook, "add", dryRun, "0", "", ""}));
+        Variant result;
+        controller->RunModal(result);
+        if (!result.IsArray() || result[0].AsInteger() != 0) {
+            state.SkipWithError("the import refused rows");
+            return;
+        }
+    }
+    state.counters["bytes_per_row"] = static_cast<double>(PeakRssKiB() - peakBefore) * 1024.0 / kRows;
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ImportXlsx)->Args({kRows, 0})->Args({kRows, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ApplyDeltas(benchmark::State& state) {
+    Setup& setup = TheSetup();
+    const Variant module = Variant(std::make_shared<server::RemoteDataModule>(setup.backend));
+    std::vector<Variant> login = {Variant::ArrayOf({"PTCI08", kUser, kCompany, kCompany, "True", "False"})};
+    platform::OleCall(module, "Connect", login);
+    const Variant names = Variant::ArrayOf({u"MR001", u"MR002", u"MR003", u"MR004", u"MR005", u"FLAG"});
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup.RemoveImported();
+        state.ResumeTiming();
+        for (int from = 0; from < kRows; from += kBatch) {
+            std::vector<Variant> entries;
+            for (int row = from; row < from + kBatch; ++row) {
+                const std::string code = Code(row);
+                entries.push_back(Variant::ArrayOf(
+                    {1, Variant(),
+                     Variant::ArrayOf({Variant(platform::Utf8ToWide(Kind(row))), Variant(platform::Utf8ToWide(code)),
+                                       Variant(platform::Utf8ToWide("分类" + code)),
+                                       Variant(platform::Utf8ToWide("交易对象分类" + code)), Variant(u"导入"), 1.0}),
+                     Variant()}));
+            }
+            std::vector<Variant> args = {u"pvdMain", Variant::ArrayOf({names, Variant::ArrayOf(std::move(entries))}), 0, 0};
+            if (!platform::OleCall(module, platform::wire::kApplyUpdates, args)[platform::wire::kResultCommitted].AsBoolean()) {
+                state.SkipWithError("a delta was refused");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ApplyDeltas)->Arg(kRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,390 @@
+// The spreadsheet import of the classification window against the demo server: a table of files
+// and what their check and apply must give, the round trip of both exports in each interface
+// language, and the saved report read back by openpyxl.
+#include "framework/import/ImportDialog.h"
+#include "framework/import/SpreadsheetImport.h"
+#include "jobs/partner-classification/Ptci08CD.h"
+#include "jobs/partner-classification/Ptci08CF.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/DesignText.h"
+#include "platform/db/Field.h"
+#include "platform/db/wwClientDataSet.h"
+#include "platform/spreadsheet/SpreadsheetEngine.h"
+#include "platform/spreadsheet/XlsxBook.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Button.h"
+#include "platform/vcl/ComboBox.h"
+#include "platform/vcl/Edit.h"
+#include "platform/vcl/Label.h"
+#include "tests/jobs/partner-classification/JobFixture.h"
+#include "tests/support/WorkbookReader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace jobs::testing {
+namespace {
+
+using framework::ImportMode;
+using framework::SpreadsheetImport;
+using platform::spreadsheet::XlsxBook;
+using ::testing::HasSubstr;
+using namespace platform::literals;
+
+using Sheet = std::vector<std::vector<std::string>>;  // UTF-8 cells, the first row the headings
+
+class Ptci08ImportTest : public JobTest {
+  protected:
+    ~Ptci08ImportTest() override {
+        import_.reset();
+        if (form_ && *alive_) platform::Free(form_);
+    }
+
+    /// The interface language of the demo installation (936, 950 or 437), with its language files.
+    void UseLanguage(const std::string& codePage) {
+        const std::string client = demo_.Folder() + "/client/";
+        std::filesystem::copy(QVR_LANGUAGE_FILES, client + "MultiLanguage",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        const std::string ini = client + "DirivoC.ini";
+        const std::string text = *testsupport::readFile(ini);
+        testsupport::writeFile(ini, std::regex_replace(text, std::regex("UICodePage=[0-9]+"), "UICodePage=" + codePage));
+    }
+
+    TfrmPtci08& Start(const std::string& user = "QV") {
+        if (!std::filesystem::exists(demo_.Folder() + "/client/MultiLanguage")) UseLanguage("936");
+        form_ = platform::Create<TfrmPtci08>(nullptr);
+        alive_ = form_->Alive();
+        form_->ModulePath = "/opt/qvr/C_PKG/PTCI08C.so";
+        form_->Broker->Manager = NewManager(user);
+        EXPECT_TRUE(form_->Initialize(StartArray(user)));
+        form_->Show();
+        return *form_;
+    }
+
+    std::string WriteXlsx(const std::string& name, const Sheet& sheet) {
+        const std::string path = dir_.file(name);
+        XlsxBook book(1);
+        for (size_t r = 0; r < sheet.size(); ++r)
+            for (size_t c = 0; c < sheet[r].size(); ++c)
+                if (!sheet[r][c].empty())
+                    XlsxBook::PutValue(book.CellAt(0, static_cast<uint32_t>(r), static_cast<uint16_t>(c)), sheet[r][c]);
+        book.Save(path);
+        return path;
+    }
+
+    std::string WriteText(const std::string& name, const std::string& bytes) {
+        const std::string path = dir_.file(name);
+        testsupport::writeFile(path, bytes);
+        return path;
+    }
+
+    /// Opens, reads the first sheet and checks `path` as `user` would.
+    SpreadsheetImport& Checked(const std::string& path, ImportMode mode, const std::string& user = "QV") {
+        if (!form_) Start(user);
+        import_ = std::make_unique<SpreadsheetImport>(*form_);
+        import_->Open(path);
+        import_->ReadSheet(0);
+        EXPECT_EQ(import_->MappingProblem(), "");
+        import_->Check(mode);
+        return *import_;
+    }
+
+    /// "row: reason" of each refused row (UTF-8), and the counts "added/changed/unchanged/refused".
+    static std::string Counts(const SpreadsheetImport& import) {
+        const framework::ImportCounts counts = import.Counts();
+        return std::to_string(counts.added) + "/" + std::to_string(counts.changed) + "/" +
+               std::to_string(counts.unchanged) + "/" + std::to_string(counts.refused);
+    }
+    static std::string Refusals(const SpreadsheetImport& import) {
+        std::string text;
+        for (const framework::ImportRow& row : import.Rows())
+            if (framework::IsRefused(row))
+                text += std::to_string(row.number) + ": " + platform::AnsiToUtf8(row.problems.front().reason) + "\n";
+        return text;
+    }
+
+    TfrmPtci08* form_ = nullptr;
+    std::shared_ptr<const bool> alive_;
+    std::unique_ptr<SpreadsheetImport> import_;
+};
+
+const Sheet kHeadings = {{"分类方式", "编号", "简称", "全称"}};
+
+Sheet With(std::vector<std::vector<std::string>> rows, const Sheet& headings = kHeadings) {
+    Sheet sheet = headings;
+    for (auto& row : rows) sheet.push_back(std::move(row));
+    return sheet;
+}
+
+struct ImportCase {
+    const char* name;
+    Sheet sheet;
+    ImportMode mode;
+    const char* user;
+    /// added/changed/unchanged/refused after the check
+    const char* counts;
+    /// Substrings of the refusals ("row: reason" lines), in order.
+    std::vector<const char*> reasons;
+    /// "kind|code" => "short|full|creator" (or "<none>") after applying.
+    std::vector<std::pair<const char*, const char*>> stored;
+};
+
+class Ptci08ImportCaseTest : public Ptci08ImportTest, public ::testing::WithParamInterface<ImportCase> {};
+
+TEST_P(Ptci08ImportCaseTest, ChecksThenAppliesWhatPasses) {
+    const ImportCase& c = GetParam();
+    SpreadsheetImport& import = Checked(WriteXlsx("case.xlsx", c.sheet), c.mode, c.user);
+    EXPECT_EQ(Counts(import), c.counts);
+    const std::string refusals = Refusals(import);
+    size_t at = 0;
+    for (const char* reason : c.reasons) {
+        const size_t found = refusals.find(reason, at);
+        EXPECT_NE(found, std::string::npos) << reason << " in\n" << refusals;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_TRUE(import.Apply());
+    for (const auto& [key, expected] : c.stored) {
+        const std::string text = key;
+        EXPECT_EQ(Stored(text.substr(0, text.find('|')), text.substr(text.find('|') + 1)), expected) << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Ptci08ImportCaseTest,
+    ::testing::Values(
+        ImportCase{"ShuffledAndExtraColumns",
+                   {{"备注", "多余", "简称", "编号", "分类方式"},
+                    {"新的", "x", "新简称", "NEW1", "1:渠道"},
+                    {"", "y", "直销店", "DIR", "1"}},
+                   ImportMode::kBoth, "QV", "1/1/0/0", {},
+                   {{"1|NEW1", "新简称|新简称|QV"}, {"1|DIR", "直销店|直接销售|QV"}}},
+        ImportCase{"DuplicateKeysInTheFile",
+                   With({{"1", "D1", "甲", ""}, {"1", " D1", "乙", ""}, {"3", "D1", "丙", ""}}),
+                   ImportMode::kAdd, "QV", "2/0/0/1", {"3: 键值与第 2 行重复"},
+                   {{"1|D1", "甲|甲|QV"}, {"3|D1", "丙|丙|QV"}}},
+        ImportCase{"KeyAlreadyTaken", With({{"1", "DIR", "直销", ""}, {"1", "Z9", "新", ""}}), ImportMode::kAdd,
+                   "QV", "1/0/0/1", {"2: 此资料已存在"}, {{"1|DIR", "直销|直接销售|QV"}}},
+        ImportCase{"TooLongAndBadKind",
+                   With({{"1", "L1", "一二三四五六", ""}, {"Z", "L2", "坏", ""}, {"1", "TOOLONGCODE", "长", ""}}),
+                   ImportMode::kBoth, "QV", "0/0/0/3",
+                   {"2: 简称 长 12 字节，最多 10 字节", "3: 分类方式 不能是 Z", "4: 编号 长 11 字节，最多 6 字节"},
+                   {{"1|L1", "<none>"}}},
+        ImportCase{"ChangeModeNeedsTheCode", With({{"1", "NONE", "无", ""}, {"1", "DIR", "直销", "直接销售"}}),
+                   ImportMode::kChange, "QV", "0/0/1/1", {"2: 此资料不存在"}, {{"1|NONE", "<none>"}}},
+        ImportCase{"NoAddRight", With({{"1", "V1", "看", ""}}), ImportMode::kAdd, "VIEWER", "0/0/0/1",
+                   {"2: 您没有新增此资料的权限"}, {{"1|V1", "<none>"}}},
+        ImportCase{"HeadingsOnly", kHeadings, ImportMode::kBoth, "QV", "0/0/0/0", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Ptci08ImportTest, TextTablesInGbAndBig5) {
+    Start();
+    const std::u16string simplified = u"分类方式,编号,简称\r\n1,GB1,简体\r\n";
+    const std::u16string traditional = u"分類方式,編號,簡稱\r\n1,B51,繁體\r\n";
+    for (const auto& [name, bytes] : {std::pair{"gb.csv", *platform::WideToMultiByte(936, simplified)},
+                                      std::pair{"big5.csv", *platform::WideToMultiByte(950, traditional)}}) {
+        SpreadsheetImport& import = Checked(WriteText(name, bytes), ImportMode::kAdd);
+        EXPECT_EQ(Counts(import), "1/0/0/0") << name << Refusals(import);
+        EXPECT_TRUE(import.Apply());
+    }
+    EXPECT_EQ(Stored("1", "GB1"), "简体|简体|QV");
+    // As typed on this Simplified screen: GB holds the traditional characters too.
+    EXPECT_EQ(Stored("1", "B51"), "繁體|繁體|QV");
+}
+
+TEST_F(Ptci08ImportTest, ARowChangedByAnotherUserAfterTheCheckIsReportedNotForced) {
+    SpreadsheetImport& import =
+        Checked(WriteXlsx("change.xlsx", With({{"1", "DIR", "新直销", ""}, {"1", "DLR", "新经销", ""}})),
+                ImportMode::kChange);
+    ASSERT_EQ(Counts(import), "0/2/0/0");
+    demo_.ExecuteCompany("UPDATE CMSMR SET MR003 = 'other', FLAG = FLAG + 1 WHERE MR001 = '1' AND MR002 = 'DIR'");
+    EXPECT_TRUE(import.Apply());
+    EXPECT_EQ(Counts(import), "0/1/0/1");
+    EXPECT_THAT(Refusals(import), HasSubstr("2: 此资料在检查之后已被其他使用者更改"));
+    EXPECT_EQ(Stored("1", "DIR"), "other|直接销售|QV");
+    EXPECT_EQ(Stored("1", "DLR"), "新经销|授权经销商|QV");
+}
+
+TEST_F(Ptci08ImportTest, CancelBetweenBatchesKeepsTheBatchesBefore) {
+    Sheet sheet = kHeadings;
+    for (int i = 0; i < SpreadsheetImport::kBatchRows + 5; ++i) sheet.push_back({"5", "C" + std::to_string(i), "路", ""});
+    SpreadsheetImport& import = Checked(WriteXlsx("many.xlsx", sheet), ImportMode::kAdd);
+    int asked = 0;
+    import.CancelRequested = [&] { return ++asked == 2; };
+    EXPECT_FALSE(import.Apply());
+    EXPECT_TRUE(import.Cancelled());
+    EXPECT_EQ(demo_.QueryCompany("SELECT COUNT(*) FROM CMSMR WHERE MR001 = '5' AND MR002 LIKE 'C%'")[0][0].AsInteger(),
+              SpreadsheetImport::kBatchRows);
+    EXPECT_THAT(platform::AnsiToUtf8(import.ReportLines()[1]), HasSubstr("之后的 5 笔没有导入"));
+}
+
+TEST_F(Ptci08ImportTest, TheReportWorkbookHoldsTheRefusedRowsWithAReason) {
+    SpreadsheetImport& import =
+        Checked(WriteXlsx("report.xlsx", With({{"1", "DIR", "直销", ""}, {"1", "R1", "好", ""}, {"Q", "R2", "", ""}})),
+                ImportMode::kAdd);
+    ASSERT_TRUE(import.Apply());
+    const std::string path = dir_.file("refused.xlsx");
+    ASSERT_TRUE(import.SaveReport(path));
+    std::string error;
+    const auto read = testsupport::ReadWorkbookFile(path, &error);
+    ASSERT_TRUE(read) << error;
+    const auto& sheet = read->sheets.at(0);
+    EXPECT_EQ(sheet.name, "PTCI08");
+    EXPECT_EQ(sheet.Value(1, 1), "分类方式");
+    EXPECT_EQ(sheet.Value(1, 5), "原因");
+    EXPECT_EQ(sheet.Value(2, 2), "DIR");
+    EXPECT_THAT(sheet.Value(2, 5), HasSubstr("此资料已存在"));
+    EXPECT_EQ(sheet.Value(3, 1), "Q");
+    EXPECT_THAT(sheet.Value(3, 5), HasSubstr("[分类方式] 分类方式 不能是 Q"));
+    EXPECT_EQ(sheet.At(4, 1), nullptr);
+}
+
+// ---- the exports come back
+
+class Ptci08ImportRoundTripTest : public Ptci08ImportTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Ptci08ImportRoundTripTest, BothExportsMapWithoutAQuestionAndChangeNothing) {
+    UseLanguage(GetParam());
+    platform::spreadsheet::RegisterSpreadsheetEngine();
+    Start();
+    TdmPtci08& module = *form_->dmPtci08();
+    ASSERT_TRUE(module.ExportToExcel(module.cdsMain, form_, true));
+    ASSERT_TRUE(module.ExportToXlsFile(module.cdsMain, form_, false));
+    const int rows = module.cdsMain->RecordCount();
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(demo_.Folder() + "/client/c_data/QV"))
+        files.push_back(entry.path().string());
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        SpreadsheetImport& import = Checked(file, ImportMode::kBoth);
+        for (const framework::ImportColumn& column : import.Columns())
+            EXPECT_FALSE(column.field.empty()) << platform::AnsiToUtf8(column.heading);
+        EXPECT_EQ(Counts(import), "0/0/" + std::to_string(rows) + "/0") << Refusals(import);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Ptci08ImportRoundTripTest, ::testing::Values("936", "950", "437"));
+
+TEST_F(Ptci08ImportTest, AColumnMappedByHandIsMappedSoTheNextTimeForThisUserOnly) {
+    const std::string path = WriteXlsx("own.xlsx", {{"类", "代码", "名字"}, {"1", "H1", "手"}});
+    const struct {
+        const char* user;
+        const char* mapped;  ///< what the headings alone give, or what was kept
+    } runs[] = {{"QV", ""}, {"QV", "MR002"}, {"CLERK", ""}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.user);
+        import_.reset();
+        if (form_) platform::Free(form_);
+        form_ = nullptr;
+        Start(run.user);
+        import_ = std::make_unique<SpreadsheetImport>(*form_);
+        import_->Open(path);
+        import_->ReadSheet(0);
+        EXPECT_EQ(import_->Columns()[1].field, run.mapped);
+        import_->MapColumn(0, "MR001");
+        import_->MapColumn(1, "MR002");
+        if (std::string(run.user) == "QV") {
+            EXPECT_TRUE(import_->SaveMapping());
+        }
+    }
+}
+
+// ---- the window
+
+TEST_F(Ptci08ImportTest, TheWindowOffersTheLastExportMapsItAndShowsThePreview) {
+    platform::spreadsheet::RegisterSpreadsheetEngine();
+    Start();
+    ui().AnswerNextDialog(platform::mrNo);
+    ASSERT_TRUE(form_->dmPtci08()->ExportToXlsFile(form_->dmPtci08()->cdsMain, form_, false));
+    auto* dialog = platform::Create<framework::TfrmImport>(form_);
+    dialog->SetTarget(form_);
+    EXPECT_THAT(dialog->edFile->Text(), ::testing::EndsWith(".xls"));
+    dialog->btnReadClick(nullptr);
+    ASSERT_NE(dialog->Engine(), nullptr);
+    ASSERT_NE(dialog->FindComponent("cboColumn2"), nullptr);
+    EXPECT_EQ(static_cast<platform::TComboBox*>(dialog->FindComponent("cboColumn2"))->Text(), "编号 (MR002)"_gb);
+    dialog->cboMode->SetItemIndex(0);
+    dialog->btnCheckClick(nullptr);
+    EXPECT_EQ(dialog->lblCounts->Caption(), "将新增 0 笔，将更改 0 笔，未变 0 笔，拒绝 42 笔"_gb);
+    EXPECT_FALSE(dialog->btnImport->Enabled());
+    EXPECT_TRUE(dialog->btnSaveReport->Enabled());
+    platform::Free(dialog);
+}
+
+TEST_F(Ptci08ImportTest, TheTemplateHasHeadingsWithSizesAndTheKindsAsADropDown) {
+    Start();
+    SpreadsheetImport engine(*form_);
+    const std::string path = dir_.file("template.xlsx");
+    ASSERT_TRUE(engine.WriteTemplate(path));
+    // openpyxl reads what the file says of its first sheet: headings, comments, validations.
+    const std::string script =
+        "import openpyxl,sys\n"
+        "book = openpyxl.load_workbook(sys.argv[1])\n"
+        "sheet = book.worksheets[0]\n"
+        "print('|'.join(c.value for c in sheet[1]))\n"
+        "print(sheet['B1'].comment.text)\n"
+        "for v in sheet.data_validations.dataValidation: print(v.type, v.formula1, str(v.sqref))\n"
+        "print('|'.join(r[0].value for r in book['Lists'].iter_rows(max_col=1)))\n"
+        "print(book['Lists'].sheet_state)\n";
+    testsupport::writeFile(dir_.file("read.py"), script);
+    std::string output;
+    FILE* pipe = ::popen((std::string(QVR_PYTHON) + " " + dir_.file("read.py") + " " + path + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    if (pipe) ::pclose(pipe);
+    EXPECT_EQ(output,
+              "分类方式|编号|简称|全称|备注\n"
+              "MR002：文字，最多 6 字节（汉字占 2 字节）\n"
+              "list Lists!$A$1:$A$15 A2:A1048576\n"
+              "1:渠道|2:类型|3:地区|4:国家|5:路线|6:其他|7:提成|8:活动|9:供应商分类|A:来源|B:行业|C:市场活动性质|"
+              "D:业务活动方式|E:问题分类|F:问题处理方式\n"
+              "hidden\n");
+}
+
+// ---- dates in the company's style, and as date cells
+
+TEST_F(Ptci08ImportTest, DatesInEachStyleThroughTheFieldsDateHandler) {
+    const struct {
+        const char* style;
+        const char* text;
+    } styles[] = {{"1", "2004/03/07"}, {"2", "03/07/2004"}, {"3", "07/03/2004"}, {"4", "93/03/07"}, {"5", "093/03/07"}};
+    for (const auto& s : styles) {
+        SCOPED_TRACE(s.style);
+        SetSysParam("SYS001", std::string(s.style));
+        SetSysParam("SYS002", std::string("/"));
+        import_.reset();
+        if (form_) platform::Free(form_);
+        Start();
+        ASSERT_TRUE(form_->dmPtci08()->BindFieldHandler(*form_->dmPtci08()->cdsMain->FieldByName("UDF01"), "DateFieldSetText"));
+        const std::string code = std::string("T") + s.style;
+        SpreadsheetImport& import = Checked(
+            WriteXlsx("dates.xlsx", {{"分类方式", "编号", "简称", "UDF01"}, {"1", code, "日", s.text}, {"1", code + "X", "坏", "2004/13/45"}}),
+            ImportMode::kAdd);
+        EXPECT_EQ(Counts(import), "1/0/0/1") << Refusals(import);
+        ASSERT_TRUE(import.Apply());
+        EXPECT_EQ(demo_.QueryCompany("SELECT UDF01 FROM CMSMR WHERE MR002 = '" + code + "'").at(0)[0].AsString(), "20040307");
+    }
+    // A date cell of a workbook reads as the style shows it, so the handler takes it back.
+    import_.reset();
+    platform::Free(form_);
+    SetSysParam("SYS001", std::string("1"));
+    Start();
+    ASSERT_TRUE(form_->dmPtci08()->BindFieldHandler(*form_->dmPtci08()->cdsMain->FieldByName("UDF01"), "DateFieldSetText"));
+    import_ = std::make_unique<SpreadsheetImport>(*form_);
+    import_->Open(std::string(QVR_SPREADSHEET_FIXTURES) + "/libreoffice-kinds.xlsx");
+    import_->ReadSheet(0);
+    import_->MapColumn(4, "UDF01");
+    import_->Check(ImportMode::kAdd);
+    EXPECT_EQ(Counts(*import_), "2/0/0/1") << Refusals(*import_);  // the third row has no code
+    ASSERT_TRUE(import_->Apply());
+    EXPECT_EQ(demo_.QueryCompany("SELECT UDF01 FROM CMSMR WHERE MR002 = 'A01'").at(0)[0].AsString(), "20040307");
+    EXPECT_EQ(demo_.QueryCompany("SELECT UDF01 FROM CMSMR WHERE MR002 = '0012'").at(0)[0].AsString(), "20241231");
+}
+
+}  // namespace
+}  // namespace jobs::testing

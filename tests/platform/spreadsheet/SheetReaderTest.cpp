@@ -1,0 +1,212 @@
+// The readers of imported workbooks and text tables, on files of other programs (the fixtures) and
+// of this project's own writers, and on files that must be refused with a reason.
+#include "platform/core/CodePage.h"
+#include "platform/core/DesignText.h"
+#include "platform/core/FileIo.h"
+#include "platform/spreadsheet/BiffWorkbook.h"
+#include "platform/spreadsheet/SheetReader.h"
+#include "platform/spreadsheet/XlsxBook.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace platform::spreadsheet {
+namespace {
+
+using namespace platform::literals;
+
+const std::string kFixtures = QVR_SPREADSHEET_FIXTURES;
+
+/// A sheet as "row:column=value" lines, one for each cell that holds something: texts as they are,
+/// numbers and dates with their kind ("n12.5", "d38053", "b1", "e#N/A").
+std::map<std::string, std::string> Cells(WorkbookReader& reader, int sheet) {
+    std::map<std::string, std::string> cells;
+    reader.ReadSheet(sheet, [&](uint32_t number, ReadRow& row) {
+        for (size_t c = 0; c < row.size(); ++c) {
+            const ReadCell& cell = row[c];
+            std::string shown;
+            char buffer[64];
+            switch (cell.kind) {
+                case ReadCell::kEmpty: continue;
+                case ReadCell::kText: shown = cell.text; break;
+                case ReadCell::kError: shown = "e" + cell.text; break;
+                case ReadCell::kNumber: std::snprintf(buffer, sizeof buffer, "n%g", cell.number); shown = buffer; break;
+                case ReadCell::kDate: std::snprintf(buffer, sizeof buffer, "d%g", cell.number); shown = buffer; break;
+                case ReadCell::kBoolean: shown = cell.number ? "b1" : "b0"; break;
+            }
+            cells[std::to_string(number) + ":" + std::to_string(c)] = shown;
+        }
+        return true;
+    });
+    return cells;
+}
+
+std::string Reason(const std::string& path, TextEncoding encoding = TextEncoding::kDetect) {
+    try {
+        OpenWorkbook(path, encoding);
+    } catch (const EWorkbookRead& error) {
+        return AnsiToUtf8(error.Message());
+    }
+    return "opened";
+}
+
+class SheetReaderTest : public ::testing::Test {
+  protected:
+    std::string Write(const std::string& name, std::string_view bytes) {
+        const std::string path = dir_.file(name);
+        testsupport::writeFile(path, bytes);
+        return path;
+    }
+    testsupport::TempDir dir_;
+};
+
+TEST_F(SheetReaderTest, WorkbooksOfOtherProgramsGiveEveryKindOfCell) {
+    // The same sheet as written by openpyxl and saved again by LibreOffice in both formats. Only
+    // LibreOffice stores a formula's value.
+    const struct {
+        const char* file;
+        const char* formula;
+        const char* yes;
+        const char* no;
+    } cases[] = {
+        {"openpyxl-kinds.xlsx", nullptr, "b1", "b0"},
+        {"libreoffice-kinds.xlsx", "n25", "b1", "b0"},
+        {"libreoffice-kinds.xls", "n25", "b1", "b0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto reader = OpenWorkbook(kFixtures + "/" + c.file);
+        ASSERT_EQ(reader->SheetNames(), (std::vector<std::string>{"代码", "Other"}));
+        auto cells = Cells(*reader, 0);
+        EXPECT_EQ(cells["1:0"], "分类方式");
+        EXPECT_EQ(cells["2:0"], "1:渠道");
+        EXPECT_EQ(cells["2:1"], "A01");
+        EXPECT_EQ(cells["3:1"], "0012");  // a text of digits stays a text
+        EXPECT_EQ(cells["2:3"], "n12.5");
+        EXPECT_EQ(cells["2:4"], "d38053");  // 2004-03-07
+        EXPECT_EQ(cells["3:4"], "d45657");  // 2024-12-31, written with a time of day
+        EXPECT_EQ(cells["4:4"], "d36162");  // a custom date format
+        if (c.yes) {
+            EXPECT_EQ(cells["2:5"], c.yes);
+            EXPECT_EQ(cells["3:5"], c.no);
+        }
+        if (c.formula) {
+            EXPECT_EQ(cells["4:3"], c.formula);
+            EXPECT_EQ(cells["2:6"], "A01-北京");  // a formula's text
+            EXPECT_EQ(cells["2:7"], "b1");        // a formula's Boolean
+        }
+        EXPECT_EQ(Cells(*reader, 1)["2:1"], "x");
+    }
+}
+
+TEST_F(SheetReaderTest, WorkbooksOfOurOwnWritersReadBack) {
+    {
+        BiffWorkbook book;
+        book.AddSheet(u"PTCI08");
+        book.WriteText(0, 0, u"编号");
+        book.WriteText(1, 0, u"A01");
+        book.WriteNumber(1, 1, -12.25);
+        book.AddSheet(u"PTCI08 (2)");
+        book.WriteText(0, 0, u"编号");
+        book.WriteText(1, 0, u"臺灣");
+        AtomicFile file(dir_.file("own.xls"));
+        ASSERT_TRUE(book.WriteTo(file) && file.Commit());
+        const auto reader = OpenWorkbook(dir_.file("own.xls"));
+        EXPECT_EQ(reader->SheetNames(), (std::vector<std::string>{"PTCI08", "PTCI08 (2)"}));
+        auto first = Cells(*reader, 0);
+        EXPECT_EQ(first["1:0"], "编号");
+        EXPECT_EQ(first["2:0"], "A01");
+        EXPECT_EQ(first["2:1"], "n-12.25");
+        EXPECT_EQ(Cells(*reader, 1)["2:0"], "臺灣");
+    }
+    {
+        XlsxBook book(1);
+        book.SetSheetName(0, "PTCI08");
+        XlsxBook::PutValue(book.CellAt(0, 0, 0), std::string("简称"));
+        XlsxBook::PutValue(book.CellAt(0, 1, 2), 7.0);
+        XlsxBook::PutValue(book.CellAt(0, 1, 3), true);
+        book.Save(dir_.file("own.xlsx"));
+        const auto reader = OpenWorkbook(dir_.file("own.xlsx"));
+        auto cells = Cells(*reader, 0);
+        EXPECT_EQ(cells["1:0"], "简称");
+        EXPECT_EQ(cells["2:2"], "n7");
+        EXPECT_EQ(cells["2:3"], "b1");
+    }
+}
+
+TEST_F(SheetReaderTest, TextTablesInEachEncoding) {
+    // Simplified texts come in GB, traditional ones in BIG5.
+    auto table = [](std::u16string_view code, std::u16string_view name, std::u16string_view place) {
+        return std::u16string(code) + u"," + std::u16string(name) + u"\r\nA01,\"" + std::u16string(place) +
+               u", \"\"A\"\"\n2\"\r\n\r\n" + std::u16string(place) + u",\t\n";
+    };
+    const std::u16string simplified = table(u"编号", u"名称", u"北京");
+    const std::u16string traditional = table(u"編號", u"名稱", u"臺灣");
+    const struct {
+        const char* name;
+        std::string bytes;
+        TextEncoding chosen;
+        TextEncoding read;
+        const char* heading;
+        const char* place;
+    } cases[] = {
+        {"utf8.csv", WideToUtf8(simplified), TextEncoding::kDetect, TextEncoding::kUtf8, "编号", "北京"},
+        {"bom.csv", "\xEF\xBB\xBF" + WideToUtf8(traditional), TextEncoding::kDetect, TextEncoding::kUtf8, "編號", "臺灣"},
+        {"gb.csv", *WideToMultiByte(936, simplified), TextEncoding::kDetect, TextEncoding::kGb, "编号", "北京"},
+        {"big5.csv", *WideToMultiByte(950, traditional), TextEncoding::kDetect, TextEncoding::kBig5, "編號", "臺灣"},
+        {"chosen.csv", *WideToMultiByte(950, traditional), TextEncoding::kBig5, TextEncoding::kBig5, "編號", "臺灣"},
+        // Read as chosen, even when that is not what the bytes are.
+        {"wrong.csv", *WideToMultiByte(936, simplified), TextEncoding::kBig5, TextEncoding::kBig5, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reader = OpenWorkbook(Write(c.name, c.bytes), c.chosen);
+        EXPECT_EQ(reader->Encoding(), c.read);
+        EXPECT_EQ(reader->SheetNames().size(), 1u);
+        auto cells = Cells(*reader, 0);
+        if (!c.heading) {
+            EXPECT_NE(cells["1:0"], "编号");
+            continue;
+        }
+        EXPECT_EQ(cells["1:0"], c.heading);
+        EXPECT_EQ(cells["2:1"], std::string(c.place) + ", \"A\"\n2");
+        EXPECT_EQ(cells.count("3:0"), 0u);  // the blank line holds no row
+        EXPECT_EQ(cells["5:0"], c.place);    // row numbers count the quoted line break
+        EXPECT_EQ(cells["5:1"], "\t");
+    }
+    // Tab-separated text of the earlier revision's export.
+    const auto tabs = OpenWorkbook(Write("export.txt", "MR001\tMR002\r\n1\tA01\r\n"));
+    EXPECT_EQ(Cells(*tabs, 0)["2:1"], "A01");
+}
+
+TEST_F(SheetReaderTest, GuessesTheChineseCodePageOfShortTexts) {
+    for (const char16_t* text : {u"北京市朝阳区", u"渠道", u"供应商分类", u"问题处理方式"}) {
+        EXPECT_EQ(GuessChineseCodePage(*WideToMultiByte(936, text)), 936u) << WideToUtf8(text);
+        EXPECT_EQ(GuessChineseCodePage(*WideToMultiByte(950, text)), 950u) << WideToUtf8(text);
+    }
+}
+
+TEST_F(SheetReaderTest, RefusesWhatIsNoWorkbookWithItsReason) {
+    const std::string good = *ReadWholeFile(kFixtures + "/openpyxl-kinds.xlsx");
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty.xlsx", "", "文件是空的"},
+        {"truncated.xlsx", good.substr(0, good.size() / 2), "Excel 工作簿已损坏"},
+        {"text.xlsx", "not a workbook", "文件已损坏，不是 Excel 工作簿"},
+        {"compound.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
+         "Excel 97-2003 工作簿已损坏"},
+        {"large.csv", std::string(kMaxWorkbookBytes + 1, 'a'), "文件大于 16 MiB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(Reason(Write(c.name, c.bytes)).find(c.reason), std::string::npos) << c.name;
+    EXPECT_NE(Reason(dir_.file("missing.xlsx")).find("无法读取文件"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace platform::spreadsheet
