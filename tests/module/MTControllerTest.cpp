@@ -179,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, RunModeTest,
                                            ModeCase{10, 9, true}, ModeCase{12, 10, false},
                                            ModeCase{13, 11, false}, ModeCase{0, 0, false},
                                            ModeCase{6, 0, false}, ModeCase{9, 0, false},
-                                           ModeCase{11, 0, false}, ModeCase{14, 0, false},
-                                           ModeCase{-1, 0, false}));
+                                           ModeCase{11, 0, false}, ModeCase{14, 12, true},
+                                           ModeCase{15, 0, false}, ModeCase{-1, 0, false}));
 
 // ---- parameters and information
 
