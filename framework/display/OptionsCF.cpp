@@ -15,6 +15,7 @@
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/ListBox.h"
+#include "platform/vcl/MakeControl.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/PageControl.h"
 #include "platform/vcl/Panel.h"
@@ -34,20 +35,10 @@ constexpr const char* kEveryProgram = "********************";
 constexpr double kExampleValue = 9999999.9;
 constexpr int kDefaultMoneyDigits = 2;
 
-template <class T>
-T* Make(platform::TComponent* owner, platform::TWinControl* parent, const char* name, int32_t left,
-        int32_t top, int32_t width, int32_t height) {
-    auto* control = new T(owner);
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 platform::TCheckBox* MakeCheckBox(platform::TComponent* owner, platform::TWinControl* parent,
                                   const char* name, const char* caption, int32_t left, int32_t top,
                                   int32_t width) {
-    auto* box = Make<platform::TCheckBox>(owner, parent, name, left, top, width, 17);
+    auto* box = platform::MakeControl<platform::TCheckBox>(owner, parent, name, left, top, width, 17);
     box->SetCaption(DesignText(caption));
     return box;
 }
@@ -72,20 +63,20 @@ TfrmOptions::TfrmOptions(platform::TComponent* owner)
     SetClientWidth(474);
     SetClientHeight(272);
 
-    pgMain = Make<platform::TPageControl>(this, this, "pgMain", 8, 8, 458, 218);
+    pgMain = platform::MakeControl<platform::TPageControl>(this, this, "pgMain", 8, 8, 458, 218);
     BuildGeneralPage();
     BuildDisplayPage();
 
-    btnOK = Make<platform::TButton>(this, this, "btnOK", 304, 238, 75, 25);
+    btnOK = platform::MakeControl<platform::TButton>(this, this, "btnOK", 304, 238, 75, 25);
     btnOK->SetCaption(DesignText("确定"));
     btnOK->SetDefault(true);
     btnOK->OnClick = platform::MakeMethod(this, "btnOKClick", &TfrmOptions::btnOKClick);
-    btnCancel = Make<platform::TButton>(this, this, "btnCancel", 390, 238, 75, 25);
+    btnCancel = platform::MakeControl<platform::TButton>(this, this, "btnCancel", 390, 238, 75, 25);
     btnCancel->SetCaption(DesignText("取消"));
     btnCancel->SetCancel(true);
     btnCancel->SetModalResult(platform::mrCancel);
 
-    mmoMsg = Make<platform::TMemo>(this, this, "mmoMsg", 8, 238, 40, 20);
+    mmoMsg = platform::MakeControl<platform::TMemo>(this, this, "mmoMsg", 8, 238, 40, 20);
     mmoMsg->SetVisible(false);
     mmoMsg->Lines()->Add(DesignText("选项"));
 }
@@ -101,7 +92,7 @@ void TfrmOptions::BuildGeneralPage() {
     chkFocusPageOne = MakeCheckBox(this, tsGeneral, "chkFocusPageOne", "修改时转至第一页(&F)", 24, 48, 260);
     if (!kCurrentRevision) return;
     const auto note = [this](const char* name, int32_t top) {
-        auto* label = Make<platform::TLabel>(this, tsGeneral, name, 204, top + 2, 160, 13);
+        auto* label = platform::MakeControl<platform::TLabel>(this, tsGeneral, name, 204, top + 2, 160, 13);
         label->SetCaption(DesignText("(下次开启生效)"));
         label->Font()->SetColor(platform::clRed);
         return label;
@@ -118,19 +109,19 @@ void TfrmOptions::BuildDisplayPage() {
     tsDisplay->SetName("tsDisplay");
     tsDisplay->SetPageControl(pgMain);
     tsDisplay->SetCaption(DesignText("显示"));
-    lstType = Make<platform::TListBox>(this, tsDisplay, "lstType", 8, 8, 96, 132);
+    lstType = platform::MakeControl<platform::TListBox>(this, tsDisplay, "lstType", 8, 8, 96, 132);
     lstType->Items()->Add(DesignText("数值"));
     lstType->Items()->Add(DesignText("金额"));
     lstType->OnClick = platform::MakeMethod(this, "lstTypeClick", &TfrmOptions::lstTypeClick);
 
     const auto panel = [this](const char* name, const char* group, const char* example,
                               platform::TGroupBox*& box, platform::TLabel*& label) {
-        auto* made = Make<platform::TPanel>(this, tsDisplay, name, 112, 8, 330, 132);
+        auto* made = platform::MakeControl<platform::TPanel>(this, tsDisplay, name, 112, 8, 330, 132);
         made->SetCaption("");
         made->SetBevelOuter(platform::bvNone);
-        box = Make<platform::TGroupBox>(this, made, group, 0, 0, 330, 56);
+        box = platform::MakeControl<platform::TGroupBox>(this, made, group, 0, 0, 330, 56);
         box->SetCaption(DesignText("示例"));
-        label = Make<platform::TLabel>(this, box, example, 16, 24, 290, 16);
+        label = platform::MakeControl<platform::TLabel>(this, box, example, 16, 24, 290, 16);
         label->SetCaption("");
         return made;
     };
@@ -148,7 +139,8 @@ void TfrmOptions::BuildDisplayPage() {
          {chkNumberThousand, chkNumberAutoZero, chkMoneyThousand, chkMoneyAutoZero})
         box->OnClick = platform::MakeMethod(this, "chkNumberClick", [this](TObject*) { RefreshExamples(); });
 
-    lblFormatNote = Make<platform::TLabel>(this, tsDisplay, "lblFormatNote", 8, 148, 434, 36);
+    lblFormatNote =
+        platform::MakeControl<platform::TLabel>(this, tsDisplay, "lblFormatNote", 8, 148, 434, 36);
     lblFormatNote->SetAutoSize(false);
     lblFormatNote->SetWordWrap(true);
     lblFormatNote->SetCaption(

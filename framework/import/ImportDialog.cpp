@@ -18,6 +18,7 @@
 #include "platform/vcl/Font.h"
 #include "platform/vcl/GraphicsObjects.h"
 #include "platform/vcl/Label.h"
+#include "platform/vcl/MakeControl.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/MessageDialogs.h"
 #include "platform/vcl/PropertyBuilder.h"
@@ -33,16 +34,6 @@ namespace {
 
 using platform::DesignText;
 using platform::TObject;
-
-template <class T>
-T* Make(platform::TComponent* owner, platform::TWinControl* parent, const std::string& name, int32_t left,
-        int32_t top, int32_t width, int32_t height) {
-    auto* control = new T(owner);
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 // Colours of the preview: refused rows and the cells that refuse them, new and changed rows.
 constexpr platform::TColor kRefusedRow = 0x00E0E0FF;
@@ -64,65 +55,68 @@ TfrmImport::TfrmImport(platform::TComponent* owner) : TfrmQVDialog(owner) {
     SetClientWidth(720);
     SetClientHeight(470);
 
-    lblFile = Make<platform::TLabel>(this, this, "lblFile", 8, 12, 60, 13);
+    lblFile = platform::MakeControl<platform::TLabel>(this, this, "lblFile", 8, 12, 60, 13);
     lblFile->SetCaption(DesignText("文件(&F)"));
-    edFile = Make<platform::TEdit>(this, this, "edFile", 76, 8, 540, 21);
-    btnRead = Make<platform::TButton>(this, this, "btnRead", 624, 7, 88, 23);
+    edFile = platform::MakeControl<platform::TEdit>(this, this, "edFile", 76, 8, 540, 21);
+    btnRead = platform::MakeControl<platform::TButton>(this, this, "btnRead", 624, 7, 88, 23);
     btnRead->SetCaption(DesignText("读取(&R)"));
     btnRead->OnClick = platform::MakeMethod(this, "btnReadClick", &TfrmImport::btnReadClick);
 
-    lblSheet = Make<platform::TLabel>(this, this, "lblSheet", 8, 40, 60, 13);
+    lblSheet = platform::MakeControl<platform::TLabel>(this, this, "lblSheet", 8, 40, 60, 13);
     lblSheet->SetCaption(DesignText("工作表"));
-    cboSheet = Make<platform::TComboBox>(this, this, "cboSheet", 76, 36, 200, 21);
+    cboSheet = platform::MakeControl<platform::TComboBox>(this, this, "cboSheet", 76, 36, 200, 21);
     cboSheet->SetStyle(platform::csDropDownList);
     cboSheet->OnChange = platform::MakeMethod(this, "cboSheetChange", &TfrmImport::cboSheetChange);
-    lblEncoding = Make<platform::TLabel>(this, this, "lblEncoding", 288, 40, 60, 13);
+    lblEncoding = platform::MakeControl<platform::TLabel>(this, this, "lblEncoding", 288, 40, 60, 13);
     lblEncoding->SetCaption(DesignText("文字编码"));
-    cboEncoding = Make<platform::TComboBox>(this, this, "cboEncoding", 352, 36, 100, 21);
+    cboEncoding = platform::MakeControl<platform::TComboBox>(this, this, "cboEncoding", 352, 36, 100, 21);
     cboEncoding->SetStyle(platform::csDropDownList);
     for (const char* item : {"自动", "UTF-8", "GB", "BIG5"}) cboEncoding->Items()->Add(DesignText(item));
     cboEncoding->SetItemIndex(0);
-    lblMode = Make<platform::TLabel>(this, this, "lblMode", 464, 40, 40, 13);
+    lblMode = platform::MakeControl<platform::TLabel>(this, this, "lblMode", 464, 40, 40, 13);
     lblMode->SetCaption(DesignText("方式"));
-    cboMode = Make<platform::TComboBox>(this, this, "cboMode", 512, 36, 200, 21);
+    cboMode = platform::MakeControl<platform::TComboBox>(this, this, "cboMode", 512, 36, 200, 21);
     cboMode->SetStyle(platform::csDropDownList);
     for (const char* item : {"只新增", "只更改", "新增或更改"}) cboMode->Items()->Add(DesignText(item));
     cboMode->SetItemIndex(2);
 
-    lblMapping = Make<platform::TLabel>(this, this, "lblMapping", 8, 70, 400, 13);
+    lblMapping = platform::MakeControl<platform::TLabel>(this, this, "lblMapping", 8, 70, 400, 13);
     lblMapping->SetCaption(DesignText("栏位对应（未对应的列不导入）"));
-    sbMapping = Make<platform::TScrollBox>(this, this, "sbMapping", 8, 86, 704, 96);
-    chkKeepMapping = Make<platform::TCheckBox>(this, this, "chkKeepMapping", 8, 190, 200, 17);
+    sbMapping = platform::MakeControl<platform::TScrollBox>(this, this, "sbMapping", 8, 86, 704, 96);
+    chkKeepMapping =
+        platform::MakeControl<platform::TCheckBox>(this, this, "chkKeepMapping", 8, 190, 200, 17);
     chkKeepMapping->SetCaption(DesignText("记住手动的对应(&K)"));
     chkKeepMapping->SetChecked(true);
-    btnCheck = Make<platform::TButton>(this, this, "btnCheck", 216, 187, 88, 23);
+    btnCheck = platform::MakeControl<platform::TButton>(this, this, "btnCheck", 216, 187, 88, 23);
     btnCheck->SetCaption(DesignText("检查(&C)"));
     btnCheck->OnClick = platform::MakeMethod(this, "btnCheckClick", &TfrmImport::btnCheckClick);
-    lblCounts = Make<platform::TLabel>(this, this, "lblCounts", 312, 192, 400, 13);
+    lblCounts = platform::MakeControl<platform::TLabel>(this, this, "lblCounts", 312, 192, 400, 13);
 
-    gdPreview = Make<platform::TDrawGrid>(this, this, "gdPreview", 8, 216, 704, 168);
+    gdPreview = platform::MakeControl<platform::TDrawGrid>(this, this, "gdPreview", 8, 216, 704, 168);
     gdPreview->SetColCount(kLeadColumns + 1);
     gdPreview->SetRowCount(2);
     gdPreview->SetFixedRows(1);
     gdPreview->SetDefaultColWidth(90);
     gdPreview->SetShowHint(true);
     gdPreview->OnDrawCell = platform::MakeMethod(this, "gdPreviewDrawCell", &TfrmImport::gdPreviewDrawCell);
-    gdPreview->OnMouseMove = platform::MakeMethod(this, "gdPreviewMouseMove", &TfrmImport::gdPreviewMouseMove);
+    gdPreview->OnMouseMove =
+        platform::MakeMethod(this, "gdPreviewMouseMove", &TfrmImport::gdPreviewMouseMove);
 
-    mmReport = Make<platform::TMemo>(this, this, "mmReport", 8, 390, 704, 44);
+    mmReport = platform::MakeControl<platform::TMemo>(this, this, "mmReport", 8, 390, 704, 44);
     mmReport->SetReadOnly(true);
     mmReport->SetScrollBars(platform::ssVertical);
 
-    btnTemplate = Make<platform::TButton>(this, this, "btnTemplate", 8, 440, 100, 23);
+    btnTemplate = platform::MakeControl<platform::TButton>(this, this, "btnTemplate", 8, 440, 100, 23);
     btnTemplate->SetCaption(DesignText("范本(&T)"));
     btnTemplate->OnClick = platform::MakeMethod(this, "btnTemplateClick", &TfrmImport::btnTemplateClick);
-    btnImport = Make<platform::TButton>(this, this, "btnImport", 408, 440, 100, 23);
+    btnImport = platform::MakeControl<platform::TButton>(this, this, "btnImport", 408, 440, 100, 23);
     btnImport->SetCaption(DesignText("导入(&I)"));
     btnImport->OnClick = platform::MakeMethod(this, "btnImportClick", &TfrmImport::btnImportClick);
-    btnSaveReport = Make<platform::TButton>(this, this, "btnSaveReport", 516, 440, 100, 23);
+    btnSaveReport = platform::MakeControl<platform::TButton>(this, this, "btnSaveReport", 516, 440, 100, 23);
     btnSaveReport->SetCaption(DesignText("保存报告(&S)"));
-    btnSaveReport->OnClick = platform::MakeMethod(this, "btnSaveReportClick", &TfrmImport::btnSaveReportClick);
-    btnClose = Make<platform::TButton>(this, this, "btnClose", 624, 440, 88, 23);
+    btnSaveReport->OnClick =
+        platform::MakeMethod(this, "btnSaveReportClick", &TfrmImport::btnSaveReportClick);
+    btnClose = platform::MakeControl<platform::TButton>(this, this, "btnClose", 624, 440, 88, 23);
     btnClose->SetCaption(DesignText("关闭"));
     btnClose->SetCancel(true);
     btnClose->SetModalResult(platform::mrCancel);
@@ -138,10 +132,12 @@ void TfrmImport::SetTarget(TfrmSingle* form) {
     if (!form_ || !form_->Broker) return;
     std::error_code error;
     auto newest = std::filesystem::file_time_type::min();
-    for (const auto& entry : std::filesystem::directory_iterator(ExportFolder(form_->Broker->UserID), error)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(ExportFolder(form_->Broker->UserID), error)) {
         std::string extension = entry.path().extension().string();
         for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (extension != ".xlsx" && extension != ".xls" && extension != ".csv" && extension != ".txt") continue;
+        if (extension != ".xlsx" && extension != ".xls" && extension != ".csv" && extension != ".txt")
+            continue;
         const auto written = entry.last_write_time(error);
         if (error || written < newest) continue;
         newest = written;
@@ -169,7 +165,8 @@ void TfrmImport::UpdateButtons() {
 void TfrmImport::btnReadClick(TObject*) {
     if (!form_) return;
     using platform::spreadsheet::TextEncoding;
-    const TextEncoding encodings[] = {TextEncoding::kDetect, TextEncoding::kUtf8, TextEncoding::kGb, TextEncoding::kBig5};
+    const TextEncoding encodings[] = {TextEncoding::kDetect, TextEncoding::kUtf8, TextEncoding::kGb,
+                                      TextEncoding::kBig5};
     import_ = std::make_unique<SpreadsheetImport>(*form_);
     checked_ = false;
     try {
@@ -211,11 +208,14 @@ void TfrmImport::BuildMapping() {
         const int32_t left = static_cast<int32_t>(c % 2) * 346 + 4;
         const int32_t top = static_cast<int32_t>(c / 2) * 26 + 4;
         const std::string number = std::to_string(c + 1);
-        auto* label = Make<platform::TLabel>(this, sbMapping, "lblColumn" + number, left, top + 4, 120, 13);
+        auto* label = platform::MakeControl<platform::TLabel>(this, sbMapping, "lblColumn" + number, left,
+                                                              top + 4, 120, 13);
         label->SetCaption(columns[c].heading.empty() ? "(" + number + ")" : columns[c].heading);
-        auto* box = Make<platform::TComboBox>(this, sbMapping, "cboColumn" + number, left + 124, top, 210, 21);
+        auto* box = platform::MakeControl<platform::TComboBox>(this, sbMapping, "cboColumn" + number,
+                                                               left + 124, top, 210, 21);
         box->SetStyle(platform::csDropDownList);
-        box->Items()->Add(Text(GetLangMessage(dtClient, "TfrmImport", "sSkipColumn", DesignText("（不导入）"))));
+        box->Items()->Add(
+            Text(GetLangMessage(dtClient, "TfrmImport", "sSkipColumn", DesignText("（不导入）"))));
         int32_t chosen = 0;
         for (size_t f = 0; f < fieldNames_.size(); ++f) {
             box->Items()->Add(import_->FieldCaption(fieldNames_[f]));
@@ -269,11 +269,13 @@ void TfrmImport::btnImportClick(TObject*) {
 void TfrmImport::btnSaveReportClick(TObject*) {
     if (!import_ || !form_ || !form_->Broker) return;
     const std::string folder = ExportFolder(form_->Broker->UserID);
-    const std::string file = ExportFileName(folder, form_->Broker->ProgramID + "_refused", platform::Now(), ".xlsx");
+    const std::string file =
+        ExportFileName(folder, form_->Broker->ProgramID + "_refused", platform::Now(), ".xlsx");
     if (!MakeExportFolder(folder) || !import_->SaveReport(file)) {
-        ShowError(import_texts::Screen(*form_, GetLangMessage(dtClient, "TfrmImport", "sReportFailed",
-                                                              DesignText("报告文件 %s 写入失败")),
-                                       {platform::Variant(file)}));
+        ShowError(import_texts::Screen(
+            *form_,
+            GetLangMessage(dtClient, "TfrmImport", "sReportFailed", DesignText("报告文件 %s 写入失败")),
+            {platform::Variant(file)}));
         return;
     }
     if (form_->AskToOpenFile(file)) platform::ShellOpen(file, "open");
@@ -283,11 +285,13 @@ void TfrmImport::btnTemplateClick(TObject*) {
     if (!form_ || !form_->Broker) return;
     SpreadsheetImport engine(*form_);
     const std::string folder = ExportFolder(form_->Broker->UserID);
-    const std::string file = ExportFileName(folder, form_->Broker->ProgramID + "_template", platform::Now(), ".xlsx");
+    const std::string file =
+        ExportFileName(folder, form_->Broker->ProgramID + "_template", platform::Now(), ".xlsx");
     if (!MakeExportFolder(folder) || !engine.WriteTemplate(file)) {
-        ShowError(import_texts::Screen(*form_, GetLangMessage(dtClient, "TfrmImport", "sTemplateFailed",
-                                                              DesignText("范本文件 %s 写入失败")),
-                                       {platform::Variant(file)}));
+        ShowError(import_texts::Screen(
+            *form_,
+            GetLangMessage(dtClient, "TfrmImport", "sTemplateFailed", DesignText("范本文件 %s 写入失败")),
+            {platform::Variant(file)}));
         return;
     }
     if (form_->AskToOpenFile(file)) platform::ShellOpen(file, "open");
@@ -318,19 +322,26 @@ std::string TfrmImport::CellProblem(int32_t col, int32_t row) const {
     const ImportRow& data = import_->Rows()[static_cast<size_t>(row - 1)];
     const int32_t column = col - kLeadColumns;
     for (const ImportProblem& problem : data.problems)
-        if (problem.column == column || (problem.column < 0 && col == static_cast<int32_t>(kLeadColumns + import_->Columns().size())))
+        if (problem.column == column ||
+            (problem.column < 0 && col == static_cast<int32_t>(kLeadColumns + import_->Columns().size())))
             return problem.reason;
     return {};
 }
 
 std::string TfrmImport::StatusText(RowStatus status) const {
     switch (status) {
-        case RowStatus::kNew: return Text(GetLangMessage(dtClient, "TfrmImport", "sStatusNew", DesignText("新资料")));
-        case RowStatus::kChanged: return Text(GetLangMessage(dtClient, "TfrmImport", "sStatusChanged", DesignText("有更改")));
-        case RowStatus::kUnchanged: return Text(GetLangMessage(dtClient, "TfrmImport", "sStatusUnchanged", DesignText("未变")));
-        case RowStatus::kRefused: return Text(GetLangMessage(dtClient, "TfrmImport", "sStatusRefused", DesignText("拒绝")));
-        case RowStatus::kAdded: return Text(GetLangMessage(dtClient, "TfrmImport", "sStatusAdded", DesignText("已新增")));
-        case RowStatus::kUpdated: return Text(GetLangMessage(dtClient, "TfrmImport", "sStatusUpdated", DesignText("已更改")));
+        case RowStatus::kNew:
+            return Text(GetLangMessage(dtClient, "TfrmImport", "sStatusNew", DesignText("新资料")));
+        case RowStatus::kChanged:
+            return Text(GetLangMessage(dtClient, "TfrmImport", "sStatusChanged", DesignText("有更改")));
+        case RowStatus::kUnchanged:
+            return Text(GetLangMessage(dtClient, "TfrmImport", "sStatusUnchanged", DesignText("未变")));
+        case RowStatus::kRefused:
+            return Text(GetLangMessage(dtClient, "TfrmImport", "sStatusRefused", DesignText("拒绝")));
+        case RowStatus::kAdded:
+            return Text(GetLangMessage(dtClient, "TfrmImport", "sStatusAdded", DesignText("已新增")));
+        case RowStatus::kUpdated:
+            return Text(GetLangMessage(dtClient, "TfrmImport", "sStatusUpdated", DesignText("已更改")));
     }
     return {};
 }
@@ -343,20 +354,31 @@ void TfrmImport::gdPreviewDrawCell(TObject*, int32_t col, int32_t row, const pla
     const size_t columns = import_ ? import_->Columns().size() : 0;
     const auto reasonColumn = static_cast<int32_t>(kLeadColumns + columns);
     if (row == 0) {
-        if (col == 0) text = Text(GetLangMessage(dtClient, "TfrmImport", "sRowHeading", DesignText("行")));
-        else if (col == 1) text = Text(GetLangMessage(dtClient, "TfrmImport", "sStatusHeading", DesignText("状态")));
-        else if (col == reasonColumn) text = Text(GetLangMessage(dtClient, "TfrmImport", "sReasonHeading", DesignText("原因")));
-        else if (import_) text = import_->Columns()[static_cast<size_t>(col - kLeadColumns)].heading;
+        if (col == 0)
+            text = Text(GetLangMessage(dtClient, "TfrmImport", "sRowHeading", DesignText("行")));
+        else if (col == 1)
+            text = Text(GetLangMessage(dtClient, "TfrmImport", "sStatusHeading", DesignText("状态")));
+        else if (col == reasonColumn)
+            text = Text(GetLangMessage(dtClient, "TfrmImport", "sReasonHeading", DesignText("原因")));
+        else if (import_)
+            text = import_->Columns()[static_cast<size_t>(col - kLeadColumns)].heading;
     } else if (import_ && static_cast<size_t>(row) <= import_->Rows().size()) {
         const ImportRow& data = import_->Rows()[static_cast<size_t>(row - 1)];
         if (checked_) {
             switch (data.status) {
-                case RowStatus::kRefused: colour = kRefusedRow; break;
+                case RowStatus::kRefused:
+                    colour = kRefusedRow;
+                    break;
                 case RowStatus::kNew:
-                case RowStatus::kAdded: colour = kNewRow; break;
+                case RowStatus::kAdded:
+                    colour = kNewRow;
+                    break;
                 case RowStatus::kChanged:
-                case RowStatus::kUpdated: colour = kChangedRow; break;
-                case RowStatus::kUnchanged: break;
+                case RowStatus::kUpdated:
+                    colour = kChangedRow;
+                    break;
+                case RowStatus::kUnchanged:
+                    break;
             }
         }
         if (col == 0) {

@@ -12,6 +12,7 @@
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/Label.h"
+#include "platform/vcl/MakeControl.h"
 #include "platform/vcl/MessageDialogs.h"
 #include "platform/vcl/PropertyBuilder.h"
 #include "platform/vcl/RadioGroup.h"
@@ -29,16 +30,6 @@ constexpr int32_t kClientHeight = 216;
 constexpr int32_t kLeftColumn = 8;
 constexpr int32_t kRightColumn = 172;
 constexpr int32_t kColumnWidth = 159;
-
-template <class T>
-T* Place(platform::TComponent* owner, platform::TWinControl* parent, const char* name, int32_t left,
-         int32_t top, int32_t width, int32_t height) {
-    T* control = new T(owner);
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 }  // namespace
 
@@ -63,35 +54,45 @@ TfrmSearchDlg::~TfrmSearchDlg() = default;
 
 void TfrmSearchDlg::BuildControls() {
     using namespace platform;
-    lblText = Place<TLabel>(this, this, "lblText", kLeftColumn, 12, 70, 13);
-    cbbText = Place<TComboBox>(this, this, "cbbText", 84, 8, kClientWidth - 84 - kLeftColumn, 21);
+    lblText = platform::MakeControl<TLabel>(this, this, "lblText", kLeftColumn, 12, 70, 13);
+    cbbText =
+        platform::MakeControl<TComboBox>(this, this, "cbbText", 84, 8, kClientWidth - 84 - kLeftColumn, 21);
     lblText->SetFocusControl(cbbText);
     cbbText->OnKeyDown = MakeMethod(this, "cbbTextKeyDown", &TfrmSearchDlg::cbbTextKeyDown);
 
-    grpFields = Place<TGroupBox>(this, this, "grpFields", kLeftColumn, 36, kColumnWidth + 5, 80);
-    cbbFields = Place<TComboBox>(this, grpFields, "cbbFields", 8, 20, kColumnWidth - 11, 21);
+    grpFields =
+        platform::MakeControl<TGroupBox>(this, this, "grpFields", kLeftColumn, 36, kColumnWidth + 5, 80);
+    cbbFields = platform::MakeControl<TComboBox>(this, grpFields, "cbbFields", 8, 20, kColumnWidth - 11, 21);
     cbbFields->SetStyle(csOwnerDrawFixed);
     cbbFields->SetDropDownCount(12);
     cbbFields->OnChange = MakeMethod(this, "cbbFieldsChange", &TfrmSearchDlg::cbbFieldsChange);
 
-    grpOptions = Place<TGroupBox>(this, this, "grpOptions", kRightColumn + 5, 36, kColumnWidth - 5, 80);
-    chkCase = Place<TCheckBox>(this, grpOptions, "chkCase", 8, 16, kColumnWidth - 21, 17);
-    chkWholeWords = Place<TCheckBox>(this, grpOptions, "chkWholeWords", 8, 36, kColumnWidth - 21, 17);
-    chkSmart = Place<TCheckBox>(this, grpOptions, "chkSmart", 8, 56, kColumnWidth - 21, 17);
+    grpOptions = platform::MakeControl<TGroupBox>(this, this, "grpOptions", kRightColumn + 5, 36,
+                                                  kColumnWidth - 5, 80);
+    chkCase = platform::MakeControl<TCheckBox>(this, grpOptions, "chkCase", 8, 16, kColumnWidth - 21, 17);
+    chkWholeWords =
+        platform::MakeControl<TCheckBox>(this, grpOptions, "chkWholeWords", 8, 36, kColumnWidth - 21, 17);
+    chkSmart = platform::MakeControl<TCheckBox>(this, grpOptions, "chkSmart", 8, 56, kColumnWidth - 21, 17);
 
-    grpDirection = Place<TGroupBox>(this, this, "grpDirection", kLeftColumn, 122, kColumnWidth + 5, 58);
-    rbForward = Place<TRadioButton>(this, grpDirection, "rbForward", 8, 16, kColumnWidth - 11, 17);
-    rbBackward = Place<TRadioButton>(this, grpDirection, "rbBackward", 8, 35, kColumnWidth - 11, 17);
+    grpDirection =
+        platform::MakeControl<TGroupBox>(this, this, "grpDirection", kLeftColumn, 122, kColumnWidth + 5, 58);
+    rbForward =
+        platform::MakeControl<TRadioButton>(this, grpDirection, "rbForward", 8, 16, kColumnWidth - 11, 17);
+    rbBackward =
+        platform::MakeControl<TRadioButton>(this, grpDirection, "rbBackward", 8, 35, kColumnWidth - 11, 17);
 
-    grpOrigin = Place<TGroupBox>(this, this, "grpOrigin", kRightColumn + 5, 122, kColumnWidth - 5, 58);
-    rbCursor = Place<TRadioButton>(this, grpOrigin, "rbCursor", 8, 16, kColumnWidth - 21, 17);
-    rbBeginning = Place<TRadioButton>(this, grpOrigin, "rbBeginning", 8, 35, kColumnWidth - 21, 17);
+    grpOrigin = platform::MakeControl<TGroupBox>(this, this, "grpOrigin", kRightColumn + 5, 122,
+                                                 kColumnWidth - 5, 58);
+    rbCursor = platform::MakeControl<TRadioButton>(this, grpOrigin, "rbCursor", 8, 16, kColumnWidth - 21, 17);
+    rbBeginning =
+        platform::MakeControl<TRadioButton>(this, grpOrigin, "rbBeginning", 8, 35, kColumnWidth - 21, 17);
     rbBeginning->OnClick = MakeMethod(this, "rbBeginningClick", &TfrmSearchDlg::rbBeginningClick);
 
-    btnNext = Place<TButton>(this, this, "btnNext", kClientWidth - 2 * 75 - 14, 186, 75, 25);
+    btnNext = platform::MakeControl<TButton>(this, this, "btnNext", kClientWidth - 2 * 75 - 14, 186, 75, 25);
     btnNext->SetDefault(true);
     btnNext->OnClick = MakeMethod(this, "btnNextClick", &TfrmSearchDlg::btnNextClick);
-    btnClose = Place<TButton>(this, this, "btnClose", kClientWidth - 75 - kLeftColumn, 186, 75, 25);
+    btnClose =
+        platform::MakeControl<TButton>(this, this, "btnClose", kClientWidth - 75 - kLeftColumn, 186, 75, 25);
     btnClose->SetCancel(true);
     btnClose->SetModalResult(mrCancel);
 }

@@ -38,16 +38,16 @@ TfrmLogin::TfrmLogin(TComponent* owner, const ShellLanguage& language, bool askP
     edPassword->SetVisible(askPassword);
     static_cast<TLabel*>(FindComponent("lblPassword"))->SetVisible(askPassword);
 
-    lblMessage = MakeControl<TLabel>(this, this, "lblMessage");
+    lblMessage = platform::MakeControl<TLabel>(this, this, "lblMessage");
     lblMessage->SetBounds(16, 112, 300, 20);
     lblMessage->SetCaption("");
 
-    btnOK = MakeControl<TButton>(this, this, "btnOK");
+    btnOK = platform::MakeControl<TButton>(this, this, "btnOK");
     btnOK->SetBounds(150, 140, 75, 25);
     btnOK->SetCaption(language.Text("确定", "OK"));
     btnOK->SetDefault(true);
     btnOK->OnClick = [this](TObject*) { Accept(); };
-    btnCancel = MakeControl<TButton>(this, this, "btnCancel");
+    btnCancel = platform::MakeControl<TButton>(this, this, "btnCancel");
     btnCancel->SetBounds(234, 140, 75, 25);
     btnCancel->SetCaption(language.Text("取消", "Cancel"));
     btnCancel->SetCancel(true);
@@ -56,10 +56,10 @@ TfrmLogin::TfrmLogin(TComponent* owner, const ShellLanguage& language, bool askP
 }
 
 TEdit* TfrmLogin::AddField(const std::string& name, const std::string& caption, int top) {
-    auto* label = MakeControl<TLabel>(this, this, "lbl" + name);
+    auto* label = platform::MakeControl<TLabel>(this, this, "lbl" + name);
     label->SetBounds(16, top + 3, 80, 20);
     label->SetCaption(caption);
-    auto* edit = MakeControl<TEdit>(this, this, "ed" + name);
+    auto* edit = platform::MakeControl<TEdit>(this, this, "ed" + name);
     edit->SetBounds(100, top, 210, 23);
     label->SetFocusControl(edit);
     return edit;

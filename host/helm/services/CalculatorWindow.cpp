@@ -37,10 +37,10 @@ TfrmCalculator::TfrmCalculator(TComponent* owner, const ShellLanguage& language,
     : TfrmPicker(owner, language, language.Text("计算器", "Calculator")), language_(language) {
     SetName("frmCalculator");
     SetBounds(0, 0, 420, 150);
-    edExpression = MakeControl<TEdit>(this, this, "edExpression");
+    edExpression = platform::MakeControl<TEdit>(this, this, "edExpression");
     edExpression->SetBounds(12, 12, 388, 24);
     edExpression->SetText(expression);
-    lblValue = MakeControl<TLabel>(this, this, "lblValue");
+    lblValue = platform::MakeControl<TLabel>(this, this, "lblValue");
     lblValue->SetBounds(12, 48, 388, 20);
     edExpression->OnChange = [this](TObject*) { ShowValue(); };
     SetActiveControl(edExpression);

@@ -38,12 +38,12 @@ QVR_PUBLISHED(TfrmCharacters, p) {}
 TfrmCharacters::TfrmCharacters(TComponent* owner, const ShellLanguage& language, int set)
     : TfrmPicker(owner, language, language.Text("特殊字符", "Special characters")), language_(language) {
     SetName("frmCharacters");
-    cboSet = MakeControl<TComboBox>(this, this, "cboSet");
+    cboSet = platform::MakeControl<TComboBox>(this, this, "cboSet");
     cboSet->SetStyle(csDropDownList);
     cboSet->SetAlign(alTop);
     for (const CharacterSet& each : kSets) cboSet->Items()->Add(language.Text(each.chinese, each.english));
     cboSet->OnSelect = [this](TObject*) { ShowSet(cboSet->ItemIndex() + 1); };
-    lbCharacters = MakeControl<TListBox>(this, this, "lbCharacters");
+    lbCharacters = platform::MakeControl<TListBox>(this, this, "lbCharacters");
     lbCharacters->SetAlign(alClient);
     lbCharacters->OnDblClick = [this](TObject*) { Accept(); };
     ShowSet(set);

@@ -43,11 +43,11 @@ TfrmLookup::TfrmLookup(TComponent* owner, const ShellLanguage& language, const s
                        const std::string& filter, LookupSource source)
     : TfrmPicker(owner, language, caption), language_(language), source_(std::move(source)) {
     SetName("frmLookup");
-    edFilter = MakeControl<TEdit>(this, this, "edFilter");
+    edFilter = platform::MakeControl<TEdit>(this, this, "edFilter");
     edFilter->SetAlign(alTop);
     edFilter->SetTabOrder(0);
     edFilter->SetText(filter);
-    lbLookup = MakeControl<TListBox>(this, this, "lbLookup");
+    lbLookup = platform::MakeControl<TListBox>(this, this, "lbLookup");
     lbLookup->SetAlign(alClient);
     lbLookup->OnDblClick = [this](TObject*) { Accept(); };
     edFilter->OnChange = [this](TObject*) { Reload(); };

@@ -18,7 +18,7 @@ TfrmPhrase::TfrmPhrase(TComponent* owner, const ShellLanguage& language,
                        const std::vector<std::string>& phrases, const std::string& current)
     : TfrmPicker(owner, language, language.Text("常用语", "Common phrases")) {
     SetName("frmPhrase");
-    lbPhrase = MakeControl<TListBox>(this, this, "lbPhrase");
+    lbPhrase = platform::MakeControl<TListBox>(this, this, "lbPhrase");
     lbPhrase->SetAlign(alClient);
     lbPhrase->OnDblClick = [this](TObject*) { Accept(); };
     for (const std::string& phrase : phrases) lbPhrase->Items()->Add(phrase);

@@ -21,16 +21,16 @@ TfrmPicker::TfrmPicker(TComponent* owner, const ShellLanguage& language, const s
     SetBounds(0, 0, 420, 360);
     Font()->SetCharset(language.Charset());
 
-    pnlButtons = MakeControl<TPanel>(this, this, "pnlButtons");
+    pnlButtons = platform::MakeControl<TPanel>(this, this, "pnlButtons");
     pnlButtons->SetAlign(alBottom);
     pnlButtons->SetBevelOuter(bvNone);
     pnlButtons->SetCaption("");
-    btnOK = MakeControl<TButton>(this, pnlButtons, "btnOK");
+    btnOK = platform::MakeControl<TButton>(this, pnlButtons, "btnOK");
     btnOK->SetBounds(236, 8, 75, 25);
     btnOK->SetCaption(language.Text("确定", "OK"));
     btnOK->SetDefault(true);
     btnOK->OnClick = [this](TObject*) { Accept(); };
-    btnCancel = MakeControl<TButton>(this, pnlButtons, "btnCancel");
+    btnCancel = platform::MakeControl<TButton>(this, pnlButtons, "btnCancel");
     btnCancel->SetBounds(320, 8, 75, 25);
     btnCancel->SetCaption(language.Text("取消", "Cancel"));
     btnCancel->SetCancel(true);

@@ -4,6 +4,7 @@
 // Components carry stable names, so scripted sessions find them: btnOK, btnCancel, pnlButtons.
 
 #include "platform/vcl/Form.h"
+#include "platform/vcl/MakeControl.h"
 
 #include <string>
 
@@ -32,14 +33,5 @@ class TfrmPicker : public platform::TForm {
     /// OK as the user gives it; a double click on the list does the same.
     void Accept();
 };
-
-/// Names and places a control of a picker.
-template <class T>
-T* MakeControl(platform::TComponent* owner, platform::TWinControl* parent, const std::string& name) {
-    T* control = new T(owner);
-    control->SetName(name);
-    control->SetParent(parent);
-    return control;
-}
 
 }  // namespace helm
