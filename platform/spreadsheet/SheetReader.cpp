@@ -46,7 +46,10 @@ std::unique_ptr<WorkbookReader> OpenWorkbook(const std::string& path, TextEncodi
     if (StartsWith(*bytes, "PK")) return OpenXlsx(std::move(*bytes));
     if (StartsWith(*bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return OpenXls(path);
     const std::string extension = LowerExtension(path);
-    if (extension == ".xlsx" || extension == ".xls")
+    // A text file named .xls (the earlier revision's export writes one, and spreadsheet programs open
+    // it) is read as tab-separated text; one with NUL bytes is no text.
+    const bool text = bytes->find('\0') == std::string::npos;
+    if (extension == ".xlsx" || (extension == ".xls" && !text))
         throw EWorkbookRead("文件已损坏，不是 Excel 工作簿："_gb + path);
     return OpenTextTable(std::move(*bytes), BaseName(path), extension == ".csv" ? ',' : '\t', encoding);
 }

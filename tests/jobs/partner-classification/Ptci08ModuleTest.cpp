@@ -2,6 +2,7 @@
 // and the in-process server, started through its controller with a run mode, used through keys and
 // closed, with the result the controller reports. Nothing of the framework is linked here: the form
 // is reached through the platform's components by name.
+#include "framework/kernel/Revision.h"
 #include "module/DLLController.h"
 
 #include "platform/vcl/Application.h"
@@ -126,6 +127,7 @@ TEST_F(Ptci08ModuleTest, AddingWithTheShellsValuesSavesClosesAndReturnsOne) {
 // ---- the spreadsheet import without a window (the shell's mode 14, qvtool import)
 
 TEST_F(Ptci08ModuleTest, ImportModeAppliesTheFileAndAnswersTheReport) {
+    if (!framework::kCurrentRevision) GTEST_SKIP() << "the earlier revision has no spreadsheet import";
     const std::string file = dir_.file("codes.csv");
     testsupport::writeFile(file, "分类方式,编号,简称\n1,IM1,导入\n1,DIR,直销\nZ,IM2,坏\n");
     const auto controller = StartJob();
@@ -143,6 +145,7 @@ TEST_F(Ptci08ModuleTest, ImportModeAppliesTheFileAndAnswersTheReport) {
 }
 
 TEST_F(Ptci08ModuleTest, QvtoolImportChecksWithDryRunThenApplies) {
+    if (!framework::kCurrentRevision) GTEST_SKIP() << "the earlier revision has no spreadsheet import";
     const std::string file = dir_.file("codes.csv");
     testsupport::writeFile(file, "分类方式,编号,简称\n1,QT1,工具\n");
     const std::string command = std::string("'") + QVR_QVTOOL_FILE + "' import PTCI08 '" + file +

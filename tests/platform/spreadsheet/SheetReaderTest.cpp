@@ -178,8 +178,10 @@ TEST_F(SheetReaderTest, TextTablesInEachEncoding) {
         EXPECT_EQ(cells["5:1"], "\t");
     }
     // Tab-separated text of the earlier revision's export.
-    const auto tabs = OpenWorkbook(Write("export.txt", "MR001\tMR002\r\n1\tA01\r\n"));
-    EXPECT_EQ(Cells(*tabs, 0)["2:1"], "A01");
+    for (const char* name : {"export.txt", "export.xls"}) {
+        const auto tabs = OpenWorkbook(Write(name, "\xEF\xBB\xBFMR001\tMR002\r\n1\tA01\r\n"));
+        EXPECT_EQ(Cells(*tabs, 0)["2:1"], "A01") << name;
+    }
 }
 
 TEST_F(SheetReaderTest, GuessesTheChineseCodePageOfShortTexts) {
@@ -199,6 +201,7 @@ TEST_F(SheetReaderTest, RefusesWhatIsNoWorkbookWithItsReason) {
         {"empty.xlsx", "", "文件是空的"},
         {"truncated.xlsx", good.substr(0, good.size() / 2), "Excel 工作簿已损坏"},
         {"text.xlsx", "not a workbook", "文件已损坏，不是 Excel 工作簿"},
+        {"binary.xls", std::string("junk\0\x01", 6), "文件已损坏，不是 Excel 工作簿"},
         {"compound.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
          "Excel 97-2003 工作簿已损坏"},
         {"large.csv", std::string(kMaxWorkbookBytes + 1, 'a'), "文件大于 16 MiB"},
