@@ -2,10 +2,12 @@
 
 #include "platform/core/CodePage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::spreadsheet {
 namespace {
@@ -37,28 +39,32 @@ std::optional<std::string> CompoundStream(std::string_view file, std::u16string_
     const size_t sector = size_t{1} << shift;
     const uint32_t miniCutoff = U32(file, 56);
     auto at = [&](uint32_t id) { return (static_cast<size_t>(id) + 1) * sector; };
+    // No chain, and no table of the FAT's own sectors, is longer than the file has sectors: one that
+    // is goes round in a circle, and a damaged file must not make the reader loop or swell.
+    const size_t sectors = file.size() / sector;
     // The FAT's sectors: 109 in the header, the rest in the DIFAT chain.
     std::vector<uint32_t> fatSectors;
     for (size_t i = 0; i < 109; ++i)
         if (const uint32_t id = U32(file, 76 + 4 * i); id < kEndOfChain) fatSectors.push_back(id);
-    for (uint32_t difat = U32(file, 68), hops = 0; difat < kEndOfChain && at(difat) + sector <= file.size() && hops < 1 << 20;
-         ++hops) {
+    for (uint32_t difat = U32(file, 68), hops = 0; difat < kEndOfChain && at(difat) + sector <= file.size(); ++hops) {
+        if (hops > sectors || fatSectors.size() > sectors) return std::nullopt;
         for (size_t i = 0; i + 1 < sector / 4; ++i)
             if (const uint32_t id = U32(file, at(difat) + 4 * i); id < kEndOfChain) fatSectors.push_back(id);
         difat = U32(file, at(difat) + sector - 4);
     }
+    if (fatSectors.size() > sectors) return std::nullopt;
     std::vector<uint32_t> fat;
     for (const uint32_t id : fatSectors)
         for (size_t i = 0; i < sector / 4 && at(id) + 4 * i + 4 <= file.size(); ++i) fat.push_back(U32(file, at(id) + 4 * i));
-    auto chain = [&](uint32_t first, const std::vector<uint32_t>& table, auto&& read) {
-        for (uint32_t id = first, hops = 0; id < kEndOfChain && id < table.size() && hops <= table.size(); ++hops) {
+    auto chain = [&](uint32_t first, const std::vector<uint32_t>& table, size_t longest, auto&& read) {
+        for (uint32_t id = first, hops = 0; id < kEndOfChain && id < table.size() && hops <= longest; ++hops) {
             read(id);
             id = table[id];
         }
     };
     auto streamOf = [&](uint32_t first) {
         std::string bytes;
-        chain(first, fat, [&](uint32_t id) {
+        chain(first, fat, sectors, [&](uint32_t id) {
             if (at(id) + sector <= file.size()) bytes.append(file.substr(at(id), sector));
         });
         return bytes;
@@ -77,12 +83,12 @@ std::optional<std::string> CompoundStream(std::string_view file, std::u16string_
         const uint8_t type = static_cast<uint8_t>(directory[entry + 66]);
         const uint32_t start = U32(directory, entry + 116);
         const uint32_t size = U32(directory, entry + 120);
-        if (type == 5) miniStream = streamOf(start);  // the root entry holds the mini stream
+        if (type == 5 && entry == 0) miniStream = streamOf(start);  // the root entry holds the mini stream
         if (type != 2 || name != wanted) continue;
         std::string bytes;
         if (size < miniCutoff) {
             const size_t mini = size_t{1} << miniShift;
-            chain(start, miniFat, [&](uint32_t id) {
+            chain(start, miniFat, miniStream.size() / mini, [&](uint32_t id) {
                 if ((id + 1) * mini <= miniStream.size()) bytes.append(miniStream, id * mini, mini);
             });
         } else {
@@ -108,7 +114,139 @@ std::string RecordText(std::string_view data) {
     return WideToUtf8(text);
 }
 
+/// BIFF8's largest record body.
+constexpr size_t kMaxRecordBytes = 8224;
+
+/// The bytes of a record and its CONTINUE records, read across their boundaries as BIFF8 splits a
+/// string: a string's characters go on after a boundary behind a new flags byte.
+class ContinuedRecord {
+  public:
+    explicit ContinuedRecord(std::vector<std::string_view> parts) : parts_(std::move(parts)) {}
+
+    bool Skip(size_t bytes) {
+        while (bytes > 0) {
+            if (!Available()) return false;
+            const size_t step = std::min(bytes, parts_[part_].size() - at_);
+            at_ += step;
+            bytes -= step;
+        }
+        return true;
+    }
+    bool Read(size_t bytes, std::string& out) {
+        out.clear();
+        while (out.size() < bytes) {
+            if (!Available()) return false;
+            const size_t step = std::min(bytes - out.size(), parts_[part_].size() - at_);
+            out.append(parts_[part_].substr(at_, step));
+            at_ += step;
+        }
+        return true;
+    }
+    /// A string's characters, which may go on in the next part behind a flags byte of their own.
+    bool SkipCharacters(size_t count, bool wide) {
+        while (count > 0) {
+            if (at_ == parts_[part_].size()) {
+                if (++part_ >= parts_.size() || parts_[part_].empty()) return false;
+                wide = static_cast<unsigned char>(parts_[part_][0]) & 1;
+                at_ = 1;
+            }
+            const size_t width = wide ? 2 : 1;
+            const size_t fit = std::min(count, (parts_[part_].size() - at_) / width);
+            if (fit == 0) return false;  // a character split across records
+            at_ += fit * width;
+            count -= fit;
+        }
+        return true;
+    }
+
+  private:
+    bool Available() {
+        while (part_ < parts_.size() && at_ == parts_[part_].size()) {
+            ++part_;
+            at_ = 0;
+        }
+        return part_ < parts_.size();
+    }
+
+    std::vector<std::string_view> parts_;
+    size_t part_ = 0;
+    size_t at_ = 0;
+};
+
+/// A string of `countBytes` (1 or 2) characters count, a flags byte and its optional parts.
+bool StringFits(ContinuedRecord& record, size_t countBytes) {
+    std::string head;
+    if (!record.Read(countBytes + 1, head)) return false;
+    const size_t count = countBytes == 1 ? static_cast<unsigned char>(head[0]) : U16(head, 0);
+    const auto flags = static_cast<unsigned char>(head[countBytes]);
+    std::string field;
+    size_t runs = 0;
+    size_t phonetic = 0;
+    if ((flags & 0x08) && record.Read(2, field)) runs = U16(field, 0);
+    else if (flags & 0x08) return false;
+    if ((flags & 0x04) && record.Read(4, field)) phonetic = U32(field, 0);
+    else if (flags & 0x04) return false;
+    return record.SkipCharacters(count, flags & 1) && record.Skip(runs * 4) && record.Skip(phonetic);
+}
+
+bool StringFits(std::string_view data, size_t at, size_t countBytes) {
+    if (at > data.size()) return false;
+    ContinuedRecord record({data.substr(at)});
+    return StringFits(record, countBytes);
+}
+
 }  // namespace
+
+bool WorkbookStreamSound(std::string_view file) {
+    std::optional<std::string> stream = CompoundStream(file, u"Workbook");
+    // BIFF5's "Book" has strings of another form: only its records' lengths are checked.
+    const bool biff8 = stream.has_value();
+    if (!stream) stream = CompoundStream(file, u"Book");
+    if (!stream) return false;
+    const std::string_view bytes = *stream;
+    uint32_t sharedStrings = 0;
+    for (size_t at = 0; at + 4 <= bytes.size();) {
+        const uint16_t id = U16(bytes, at);
+        const uint16_t length = U16(bytes, at + 2);
+        if (length > kMaxRecordBytes || at + 4 + length > bytes.size()) return false;
+        const std::string_view data = bytes.substr(at + 4, length);
+        at += 4 + length;
+        if (!biff8) continue;
+        switch (id) {
+            case 0x00FC: {  // SST and its CONTINUE records
+                std::vector<std::string_view> parts{data};
+                while (at + 4 <= bytes.size() && U16(bytes, at) == 0x003C) {
+                    const uint16_t more = U16(bytes, at + 2);
+                    if (more > kMaxRecordBytes || at + 4 + more > bytes.size()) return false;
+                    parts.push_back(bytes.substr(at + 4, more));
+                    at += 4 + more;
+                }
+                if (data.size() < 8) return false;
+                sharedStrings = U32(data, 4);
+                ContinuedRecord record(std::move(parts));
+                if (!record.Skip(8)) return false;
+                for (uint32_t i = 0; i < sharedStrings; ++i)
+                    if (!StringFits(record, 2)) return false;
+                break;
+            }
+            case 0x0085:  // BOUNDSHEET8
+                if (data.size() < 8 || !StringFits(data, 6, 1)) return false;
+                break;
+            case 0x041E:  // FORMAT
+                if (data.size() < 5 || !StringFits(data, 2, 2)) return false;
+                break;
+            case 0x0204:  // LABEL
+                if (data.size() < 9 || !StringFits(data, 6, 2)) return false;
+                break;
+            case 0x00FD:  // LABELSST
+                if (data.size() < 10 || U32(data, 6) >= sharedStrings) return false;
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
 
 BiffCells ReadFormulaAndBooleanCells(std::string_view file) {
     BiffCells sheets;

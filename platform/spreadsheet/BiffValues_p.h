@@ -17,4 +17,11 @@ namespace platform::spreadsheet {
 using BiffCells = std::vector<std::map<std::pair<uint32_t, uint16_t>, ReadCell>>;
 BiffCells ReadFormulaAndBooleanCells(std::string_view file);
 
+/// Whether the workbook stream's records hold what they declare: every record inside the stream and
+/// no longer than BIFF8 allows, and each string of the shared-string table, the sheet names, number
+/// formats and text cells inside its record (the shared strings across their CONTINUE records).
+/// FreeXL trusts these counts and reads past its buffers when they lie, so a file that fails here is
+/// refused before FreeXL sees it.
+bool WorkbookStreamSound(std::string_view file);
+
 }  // namespace platform::spreadsheet

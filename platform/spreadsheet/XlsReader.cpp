@@ -19,6 +19,8 @@ using namespace platform::literals;
 class XlsReader : public WorkbookReader {
   public:
     explicit XlsReader(const std::string& path) {
+        const std::optional<std::string> bytes = ReadWholeFile(path, kMaxWorkbookBytes);
+        if (!bytes || !WorkbookStreamSound(*bytes)) throw EWorkbookRead("Excel 97-2003 工作簿已损坏："_gb + path);
         if (freexl_open(path.c_str(), &handle_) != FREEXL_OK || !handle_)
             throw EWorkbookRead("Excel 97-2003 工作簿已损坏："_gb + path);
         unsigned int password = 0;
@@ -32,8 +34,7 @@ class XlsReader : public WorkbookReader {
             names_.emplace_back(freexl_get_worksheet_name(handle_, i, &name) == FREEXL_OK && name ? name : "");
         }
         if (names_.empty()) throw EWorkbookRead("Excel 97-2003 工作簿已损坏："_gb + path);
-        if (const std::optional<std::string> bytes = ReadWholeFile(path, kMaxWorkbookBytes))
-            extra_ = ReadFormulaAndBooleanCells(*bytes);
+        extra_ = ReadFormulaAndBooleanCells(*bytes);
     }
     ~XlsReader() override {
         if (handle_) freexl_close(handle_);

@@ -53,6 +53,15 @@ std::string Reason(const std::string& path, TextEncoding encoding = TextEncoding
     return "opened";
 }
 
+/// A compound file's header (512-byte sectors) and one sector that is its own next DIFAT sector.
+std::string LoopingCompoundFile() {
+    std::string file = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(1016, '\0');
+    file[30] = 9;  // sector shift
+    file[32] = 6;  // mini sector shift
+    for (size_t i = 76; i < 512; ++i) file[i] = '\xFF';  // no FAT sector in the header
+    return file;   // the DIFAT starts at sector 0 (offset 68), whose last entry is 0 again
+}
+
 class SheetReaderTest : public ::testing::Test {
   protected:
     std::string Write(const std::string& name, std::string_view bytes) {
@@ -204,11 +213,38 @@ TEST_F(SheetReaderTest, RefusesWhatIsNoWorkbookWithItsReason) {
         {"binary.xls", std::string("junk\0\x01", 6), "文件已损坏，不是 Excel 工作簿"},
         {"compound.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
          "Excel 97-2003 工作簿已损坏"},
+        // Sectors of 512 bytes whose chain of FAT sectors leads back to itself: read once, not forever.
+        {"looping.xls", LoopingCompoundFile(), "Excel 97-2003 工作簿已损坏"},
         {"large.csv", std::string(kMaxWorkbookBytes + 1, 'a'), "文件大于 16 MiB"},
     };
     for (const auto& c : cases)
         EXPECT_NE(Reason(Write(c.name, c.bytes)).find(c.reason), std::string::npos) << c.name;
     EXPECT_NE(Reason(dir_.file("missing.xlsx")).find("无法读取文件"), std::string::npos);
+}
+
+// FreeXL believes the counts of a workbook's strings and reads past its buffers when they lie: such a
+// file is refused before it gets there.
+TEST_F(SheetReaderTest, RefusesWorkbookStringsLongerThanTheirRecords) {
+    const std::string good = *ReadWholeFile(kFixtures + "/libreoffice-kinds.xls");
+    // The shared-string table: total and unique counts, then the strings (count, flags, characters).
+    const size_t sst = good.find(std::string("\xFC\x00\x94\x00\x0E\x00\x00\x00\x0E\x00\x00\x00", 12));
+    ASSERT_NE(sst, std::string::npos);
+    auto patched = [&](size_t at, std::string_view bytes) {
+        std::string file = good;
+        file.replace(sst + at, bytes.size(), bytes);
+        return file;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"string-past-record.xls", patched(12, std::string("\xFF\x0F", 2))},
+        {"more-strings-than-table.xls", patched(8, std::string("\x00\x01\x00\x00", 4))},
+        {"inserted-byte.xls", std::string(good).insert(sst + 6, 1, '\x8A')},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(Reason(Write(c.name, c.bytes)).find("Excel 97-2003 工作簿已损坏"), std::string::npos) << c.name;
+    EXPECT_EQ(Reason(Write("good.xls", good)), "opened");
 }
 
 }  // namespace
