@@ -21,23 +21,23 @@ class XlsReader : public WorkbookReader {
     explicit XlsReader(const std::string& path) {
         const std::optional<std::string> bytes = ReadWholeFile(path, kMaxWorkbookBytes);
         if (!bytes || !WorkbookStreamSound(*bytes)) throw EWorkbookRead("Excel 97-2003 工作簿已损坏："_gb + path);
-        if (freexl_open(path.c_str(), &handle_) != FREEXL_OK || !handle_)
-            throw EWorkbookRead("Excel 97-2003 工作簿已损坏："_gb + path);
+        const void* opened = nullptr;
+        const int status = freexl_open(path.c_str(), &opened);
+        // Held before anything can throw: a constructor that throws runs no destructor.
+        handle_.reset(opened);
+        if (status != FREEXL_OK || !handle_) throw EWorkbookRead("Excel 97-2003 工作簿已损坏："_gb + path);
         unsigned int password = 0;
-        if (freexl_get_info(handle_, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
+        if (freexl_get_info(handle_.get(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
             password == FREEXL_BIFF_OBFUSCATED)
             throw EWorkbookRead("工作簿有密码保护，不能导入："_gb + path);
         unsigned int count = 0;
-        freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count);
+        freexl_get_info(handle_.get(), FREEXL_BIFF_SHEET_COUNT, &count);
         for (unsigned short i = 0; i < count; ++i) {
             const char* name = nullptr;
-            names_.emplace_back(freexl_get_worksheet_name(handle_, i, &name) == FREEXL_OK && name ? name : "");
+            names_.emplace_back(freexl_get_worksheet_name(handle_.get(), i, &name) == FREEXL_OK && name ? name : "");
         }
         if (names_.empty()) throw EWorkbookRead("Excel 97-2003 工作簿已损坏："_gb + path);
         extra_ = ReadFormulaAndBooleanCells(*bytes);
-    }
-    ~XlsReader() override {
-        if (handle_) freexl_close(handle_);
     }
 
     const std::vector<std::string>& SheetNames() const override { return names_; }
@@ -46,8 +46,8 @@ class XlsReader : public WorkbookReader {
         if (sheet < 0 || sheet >= static_cast<int>(names_.size())) return;
         unsigned int rows = 0;
         unsigned short columns = 0;
-        if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(sheet)) != FREEXL_OK ||
-            freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK)
+        if (freexl_select_active_worksheet(handle_.get(), static_cast<unsigned short>(sheet)) != FREEXL_OK ||
+            freexl_worksheet_dimensions(handle_.get(), &rows, &columns) != FREEXL_OK)
             throw EWorkbookRead("Excel 97-2003 工作簿已损坏："_gb + names_[static_cast<size_t>(sheet)]);
         static const std::map<std::pair<uint32_t, uint16_t>, ReadCell> kNone;
         const auto& extra = static_cast<size_t>(sheet) < extra_.size() ? extra_[static_cast<size_t>(sheet)] : kNone;
@@ -57,7 +57,7 @@ class XlsReader : public WorkbookReader {
             bool any = false;
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue value;
-                if (freexl_get_cell_value(handle_, r, c, &value) == FREEXL_OK && Fill(cells[c], value)) {
+                if (freexl_get_cell_value(handle_.get(), r, c, &value) == FREEXL_OK && Fill(cells[c], value)) {
                     any = true;
                 } else if (const auto found = extra.find({r, c}); found != extra.end()) {
                     cells[c] = found->second;
@@ -102,7 +102,10 @@ class XlsReader : public WorkbookReader {
         }
     }
 
-    const void* handle_ = nullptr;
+    struct Closer {
+        void operator()(const void* handle) const { freexl_close(handle); }
+    };
+    std::unique_ptr<const void, Closer> handle_;
     std::vector<std::string> names_;
     BiffCells extra_;
 };

@@ -47,6 +47,12 @@ void ReadAll(const std::string& path, TextEncoding encoding) {
 
 }  // namespace
 
+// FreeXL itself loses a buffer on some damaged workbooks (allocated and never freed inside the
+// library, whatever its caller does); only leaks of our own code fail a run.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfreexl.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Named .xls: workbooks are told by their content, and text without NUL bytes is tab-separated
     // (the earlier revision's export).

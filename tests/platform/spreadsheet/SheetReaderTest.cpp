@@ -247,5 +247,15 @@ TEST_F(SheetReaderTest, RefusesWorkbookStringsLongerThanTheirRecords) {
     EXPECT_EQ(Reason(Write("good.xls", good)), "opened");
 }
 
+// A workbook refused after FreeXL opened it is closed again (the sanitizer build sees a leak).
+TEST_F(SheetReaderTest, RefusesAPasswordProtectedWorkbook) {
+    std::string file = *ReadWholeFile(kFixtures + "/libreoffice-kinds.xls");
+    // The globals' INTERFACEHDR record, right after the BOF, becomes a FILEPASS.
+    const size_t record = file.find(std::string("\xE1\x00\x02\x00\xB0\x04", 6));
+    ASSERT_NE(record, std::string::npos);
+    file[record] = '\x2F';
+    EXPECT_NE(Reason(Write("protected.xls", file)).find("工作簿有密码保护"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace platform::spreadsheet
