@@ -14,6 +14,7 @@
 #include "platform/db/SocketConnection.h"
 #include "platform/db/ReconcileError.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -27,7 +28,7 @@ bool SpreadsheetImport::Apply() {
     cancelled_ = false;
     const std::vector<Target> targets = Targets();
     std::vector<size_t> pending;
-    for (size_t i = 0; i < rows_.size(); ++i)
+    for (size_t i = 0; i < checkedRows_; ++i)
         if (rows_[i].status == RowStatus::kNew || rows_[i].status == RowStatus::kChanged) pending.push_back(i);
     ScopedProgress progress(Module().FormHost(),
                             GetLangMessage(dtClient, "TfrmImport", "sApplying", platform::DesignText("导入资料")),
@@ -53,10 +54,9 @@ bool SpreadsheetImport::ApplyBatch(const std::vector<size_t>& batch, const std::
     std::vector<std::string> keyNames;
     for (const Target& target : targets)
         if (target.key) keyNames.push_back(target.name);
-    auto refuse = [&](ImportRow& row, const std::string& reason) {
-        row.problems.insert(row.problems.begin(), ImportProblem{-1, platform::Trim(reason)});
-        row.status = RowStatus::kRefused;
-    };
+
+    const bool onlyNew = std::all_of(batch.begin(), batch.end(), [&](size_t i) { return rows_[i].status == RowStatus::kNew; });
+    if (onlyNew) return ApplyNewRows(batch, targets, keyNames);
 
     // The stored rows this batch changes, read again: another user may have changed them.
     std::string condition;
@@ -86,7 +86,7 @@ bool SpreadsheetImport::ApplyBatch(const std::vector<size_t>& batch, const std::
             if (row.status == RowStatus::kChanged) {
                 const auto at = storedAt.find(key);
                 if (at == storedAt.end() || (data.GotoBookmark(at->second), RowDigest(data) != row.storedDigest)) {
-                    refuse(row, import_texts::Screen(form_, GetLangMessage(dtClient, "TfrmImport", "sChangedMeanwhile",
+                    RefuseRow(row, import_texts::Screen(form_, GetLangMessage(dtClient, "TfrmImport", "sChangedMeanwhile",
                                                                            platform::DesignText("此资料在检查之后已被其他使用者更改或删除，请重新导入"))));
                     continue;
                 }
@@ -100,45 +100,105 @@ bool SpreadsheetImport::ApplyBatch(const std::vector<size_t>& batch, const std::
             if (row.status == RowStatus::kNew)
                 for (const auto& [k, value] : row.filled)
                     if (TField* field = data.FindField(targets[k].name)) field->SetValue(value);
-            // The server stamps the audit columns and moves FLAG on itself (docs/server-rules.md); of
-            // FLAG it takes a count within range. A new row's empty fields are empty text and 0, as
-            // a typed record's (FillNullFields), set directly: 100,000 rows pass here.
-            if (row.status == RowStatus::kNew) {
-                for (int f = 0; f < data.FieldCount(); ++f) {
-                    TField* field = data.Fields(f);
-                    if (!field->IsNull()) continue;
-                    if (field->DataType() == platform::ftString) field->SetAsString(std::string());
-                    else if (field->DataType() == platform::ftFloat || field->DataType() == platform::ftInteger ||
-                             field->DataType() == platform::ftSmallint)
-                        field->SetAsFloat(0);
-                }
-                if (TField* flag = data.FindField("FLAG")) flag->SetAsFloat(1);
-            }
+            if (row.status == RowStatus::kNew) FillEmptyFields(data);
             data.Post();
             rowOfKey[key] = i;
         }
 
-        data.OnReconcileError = [&](platform::TClientDataSet* dataSet, platform::EReconcileError* error,
-                                    platform::TUpdateKind, platform::TReconcileAction& action) {
-            const auto found = rowOfKey.find(KeyOfDataSet(*dataSet, keyNames));
-            if (found != rowOfKey.end()) refuse(rows_[found->second], form_.DesignToScreen(error->Message()));
-            // Out of the batch; the others are sent again.
-            action = platform::raCancel;
-        };
-        for (size_t attempt = 0; attempt <= batch.size() && data.ChangeCount() > 0; ++attempt)
-            if (data.ApplyUpdates(0) == 0) break;
+        SendBatch(data, batch, keyNames, rowOfKey);
     } catch (const platform::Exception& error) {
-        // Nothing of this batch was kept: every row of it says why, and the import stops here.
-        for (const size_t i : batch)
-            if (rows_[i].status != RowStatus::kRefused) refuse(rows_[i], form_.DesignToScreen(error.Message()));
-        return false;
+        return FailBatch(batch, error);
     }
+    return true;
+}
+
+// A batch of new rows only carries the columns the file fills (and what the entry filled besides,
+// and FLAG): the server starts the others empty, as a record typed in the window starts. A delta of
+// every column of the table cost more than the rows' own values.
+bool SpreadsheetImport::ApplyNewRows(const std::vector<size_t>& batch, const std::vector<Target>& targets,
+                                     const std::vector<std::string>& keyNames) {
+    TdmSingle& module = Module();
+    std::vector<bool> sent(targets.size(), false);
+    for (size_t k = 0; k < targets.size(); ++k) sent[k] = targets[k].mapped;
+    for (const size_t i : batch)
+        for (const auto& [k, value] : rows_[i].filled) sent[k] = true;
+    platform::TClientDataSet data(nullptr);
+    std::unordered_map<std::string, size_t> rowOfKey;
+    try {
+        auto define = [&](const std::string& name) {
+            if (data.FieldDefs()->IndexOf(name) >= 0) return;
+            if (const TField* main = module.cdsMain->FindField(name))
+                data.FieldDefs()->Add(main->FieldName(), main->DataType(), main->Size(), false);
+        };
+        for (size_t k = 0; k < targets.size(); ++k)
+            if (sent[k]) define(targets[k].name);
+        define("FLAG");
+        data.SetRemoteServer(module.MIDAS);
+        data.SetProviderName(module.cdsMain->ProviderName());
+        data.CreateDataSet();
+        for (const size_t i : batch) {
+            const ImportRow& row = rows_[i];
+            data.Append();
+            for (size_t k = 0; k < targets.size(); ++k)
+                if (sent[k] && !row.values[k].IsNull())
+                    if (TField* field = data.FindField(targets[k].name)) field->SetValue(row.values[k]);
+            for (const auto& [k, value] : row.filled)
+                if (TField* field = data.FindField(targets[k].name)) field->SetValue(value);
+            FillEmptyFields(data);
+            data.Post();
+            rowOfKey[KeyOf(row, targets)] = i;
+        }
+        SendBatch(data, batch, keyNames, rowOfKey);
+    } catch (const platform::Exception& error) {
+        return FailBatch(batch, error);
+    }
+    return true;
+}
+
+void SpreadsheetImport::FillEmptyFields(platform::TClientDataSet& data) {
+    // The server stamps the audit columns and moves FLAG on itself (docs/server-rules.md); of FLAG
+    // it takes a count within range. A new row's empty fields are empty text and 0, as a typed
+    // record's (FillNullFields), set directly: 100,000 rows pass here.
+    for (int f = 0; f < data.FieldCount(); ++f) {
+        TField* field = data.Fields(f);
+        if (!field->IsNull()) continue;
+        if (field->DataType() == platform::ftString) field->SetAsString(std::string());
+        else if (field->DataType() == platform::ftFloat || field->DataType() == platform::ftInteger ||
+                 field->DataType() == platform::ftSmallint)
+            field->SetAsFloat(0);
+    }
+    if (TField* flag = data.FindField("FLAG")) flag->SetAsFloat(1);
+}
+
+void SpreadsheetImport::SendBatch(platform::TClientDataSet& data, const std::vector<size_t>& batch,
+                                  const std::vector<std::string>& keyNames,
+                                  const std::unordered_map<std::string, size_t>& rowOfKey) {
+    data.OnReconcileError = [&](platform::TClientDataSet* dataSet, platform::EReconcileError* error,
+                                platform::TUpdateKind, platform::TReconcileAction& action) {
+        const auto found = rowOfKey.find(KeyOfDataSet(*dataSet, keyNames));
+        if (found != rowOfKey.end()) RefuseRow(rows_[found->second], form_.DesignToScreen(error->Message()));
+        // Out of the batch; the others are sent again.
+        action = platform::raCancel;
+    };
+    for (size_t attempt = 0; attempt <= batch.size() && data.ChangeCount() > 0; ++attempt)
+        if (data.ApplyUpdates(0) == 0) break;
     for (const size_t i : batch) {
         ImportRow& row = rows_[i];
         if (row.status == RowStatus::kNew) row.status = RowStatus::kAdded;
         else if (row.status == RowStatus::kChanged) row.status = RowStatus::kUpdated;
     }
-    return true;
+}
+
+bool SpreadsheetImport::FailBatch(const std::vector<size_t>& batch, const platform::Exception& error) {
+    // Nothing of this batch was kept: every row of it says why, and the import stops here.
+    for (const size_t i : batch)
+        if (rows_[i].status != RowStatus::kRefused) RefuseRow(rows_[i], form_.DesignToScreen(error.Message()));
+    return false;
+}
+
+void SpreadsheetImport::RefuseRow(ImportRow& row, const std::string& reason) {
+    row.problems.insert(row.problems.begin(), ImportProblem{-1, platform::Trim(reason)});
+    row.status = RowStatus::kRefused;
 }
 
 }  // namespace framework

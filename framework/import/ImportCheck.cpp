@@ -235,8 +235,7 @@ void SpreadsheetImport::ConvertRow(ImportRow& row, const std::vector<Target>& ta
     entry.Cancel();
 }
 
-void SpreadsheetImport::LookUpStored(const std::vector<Target>& targets) {
-    stored_.clear();
+void SpreadsheetImport::LookUpStored(const std::vector<Target>& targets, size_t from, size_t to) {
     TdmSingle& module = Module();
     std::vector<std::string> keyNames;
     for (const Target& target : targets)
@@ -245,10 +244,11 @@ void SpreadsheetImport::LookUpStored(const std::vector<Target>& targets) {
     // Rows grouped by every key but the last: "(K1='1' and K2 in ('A','B'))".
     std::map<std::string, std::vector<std::string>> groups;
     std::unordered_set<std::string> asked;
-    for (const ImportRow& row : rows_) {
+    for (size_t i = from; i < to; ++i) {
+        const ImportRow& row = rows_[i];
         if (!row.problems.empty()) continue;
         const std::string key = KeyOf(row, targets);
-        if (!asked.insert(key).second) continue;
+        if (stored_.count(key) || !asked.insert(key).second) continue;
         std::string prefix;
         size_t last = 0;
         for (size_t k = 0; k < targets.size(); ++k) {
@@ -351,29 +351,52 @@ void SpreadsheetImport::Decide(ImportRow& row, const std::vector<Target>& target
     row.status = RowStatus::kNew;
 }
 
-void SpreadsheetImport::Check(ImportMode mode) {
+void SpreadsheetImport::StartCheck(ImportMode mode) {
     mode_ = mode;
     applied_ = cancelled_ = false;
-    TdmSingle& module = Module();
-    const std::vector<Target> targets = Targets();
+    checkTargets_ = Targets();
+    seenKeys_.clear();
+    stored_.clear();
+    ForgetCheck();
+}
+
+void SpreadsheetImport::ForgetCheck() {
+    checkedRows_ = 0;
+    for (ImportRow& row : rows_) {
+        row.status = RowStatus::kUnchecked;
+        row.problems.resize(row.readProblems);
+    }
+}
+
+size_t SpreadsheetImport::CheckNext(size_t count) {
+    const size_t from = checkedRows_;
+    const size_t to = std::min(rows_.size(), from + count);
+    if (from >= to) return 0;
     {
-        const Scoped<bool> deferred(module.KeyChecksDeferred, true);
+        const Scoped<bool> deferred(Module().KeyChecksDeferred, true);
         // The entry's coded messages become the reasons of the row being entered.
         const Scoped<std::function<void(const std::string&)>> sink(
             form_.Broker->MessageSink, [this](const std::string& text) { lastMessage_ = text; });
-        ScopedProgress progress(module.FormHost(),
-                                GetLangMessage(dtClient, "TfrmImport", "sChecking", platform::DesignText("检查导入的资料")),
-                                static_cast<int>(rows_.size()));
-        for (ImportRow& row : rows_) {
+        for (size_t i = from; i < to; ++i) {
             // Problems of reading stay; those of an earlier check go.
-            row.problems.resize(row.readProblems);
-            ConvertRow(row, targets);
-            progress.Step();
+            rows_[i].problems.resize(rows_[i].readProblems);
+            ConvertRow(rows_[i], checkTargets_);
         }
     }
-    LookUpStored(targets);
-    std::unordered_map<std::string, uint32_t> seen;
-    for (ImportRow& row : rows_) Decide(row, targets, seen);
+    LookUpStored(checkTargets_, from, to);
+    for (size_t i = from; i < to; ++i) Decide(rows_[i], checkTargets_, seenKeys_);
+    checkedRows_ = to;
+    return to - from;
+}
+
+void SpreadsheetImport::Check(ImportMode mode) {
+    StartCheck(mode);
+    // Steps of a few statements' worth of keys each.
+    constexpr size_t kStep = 1000;
+    ScopedProgress progress(Module().FormHost(),
+                            GetLangMessage(dtClient, "TfrmImport", "sChecking", platform::DesignText("检查导入的资料")),
+                            static_cast<int>(rows_.size()));
+    while (CheckNext(kStep) > 0) progress.Update(static_cast<int>(checkedRows_), static_cast<int>(rows_.size()));
 }
 
 }  // namespace framework

@@ -44,6 +44,11 @@ constexpr platform::TColor kChangedRow = 0x00C0FFFF;
 /// Preview columns before the file's: the row number and the status.
 constexpr int32_t kLeadColumns = 2;
 
+/// Rows checked before the preview shows them: more than the grid's screen.
+constexpr size_t kFirstScreen = 40;
+/// Rows checked between two looks at the input while the rest of the file is checked.
+constexpr size_t kCheckStep = 500;
+
 }  // namespace
 
 QVR_PUBLISHED(TfrmImport, p) {}
@@ -154,7 +159,12 @@ void TfrmImport::ShowError(const std::string& text) {
 }
 
 void TfrmImport::UpdateButtons() {
-    const bool read = import_ && !import_->Columns().empty();
+    const bool read = import_ && !import_->Columns().empty() && !reading_;
+    btnRead->SetEnabled(!reading_);
+    cboSheet->SetEnabled(!reading_);
+    cboEncoding->SetEnabled(!reading_);
+    cboMode->SetEnabled(!reading_);
+    sbMapping->SetEnabled(!reading_);
     btnCheck->SetEnabled(read && !(import_ && import_->Applied()));
     btnImport->SetEnabled(read && checked_ && !import_->Applied() &&
                           (import_->Counts().added > 0 || import_->Counts().changed > 0));
@@ -163,7 +173,8 @@ void TfrmImport::UpdateButtons() {
 }
 
 void TfrmImport::btnReadClick(TObject*) {
-    if (!form_) return;
+    // The engine is on the stack of the read under way.
+    if (!form_ || reading_) return;
     using platform::spreadsheet::TextEncoding;
     const TextEncoding encodings[] = {TextEncoding::kDetect, TextEncoding::kUtf8, TextEncoding::kGb,
                                       TextEncoding::kBig5};
@@ -185,16 +196,77 @@ void TfrmImport::btnReadClick(TObject*) {
     cboSheetChange(cboSheet);
 }
 
+// The preview checks the first screen's rows as soon as they are read and shows them; the rest of
+// the file is read and checked after, with the count of rows checked shown and the input looked at
+// between steps (the grid scrolls, a new mapping or mode stops the check).
 void TfrmImport::cboSheetChange(TObject*) {
-    if (!import_) return;
-    checked_ = false;
+    if (!import_ || reading_) return;
+    const unsigned run = ++run_;
+    checked_ = checking_ = false;
+    bool shown = false;
+    auto showFirst = [&] {
+        shown = true;
+        BuildMapping();
+        if (StartPreviewCheck()) import_->CheckNext(kFirstScreen);
+        ShowPreview();
+        ShowCheckProgress();
+    };
+    reading_ = true;
+    UpdateButtons();
     try {
-        import_->ReadSheet(std::max(0, cboSheet->ItemIndex()));
+        import_->ReadSheet(std::max(0, cboSheet->ItemIndex()), [&] {
+            if (!shown) showFirst();
+            else if (checking_) import_->CheckNext(import_->Rows().size() - import_->CheckedRows());
+            ShowCheckProgress();
+            platform::Application().ProcessMessages();
+            return run == run_;
+        });
     } catch (const platform::spreadsheet::EWorkbookRead& error) {
+        reading_ = false;
         ShowError(error.Message());
     }
-    BuildMapping();
+    reading_ = false;
+    if (run != run_) return;
+    // Columns beyond the headings, or a file shorter than a step.
+    const size_t combos = columnBoxes_.size();
+    if (!shown || combos != import_->Columns().size()) BuildMapping();
+    if (!shown && StartPreviewCheck()) import_->CheckNext(kFirstScreen);
+    // Reading the rest may have mapped a later column and begun the check again.
+    if (checking_ && import_->CheckedRows() == 0) import_->CheckNext(kFirstScreen);
     ShowPreview();
+    if (checking_ && CheckRowsRead(run)) FinishCheck();
+}
+
+bool TfrmImport::StartPreviewCheck() {
+    if (!import_ || !import_->MappingProblem().empty()) return false;
+    const ImportMode modes[] = {ImportMode::kAdd, ImportMode::kChange, ImportMode::kBoth};
+    import_->StartCheck(modes[std::clamp(cboMode->ItemIndex(), 0, 2)]);
+    checking_ = true;
+    return true;
+}
+
+bool TfrmImport::CheckRowsRead(unsigned run) {
+    while (import_->CheckNext(kCheckStep) > 0) {
+        ShowCheckProgress();
+        gdPreview->Invalidate();
+        platform::Application().ProcessMessages();
+        if (run != run_) return false;
+    }
+    return true;
+}
+
+void TfrmImport::FinishCheck() {
+    checking_ = false;
+    checked_ = true;
+    ShowPreview();
+}
+
+void TfrmImport::ShowCheckProgress() {
+    if (!checking_ || !import_) return;
+    lblCounts->SetCaption(import_texts::Screen(
+        *form_, GetLangMessage(dtClient, "TfrmImport", "sCheckedRows", DesignText("已检查 %d / %d 笔")),
+        {platform::Variant(static_cast<int32_t>(import_->CheckedRows())),
+         platform::Variant(static_cast<int32_t>(import_->Rows().size()))}));
 }
 
 void TfrmImport::BuildMapping() {
@@ -230,7 +302,7 @@ void TfrmImport::BuildMapping() {
 
 void TfrmImport::cboColumnChange(TObject* sender) {
     auto* box = dynamic_cast<platform::TComboBox*>(sender);
-    if (!box || !import_) return;
+    if (!box || !import_ || reading_) return;
     const int32_t index = box->ItemIndex();
     import_->MapColumn(static_cast<size_t>(box->Tag()),
                        index > 0 ? fieldNames_[static_cast<size_t>(index - 1)] : std::string());
@@ -238,25 +310,30 @@ void TfrmImport::cboColumnChange(TObject* sender) {
     const std::vector<ImportColumn>& columns = import_->Columns();
     for (size_t c = 0; c < columnBoxes_.size(); ++c)
         if (columns[c].field.empty()) columnBoxes_[c]->SetItemIndex(0);
-    checked_ = false;
+    // A check under way stops: its rows were checked for the mapping before.
+    ++run_;
+    checked_ = checking_ = false;
+    import_->ForgetCheck();
     ShowPreview();
 }
 
 void TfrmImport::btnCheckClick(TObject*) {
-    if (!import_) return;
+    if (!import_ || reading_) return;
     if (const std::string problem = import_->MappingProblem(); !problem.empty()) {
         ShowError(problem);
         return;
     }
     if (chkKeepMapping->Checked()) import_->SaveMapping();
-    const ImportMode modes[] = {ImportMode::kAdd, ImportMode::kChange, ImportMode::kBoth};
-    import_->Check(modes[std::clamp(cboMode->ItemIndex(), 0, 2)]);
-    checked_ = true;
+    const unsigned run = ++run_;
+    checked_ = false;
+    if (!StartPreviewCheck()) return;
+    import_->CheckNext(kFirstScreen);
     ShowPreview();
+    if (CheckRowsRead(run)) FinishCheck();
 }
 
 void TfrmImport::btnImportClick(TObject*) {
-    if (!import_ || !checked_) return;
+    if (!import_ || !checked_ || reading_ || checking_) return;
     form_->AllowProgressCancel(true);
     import_->CancelRequested = [this] { return form_->ProgressCancelled(); };
     import_->Apply();
@@ -309,6 +386,7 @@ void TfrmImport::ShowPreview() {
     gdPreview->Invalidate();
     mmReport->Lines()->Clear();
     lblCounts->SetCaption("");
+    ShowCheckProgress();
     if (read && checked_) {
         const std::vector<std::string> lines = import_->ReportLines();
         lblCounts->SetCaption(lines.empty() ? std::string() : lines.front());
@@ -342,6 +420,8 @@ std::string TfrmImport::StatusText(RowStatus status) const {
             return Text(GetLangMessage(dtClient, "TfrmImport", "sStatusAdded", DesignText("已新增")));
         case RowStatus::kUpdated:
             return Text(GetLangMessage(dtClient, "TfrmImport", "sStatusUpdated", DesignText("已更改")));
+        case RowStatus::kUnchecked:
+            return {};
     }
     return {};
 }
@@ -364,7 +444,7 @@ void TfrmImport::gdPreviewDrawCell(TObject*, int32_t col, int32_t row, const pla
             text = import_->Columns()[static_cast<size_t>(col - kLeadColumns)].heading;
     } else if (import_ && static_cast<size_t>(row) <= import_->Rows().size()) {
         const ImportRow& data = import_->Rows()[static_cast<size_t>(row - 1)];
-        if (checked_) {
+        {
             switch (data.status) {
                 case RowStatus::kRefused:
                     colour = kRefusedRow;
@@ -378,13 +458,14 @@ void TfrmImport::gdPreviewDrawCell(TObject*, int32_t col, int32_t row, const pla
                     colour = kChangedRow;
                     break;
                 case RowStatus::kUnchanged:
+                case RowStatus::kUnchecked:
                     break;
             }
         }
         if (col == 0) {
             text = std::to_string(data.number);
         } else if (col == 1) {
-            if (checked_) text = StatusText(data.status);
+            text = StatusText(data.status);
         } else if (col == reasonColumn) {
             if (!data.problems.empty()) text = data.problems.front().reason;
         } else {

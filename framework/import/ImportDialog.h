@@ -83,6 +83,14 @@ class TfrmImport : public TfrmQVDialog {
     void BuildMapping();
     void ShowPreview();
     void UpdateButtons();
+    /// Starts the check when every key column is mapped; false when it cannot start.
+    bool StartPreviewCheck();
+    /// Checks the rows read so far in steps, the input looked at between them; false when a newer
+    /// read or check took over (the engine may be gone then).
+    bool CheckRowsRead(unsigned run);
+    /// Ends a check that has checked every row: the counts, the report, the buttons.
+    void FinishCheck();
+    void ShowCheckProgress();
     /// The problem of a preview cell, empty when none.
     std::string CellProblem(int32_t col, int32_t row) const;
 
@@ -91,6 +99,12 @@ class TfrmImport : public TfrmQVDialog {
     std::vector<platform::TComboBox*> columnBoxes_;
     std::vector<std::string> fieldNames_;
     bool checked_ = false;
+    /// A check under way (rows are checked while the preview shows the first ones).
+    bool checking_ = false;
+    /// The file is being read: its engine is busy, and reading again waits.
+    bool reading_ = false;
+    /// Each read and each check takes a new number; one that sees a newer number stops.
+    unsigned run_ = 0;
 };
 
 /// Opens the import window over `form` (the window's menu command).

@@ -14,7 +14,8 @@ namespace framework {
 /// Add new codes only, change existing ones (found by key), or both. An import never deletes.
 enum class ImportMode : uint8_t { kAdd, kChange, kBoth };
 
-enum class RowStatus : uint8_t { kNew, kChanged, kUnchanged, kRefused, kAdded, kUpdated };
+/// kUnchecked: read, not checked yet (a preview checks the rows on screen first).
+enum class RowStatus : uint8_t { kNew, kChanged, kUnchanged, kRefused, kAdded, kUpdated, kUnchecked };
 
 struct ImportColumn {
     /// The heading in the file (screen text).
@@ -36,7 +37,7 @@ struct ImportRow {
     /// The row's number in its sheet, and the sheet (0 the chosen one, 1 its first continuation).
     uint32_t number = 0;
     uint16_t sheet = 0;
-    RowStatus status = RowStatus::kNew;
+    RowStatus status = RowStatus::kUnchecked;
     /// The file's cells as screen texts, one per column.
     std::vector<std::string> cells;
     /// The values the file gives the fields, in the order of the import's targets; null where the

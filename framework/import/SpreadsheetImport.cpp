@@ -3,6 +3,7 @@
 
 #include "framework/data/SingleCD.h"
 #include "framework/forms/SingleCF.h"
+#include "framework/import/ImportTarget_p.h"
 #include "framework/import/ImportTexts_p.h"
 #include "framework/kernel/LibStrs.h"
 #include "platform/core/AnsiString.h"
@@ -111,13 +112,18 @@ std::string SpreadsheetImport::ScreenText(const ReadCell& cell, ImportProblem& p
     return screen;
 }
 
-void SpreadsheetImport::ReadSheet(int choice) {
+void SpreadsheetImport::ReadSheet(int choice, const std::function<bool()>& progress) {
     columns_.clear();
     rows_.clear();
+    checkedRows_ = 0;
+    checkTargets_.clear();
+    seenKeys_.clear();
     applied_ = cancelled_ = false;
     if (!reader_ || choice < 0 || choice >= static_cast<int>(sheetGroups_.size())) return;
     const std::vector<int>& group = sheetGroups_[static_cast<size_t>(choice)];
-    for (size_t part = 0; part < group.size(); ++part) {
+    bool mapped = false;
+    bool stopped = false;
+    for (size_t part = 0; part < group.size() && !stopped; ++part) {
         bool heading = true;
         try {
             reader_->ReadSheet(group[part], [&](uint32_t number, platform::spreadsheet::ReadRow& cells) {
@@ -129,7 +135,11 @@ void SpreadsheetImport::ReadSheet(int choice) {
                             ImportProblem ignored;
                             columns_.push_back(ImportColumn{platform::Trim(ScreenText(cell, ignored)), {}, false});
                         }
-                        return true;
+                        // The headings decide the mapping: a preview can check rows while the
+                        // rest of the file is read.
+                        MapByHeadings();
+                        LoadSavedMapping();
+                        mapped = true;
                     }
                     return true;
                 }
@@ -148,15 +158,28 @@ void SpreadsheetImport::ReadSheet(int choice) {
                 }
                 row.readProblems = static_cast<uint16_t>(row.problems.size());
                 rows_.push_back(std::move(row));
+                if (progress && rows_.size() % kReadStep == 0 && !progress()) {
+                    stopped = true;
+                    return false;
+                }
                 return true;
             });
         } catch (const platform::spreadsheet::EWorkbookRead& error) {
             throw platform::spreadsheet::EWorkbookRead(form_.DesignToScreen(error.Message()));
         }
     }
+    // A row longer than the headings widened the columns: every row has a cell for each.
     for (ImportRow& row : rows_) row.cells.resize(columns_.size());
+    // Columns beyond the headings may have a mapping of their own (by hand, saved): mapped again,
+    // a check already begun starts over when that changed anything.
+    const std::vector<ImportColumn> early = columns_;
     MapByHeadings();
     LoadSavedMapping();
+    const bool same = mapped && std::equal(early.begin(), early.end(), columns_.begin(), columns_.end(),
+                                           [](const ImportColumn& a, const ImportColumn& b) {
+                                               return a.field == b.field && a.byHand == b.byHand;
+                                           });
+    if (!same && checkedRows_ > 0) StartCheck(mode_);
 }
 
 ImportCounts SpreadsheetImport::Counts() const {
@@ -169,6 +192,7 @@ ImportCounts SpreadsheetImport::Counts() const {
             case RowStatus::kUpdated: ++counts.changed; break;
             case RowStatus::kUnchanged: ++counts.unchanged; break;
             case RowStatus::kRefused: ++counts.refused; break;
+            case RowStatus::kUnchecked: break;
         }
     }
     return counts;

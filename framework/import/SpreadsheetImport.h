@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace platform {
+class Exception;
 class TClientDataSet;
 class TField;
 }  // namespace platform
@@ -53,7 +54,10 @@ class SpreadsheetImport {
     platform::spreadsheet::TextEncoding Encoding() const;
     /// Reads the sheet `choice` (an index into SheetNames) with its continuation sheets: the first
     /// row holds the headings. Maps the columns: the saved mapping of the user first, then by heading.
-    void ReadSheet(int choice);
+    /// `progress` is called every kReadStep rows, the columns mapped from the first call on; false
+    /// from it stops the read there.
+    void ReadSheet(int choice, const std::function<bool()>& progress = {});
+    static constexpr size_t kReadStep = 500;
 
     // ---- mapping
 
@@ -73,6 +77,15 @@ class SpreadsheetImport {
 
     /// Checks every row for `mode` (the preview): MappingProblem() must be empty.
     void Check(ImportMode mode);
+    /// The same in steps, so that a preview shows the first rows while the others are checked:
+    /// StartCheck, then CheckNext until CheckedRows() is Rows().size(). Rows are checked in order,
+    /// so a repeated key is refused on its later row whatever the steps.
+    void StartCheck(ImportMode mode);
+    /// Checks up to `count` more of the rows read so far; returns how many it checked.
+    size_t CheckNext(size_t count);
+    size_t CheckedRows() const { return checkedRows_; }
+    /// Every row unchecked again, as read (a new mapping makes the check's verdicts stale).
+    void ForgetCheck();
     ImportMode Mode() const { return mode_; }
     const std::vector<ImportRow>& Rows() const { return rows_; }
     ImportCounts Counts() const;
@@ -109,12 +122,22 @@ class SpreadsheetImport {
     platform::TClientDataSet& Entry();
     /// Converts one row into the entry dataset's fields; fills `row.values` and problems.
     void ConvertRow(ImportRow& row, const std::vector<Target>& targets);
-    void LookUpStored(const std::vector<Target>& targets);
+    /// Reads the stored rows of the keys of rows [from, to) into stored_.
+    void LookUpStored(const std::vector<Target>& targets, size_t from, size_t to);
     void Decide(ImportRow& row, const std::vector<Target>& targets,
                 std::unordered_map<std::string, uint32_t>& seen);
     std::string KeyOf(const ImportRow& row, const std::vector<Target>& targets) const;
     std::vector<Target> Targets();
     bool ApplyBatch(const std::vector<size_t>& batch, const std::vector<Target>& targets);
+    bool ApplyNewRows(const std::vector<size_t>& batch, const std::vector<Target>& targets,
+                      const std::vector<std::string>& keyNames);
+    static void FillEmptyFields(platform::TClientDataSet& data);
+    /// Applies `data`'s changes; a row the server refuses leaves the batch, the rest goes again.
+    void SendBatch(platform::TClientDataSet& data, const std::vector<size_t>& batch,
+                   const std::vector<std::string>& keyNames,
+                   const std::unordered_map<std::string, size_t>& rowOfKey);
+    bool FailBatch(const std::vector<size_t>& batch, const platform::Exception& error);
+    static void RefuseRow(ImportRow& row, const std::string& reason);
     std::string ScreenText(const platform::spreadsheet::ReadCell& cell, ImportProblem& problem) const;
 
     TfrmSingle& form_;
@@ -125,6 +148,10 @@ class SpreadsheetImport {
     std::vector<ImportColumn> columns_;
     std::vector<ImportRow> rows_;
     ImportMode mode_ = ImportMode::kBoth;
+    /// The check under way: its targets, the rows checked so far and the first row of each key.
+    std::vector<Target> checkTargets_;
+    size_t checkedRows_ = 0;
+    std::unordered_map<std::string, uint32_t> seenKeys_;
     platform::TClientDataSet* entry_ = nullptr;
     /// The stored rows met by the check, by key: field values and a digest of the whole row.
     struct StoredRow {

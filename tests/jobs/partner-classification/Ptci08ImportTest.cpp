@@ -17,6 +17,7 @@
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Label.h"
 #include "tests/jobs/partner-classification/JobFixture.h"
+#include "server/storage/Utf8Text.h"
 #include "tests/support/WorkbookReader.h"
 
 #include <gmock/gmock.h>
@@ -154,6 +155,25 @@ TEST_P(Ptci08ImportCaseTest, ChecksThenAppliesWhatPasses) {
     }
 }
 
+// The preview checks a row at a time while the file is read: every verdict, a repeated key's too,
+// is the one of the whole check.
+TEST_P(Ptci08ImportCaseTest, ACheckInStepsDecidesAsTheWholeCheck) {
+    const ImportCase& c = GetParam();
+    SpreadsheetImport& whole = Checked(WriteXlsx("case.xlsx", c.sheet), c.mode, c.user);
+    const std::string counts = Counts(whole);
+    const std::string refusals = Refusals(whole);
+    SpreadsheetImport steps(*form_);
+    steps.Open(dir_.file("case.xlsx"));
+    steps.ReadSheet(0);
+    steps.StartCheck(c.mode);
+    EXPECT_EQ(Counts(steps), "0/0/0/0");
+    size_t checked = 0;
+    while (steps.CheckNext(1) == 1) EXPECT_EQ(steps.CheckedRows(), ++checked);
+    EXPECT_EQ(checked, steps.Rows().size());
+    EXPECT_EQ(Counts(steps), counts);
+    EXPECT_EQ(Refusals(steps), refusals);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, Ptci08ImportCaseTest,
     ::testing::Values(
@@ -180,6 +200,26 @@ INSTANTIATE_TEST_SUITE_P(
                    {"2: 您没有新增此资料的权限"}, {{"1|V1", "<none>"}}},
         ImportCase{"HeadingsOnly", kHeadings, ImportMode::kBoth, "QV", "0/0/0/0", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// New rows go to the server with the columns the file fills; the others are stored empty, not null,
+// as a record typed in the window is, and unmapped columns of the file are not stored at all.
+TEST_F(Ptci08ImportTest, NewRowsGetEmptyColumnsTheFileDoesNotFill) {
+    SpreadsheetImport& import =
+        Checked(WriteXlsx("few.xlsx", {{"分类方式", "编号", "简称", "多余"}, {"1", "F1", "少", "x"}}), ImportMode::kAdd);
+    ASSERT_EQ(Counts(import), "1/0/0/0");
+    ASSERT_TRUE(import.Apply());
+    const auto rows = demo_.QueryCompany(
+        "SELECT MR004, MR005 IS NULL, MR005, UDF01 IS NULL, UDF51 IS NULL, UDF51 FROM CMSMR "
+        "WHERE MR001 = '1' AND MR002 = 'F1'");
+    ASSERT_EQ(rows.size(), 1u);
+    // The full name comes from the short one, as the entry gives it.
+    EXPECT_EQ(server::Utf8Of(rows[0][0]), "少");
+    EXPECT_EQ(rows[0][1].AsInteger(), 0);
+    EXPECT_EQ(server::Utf8Of(rows[0][2]), "");
+    EXPECT_EQ(rows[0][3].AsInteger(), 0);
+    EXPECT_EQ(rows[0][4].AsInteger(), 0);
+    EXPECT_EQ(rows[0][5].AsFloat(), 0.0);
+}
 
 TEST_F(Ptci08ImportTest, TextTablesInGbAndBig5) {
     Start();
@@ -313,6 +353,34 @@ TEST_F(Ptci08ImportTest, TheWindowOffersTheLastExportMapsItAndShowsThePreview) {
     EXPECT_EQ(dialog->lblCounts->Caption(), "将新增 0 笔，将更改 0 笔，未变 0 笔，拒绝 42 笔"_gb);
     EXPECT_FALSE(dialog->btnImport->Enabled());
     EXPECT_TRUE(dialog->btnSaveReport->Enabled());
+    platform::Free(dialog);
+}
+
+// Choosing the file is enough: the rows are checked as they are read, with the mapping the headings
+// give; a column mapped anew makes the verdicts stale until the next check.
+TEST_F(Ptci08ImportTest, TheWindowChecksTheFileAsItIsRead) {
+    Start();
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 1200; ++i) rows.push_back({"1", "P" + std::to_string(i), "预览", ""});
+    rows.push_back({"1", "DIR", "直销", "直接销售"});
+    rows.push_back({"1", "P7", "重复", ""});
+    auto* dialog = platform::Create<framework::TfrmImport>(form_);
+    dialog->SetTarget(form_);
+    dialog->edFile->SetText(WriteXlsx("preview.xlsx", With(rows)));
+    dialog->btnReadClick(nullptr);
+    ASSERT_NE(dialog->Engine(), nullptr);
+    EXPECT_EQ(dialog->Engine()->CheckedRows(), 1202u);
+    EXPECT_EQ(dialog->lblCounts->Caption(), "将新增 1200 笔，将更改 0 笔，未变 1 笔，拒绝 1 笔"_gb);
+    EXPECT_TRUE(dialog->btnImport->Enabled());
+    EXPECT_TRUE(dialog->btnRead->Enabled());
+    auto* fullName = static_cast<platform::TComboBox*>(dialog->FindComponent("cboColumn4"));
+    fullName->SetItemIndex(0);
+    dialog->cboColumnChange(fullName);
+    EXPECT_EQ(dialog->Engine()->CheckedRows(), 0u);
+    EXPECT_EQ(dialog->Engine()->Rows()[0].status, framework::RowStatus::kUnchecked);
+    EXPECT_FALSE(dialog->btnImport->Enabled());
+    dialog->btnCheckClick(nullptr);
+    EXPECT_EQ(dialog->lblCounts->Caption(), "将新增 1200 笔，将更改 0 笔，未变 1 笔，拒绝 1 笔"_gb);
     platform::Free(dialog);
 }
 
