@@ -154,8 +154,10 @@ ROWS = [
     Row('bench_import', 'import 100,000 codes from an `.xlsx` in add mode (read, check, apply in batches of '
         '1,000 through the window\'s engine) vs the same rows as 100 insert deltas of 1,000 through the remote '
         'data module', 'BM_ImportXlsx/100000/0', 'BM_ApplyDeltas/100000', Ratio(1.5)),
-    Row('bench_import', 'the same without applying: reading and the check the preview shows', 'BM_ImportXlsx/100000/1',
-        goal=AtMost(500)),
+    Row('bench_import', 'the same without applying: reading and checking every row (`qvtool import --dry-run`)',
+        'BM_ImportXlsx/100000/1'),
+    Row('bench_import', 'the window\'s preview of that file: from the click on 读取 to the first screen of checked '
+        'rows (process CPU time)', 'BM_PreviewFirstScreen/100000', goal=AtMost(500)),
     Row('bench_import', 'the same: bytes per row at peak (a dataset: `bench_db`\'s 1,106)', 'BM_ImportXlsx/100000/1',
         goal=AtMost(2212), metric='bytes_per_row', unit='bytes'),
     Row('bench_export', 'export without formats (BIFF8 `.xls`), 100,000 rows × 6 columns', 'BM_ExportToXls',

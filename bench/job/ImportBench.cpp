@@ -6,6 +6,9 @@
 //  - ImportXlsx/100000/dry: the same without applying: reading and the check, which the preview
 //    waits for before its first screen. Counter: the peak RSS the check added per row, to set
 //    against a dataset's (bench_db's bytes per row).
+//  - PreviewFirstScreen/100000: the window's preview, from the click on 读取 with the file chosen to
+//    the first time the screen may paint (the backend's first round of events): by then the first
+//    screen's rows are read and checked; the rest is read and checked after it. Process CPU time.
 //  - ApplyDeltas/100000: the baseline, the same rows as 100 insert deltas of 1,000 rows sent to the
 //    remote data module (bench_server_apply's path), without reading or checking anything.
 //
@@ -17,6 +20,11 @@
 #include "platform/core/Variant.h"
 #include "platform/db/ProviderProtocol.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Edit.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/UserInput.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "server/module/RemoteDataModule.h"
 #include "server/module/ServerObjects.h"
@@ -32,6 +40,7 @@
 #include <sys/resource.h>
 #include <xlsxwriter.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -56,6 +65,16 @@ std::string Kind(int row) {
     return std::string(1, static_cast<char>('1' + row % 9));
 }
 
+// The headless screen, told when the window lets it handle its events: where the Qt view paints.
+class WatchedBackend : public platform::HeadlessBackend {
+  public:
+    void ProcessEvents() override {
+        if (onEvents) onEvents();
+        platform::HeadlessBackend::ProcessEvents();
+    }
+    std::function<void()> onEvents;
+};
+
 // A demo installation and the workbook of new codes, made once.
 struct Setup {
     Setup() {
@@ -79,7 +98,8 @@ struct Setup {
             worksheet_write_string(sheet, r, 4, "导入", nullptr);
         }
         if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("cannot write the workbook");
-        auto made = std::make_unique<platform::HeadlessBackend>();
+        auto made = std::make_unique<WatchedBackend>();
+        ui = made.get();
         platform::Application().SetBackend(std::move(made));
     }
     ~Setup() { server::UnregisterServerObjects(); }
@@ -95,6 +115,7 @@ struct Setup {
     std::unique_ptr<testsupport::ScopedEnv> registry;
     std::shared_ptr<server::Backend> backend;
     std::string workbook;
+    WatchedBackend* ui = nullptr;
 };
 
 Setup& TheSetup() {
@@ -143,6 +164,58 @@ void BM_ImportXlsx(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_ImportXlsx)->Args({kRows, 0})->Args({kRows, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_PreviewFirstScreen(benchmark::State& state) {
+    Setup& setup = TheSetup();
+    setup.RemoveImported();
+    std::unique_ptr<module::TDLLBaseController> controller(ModuleEntry()());
+    controller->Manager = NewManager();
+    if (controller->Initialize(Variant::ArrayOf({kUser, kCompany, kCompany, 0, ""})) != 0) {
+        state.SkipWithError("the job did not start");
+        return;
+    }
+    controller->SetVisible(-1);
+    auto* form = dynamic_cast<platform::TCustomForm*>(platform::Application().FindWindow(controller->GetHandle()));
+    auto* command = form ? dynamic_cast<platform::TMenuItem*>(form->FindComponent("miImport")) : nullptr;
+    if (!command) {
+        state.SkipWithError("the job has no import command");
+        return;
+    }
+    // The server runs in this process too.
+    using Clock = bench::ProcessCpuClock;
+    for (auto _ : state) {
+        Clock::time_point start;
+        Clock::time_point shown;
+        std::string progress;
+        setup.ui->AddModalStep([&](platform::TCustomForm& dialog) {
+            auto* file = dynamic_cast<platform::TEdit*>(dialog.FindComponent("edFile"));
+            auto* read = dynamic_cast<platform::TControl*>(dialog.FindComponent("btnRead"));
+            auto* counts = dynamic_cast<platform::TLabel*>(dialog.FindComponent("lblCounts"));
+            if (file && read && counts) {
+                file->SetText(setup.workbook);
+                setup.ui->onEvents = [&] {
+                    // The first round with the check's count on the screen.
+                    if (shown != Clock::time_point() || counts->Caption().empty()) return;
+                    shown = Clock::now();
+                    progress = counts->Caption();
+                };
+                start = Clock::now();
+                platform::ClickControl(*read);
+                setup.ui->onEvents = nullptr;
+            }
+            dialog.SetModalResult(platform::mrCancel);
+        });
+        command->Click();
+        if (shown == Clock::time_point() || progress.empty()) {
+            state.SkipWithError("the preview showed no checked rows while it read");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+    }
+    controller.reset();
+    platform::Application().ProcessMessages();
+}
+BENCHMARK(BM_PreviewFirstScreen)->Arg(kRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_ApplyDeltas(benchmark::State& state) {
     Setup& setup = TheSetup();

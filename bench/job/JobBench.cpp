@@ -214,16 +214,7 @@ platform::TCustomForm* FormOf(module::TDLLBaseController& controller) {
     return dynamic_cast<platform::TCustomForm*>(platform::Application().FindWindow(controller.GetHandle()));
 }
 
-// The CPU time this process has used, as a clock.
-struct ProcessCpuClock {
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<ProcessCpuClock>;
-    static time_point now() {
-        timespec used{};
-        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-        return time_point(duration(static_cast<int64_t>(used.tv_sec) * 1'000'000'000 + used.tv_nsec));
-    }
-};
+using bench::ProcessCpuClock;
 
 int64_t PeakRssKiB() {
     rusage usage{};

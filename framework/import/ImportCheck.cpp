@@ -333,19 +333,16 @@ void SpreadsheetImport::Decide(ImportRow& row, const std::vector<Target>& target
         return refuse(GetLangMessage(dtClient, "TfrmBase", "sNoAddRight",
                                      platform::DesignText("您没有新增此资料的权限")));
     // A new row needs every required field, mapped or not.
-    std::string required = form_.RequiredFieldsOf("cdsMain");
-    while (!required.empty()) {
-        const std::string name = platform::Trim(PopToken(required, ","));
+    for (const RequiredField& required : requiredFields_) {
         bool filled = false;
-        for (size_t k = 0; k < targets.size(); ++k)
-            if (platform::SameText(targets[k].name, name)) {
-                filled = !row.values[k].IsNull() && !row.values[k].ToStr().empty();
-                for (const auto& [target, value] : row.filled) filled |= target == k && !value.ToStr().empty();
-            }
+        for (const size_t k : required.targets) {
+            filled = !row.values[k].IsNull() && !row.values[k].ToStr().empty();
+            for (const auto& [target, value] : row.filled) filled |= target == k && !value.ToStr().empty();
+        }
         if (!filled) {
-            const TField* field = Module().cdsMain->FindField(name);
+            const TField* field = Module().cdsMain->FindField(required.name);
             return refuse(GetLangMessage(dtClient, "TfrmImport", "sRequired", platform::DesignText("%s 不能为空")),
-                          {Variant(field ? field->DisplayLabel() : name)});
+                          {Variant(field ? field->DisplayLabel() : required.name)});
         }
     }
     row.status = RowStatus::kNew;
@@ -355,6 +352,14 @@ void SpreadsheetImport::StartCheck(ImportMode mode) {
     mode_ = mode;
     applied_ = cancelled_ = false;
     checkTargets_ = Targets();
+    requiredFields_.clear();
+    std::string required = form_.RequiredFieldsOf("cdsMain");
+    while (!required.empty()) {
+        RequiredField field{platform::Trim(PopToken(required, ",")), {}};
+        for (size_t k = 0; k < checkTargets_.size(); ++k)
+            if (platform::SameText(checkTargets_[k].name, field.name)) field.targets.push_back(k);
+        requiredFields_.push_back(std::move(field));
+    }
     seenKeys_.clear();
     stored_.clear();
     ForgetCheck();

@@ -219,14 +219,15 @@ void TfrmImport::cboSheetChange(TObject*) {
             else if (checking_) import_->CheckNext(import_->Rows().size() - import_->CheckedRows());
             ShowCheckProgress();
             platform::Application().ProcessMessages();
-            return run == run_;
+            // Closed meanwhile: the rest of the file is not wanted.
+            return run == run_ && ModalResult() == platform::mrNone;
         });
     } catch (const platform::spreadsheet::EWorkbookRead& error) {
         reading_ = false;
         ShowError(error.Message());
     }
     reading_ = false;
-    if (run != run_) return;
+    if (run != run_ || ModalResult() != platform::mrNone) return;
     // Columns beyond the headings, or a file shorter than a step.
     const size_t combos = columnBoxes_.size();
     if (!shown || combos != import_->Columns().size()) BuildMapping();
@@ -250,7 +251,7 @@ bool TfrmImport::CheckRowsRead(unsigned run) {
         ShowCheckProgress();
         gdPreview->Invalidate();
         platform::Application().ProcessMessages();
-        if (run != run_) return false;
+        if (run != run_ || ModalResult() != platform::mrNone) return false;
     }
     return true;
 }

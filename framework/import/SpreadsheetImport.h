@@ -152,6 +152,13 @@ class SpreadsheetImport {
     std::vector<Target> checkTargets_;
     size_t checkedRows_ = 0;
     std::unordered_map<std::string, uint32_t> seenKeys_;
+    /// The window's required fields of the main dataset and the targets that fill each, read once
+    /// for a check rather than for every new row.
+    struct RequiredField {
+        std::string name;
+        std::vector<size_t> targets;
+    };
+    std::vector<RequiredField> requiredFields_;
     platform::TClientDataSet* entry_ = nullptr;
     /// The stored rows met by the check, by key: field values and a digest of the whole row.
     struct StoredRow {

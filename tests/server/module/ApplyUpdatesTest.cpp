@@ -35,6 +35,18 @@ TEST_P(ApplyUpdatesTest, InsertsChangesAndDeletesAreAppliedTogether) {
     EXPECT_EQ(Stored("1", "A02"), "<none>");
 }
 
+// A client may send only the columns it fills (the spreadsheet import's new rows): the others start
+// empty, as the window's new record has them; the audit columns stay the server's.
+TEST_P(ApplyUpdatesTest, ColumnsAnInsertLeavesOutStartEmpty) {
+    ASSERT_TRUE(Committed(Apply(Connected(), Delta({InsertEntry("1", "A09", u"新")}), 0)));
+    const auto rows = Texts(*company_,
+                            "SELECT COALESCE(MR004, 'null'), COALESCE(UDF07, 'null'), "
+                            "CASE WHEN UDF51 IS NULL THEN 'null' WHEN UDF51 = 0 THEN '0' ELSE 'other' END, "
+                            "COALESCE(MODIFIER, 'null') FROM CMSMR WHERE MR002 = 'A09'");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"", "", "0", "null"}));
+}
+
 TEST_P(ApplyUpdatesTest, FlagCountsSavesModuloOneThousand) {
     AddRow("1", "A01", "x", 999);
     const Variant module = Connected();
