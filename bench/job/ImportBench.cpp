@@ -140,7 +140,8 @@ int64_t PeakRssKiB() {
 void BM_ImportXlsx(benchmark::State& state) {
     Setup& setup = TheSetup();
     const bool dryRun = state.range(1) != 0;
-    const int64_t peakBefore = PeakRssKiB();
+    // Taken once: a repetition after the first finds the peak reached already and would count 0.
+    static const int64_t peakBefore = PeakRssKiB();
     for (auto _ : state) {
         state.PauseTiming();
         setup.RemoveImported();
