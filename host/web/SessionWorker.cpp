@@ -1,0 +1,111 @@
+#include "host/web/SessionWorker.h"
+
+#include "host/helm/ClientSettings.h"
+#include "host/helm/MainWindow.h"
+#include "host/helm/Shell.h"
+#include "host/helm/services/ClientCodePage.h"
+#include "host/helm/services/ShellLanguage.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Exceptions.h"
+#include "platform/qt/QtPrinting.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/HeadlessBackend.h"
+#include "platform/vcl/Printing.h"
+#include "platform/web/Channel.h"
+#include "platform/web/Json.h"
+#include "platform/web/WebBackend.h"
+
+#include <iostream>
+#include <memory>
+
+namespace web {
+namespace {
+
+// The largest message a browser may send through the front (the front holds it to less).
+constexpr size_t kMostFrameBytes = 4 * 1024 * 1024;
+
+void Answer(platform::web::Channel& channel, bool accepted, const std::string& reason, bool wrongPassword) {
+    platform::web::JsonWriter out;
+    out.BeginObject().Key("ok").Bool(accepted);
+    if (!accepted) out.Key("reason").String(reason).Key("guess").Bool(wrongPassword);
+    out.EndObject();
+    channel.Send('L', out.Text());
+}
+
+/// Puts the headless backend and no printing back before the web backend and its channel go.
+class BackendReset {
+  public:
+    BackendReset() = default;
+    ~BackendReset() {
+        platform::SetPrintBackend(nullptr);
+        platform::Application().SetBackend(std::make_unique<platform::HeadlessBackend>());
+    }
+    BackendReset(const BackendReset&) = delete;
+    BackendReset& operator=(const BackendReset&) = delete;
+};
+
+}  // namespace
+
+int RunSessionWorker(int fd) {
+    platform::web::SocketChannel channel(fd, kMostFrameBytes);
+    const std::optional<platform::web::Frame> first = channel.Receive();
+    if (!first || first->kind != 'L') return 1;
+    const std::optional<platform::web::JsonValue> request = platform::web::ParseJson(first->payload);
+    if (!request) return 1;
+    const std::string user = (*request)["user"].Str();
+    const std::string company = (*request)["company"].Str();
+    const std::string password = (*request)["password"].Str();
+
+    const helm::ClientSettings settings = helm::LoadClientSettings();
+    if (settings.installPath.empty()) {
+        Answer(channel, false, "no client installation: the registry names no ClientPath", false);
+        return 1;
+    }
+    helm::ManagerOptions options;
+    options.helpFolder = settings.installPath + "Help/";
+
+    auto owned = std::make_unique<platform::web::WebBackend>(channel);
+    platform::web::WebBackend& backend = *owned;
+    platform::Application().SetBackend(std::move(owned));
+    const BackendReset reset;
+    // No printer and no preview window reach a browser: printing writes PDF files, which the
+    // program then opens, and the browser downloads.
+    platform::InstallQtPrinting(false);
+
+    helm::Shell shell(settings, options);
+    if (user.empty() || company.empty() || password.empty()) {
+        Answer(channel, false, "user, company and password are needed", false);
+        return 1;
+    }
+    if (const auto refusal = shell.CheckNetworkLogin(user, company, password)) {
+        Answer(channel, false, refusal->reason, refusal->wrongPassword);
+        return 1;
+    }
+    // The shell and its jobs speak ANSI.
+    const helm::ShellLogin login{platform::Utf8ToAnsi(user), platform::Utf8ToAnsi(company), ""};
+    if (const auto refusal = shell.Login(login, password)) {
+        Answer(channel, false, platform::AnsiToUtf8(*refusal), false);
+        return 1;
+    }
+    Answer(channel, true, "", false);
+
+    const helm::ShellLanguage language(helm::ConfiguredInterfaceCodePage());
+    helm::MainWindow window(shell, language);
+    window.Show();
+    bool open = true;
+    while (open && !window.Closed() && !platform::Application().Terminated()) {
+        try {
+            platform::Application().ProcessMessages();
+        } catch (...) {
+            platform::Application().HandleException(std::current_exception());
+        }
+        window.ReapJobs();
+        if (window.Closed()) break;
+        open = backend.RunOnce();
+    }
+    backend.Flush();
+    channel.Send('J', R"({"t":"end"})");
+    return 0;
+}
+
+}  // namespace web
