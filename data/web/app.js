@@ -108,6 +108,7 @@ function update(message) {
     }
     node.dirty = true;
   }
+  focusId = message.focus;
   for (const id of message.d) {
     const node = nodes.get(id);
     if (node && node.el) node.el.remove();
@@ -117,7 +118,6 @@ function update(message) {
   for (const [id, node] of nodes) if (node.dirty && node.p.k === 'form') render(id, node);
   for (const [id, node] of nodes) if (node.dirty) render(id, node);
   if (message.forms) stackForms(message.forms);
-  focusId = message.focus;
   for (const [id, node] of nodes) if (node.el) node.el.classList.toggle('focused', id === focusId);
   placeIme();
   if (openMenu && openMenu.refresh) openMenu.refresh();
@@ -175,6 +175,7 @@ function render(id, node) {
   if (node.el.parentNode !== host) host.appendChild(node.el);
   const el = node.el;
   el.className = 'c ' + p.k + (p.en === false ? ' dis' : '') + (id === focusId ? ' focused' : '');
+  el.dataset.name = p.name;
   el.hidden = p.vis === false;
   Object.assign(el.style, { left: p.x + 'px', top: p.y + 'px', width: p.w + 'px', height: p.h + 'px',
     font: p.font || '', color: p.fg || '', zIndex: p.z });
@@ -683,9 +684,10 @@ function showMenu(items, x, y, reread) {
         const box = row.getBoundingClientRect();
         build(item.sub, box.right + scrollX, box.top + scrollY, level + 1);
       });
-      row.addEventListener('click', (event) => {
+      // On release: the row may have been drawn anew (the items changed) since the press.
+      row.addEventListener('mouseup', (event) => {
         event.stopPropagation();
-        if (!item.en || item.sub) return;
+        if (!item.en || item.sub || event.button !== 0) return;
         closeMenu();
         send({ t: 'menu', id: item.id });
       });

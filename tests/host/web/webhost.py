@@ -104,10 +104,14 @@ class WebHost:
 
     def worker_of(self, user):
         """The process id of the worker of the user's last session."""
-        found = self.wait_log(rf'session of {user} from .* started \(worker (\d+)\)')
-        workers = [int(m.group(1)) for m in
-                   (re.search(rf'session of {user} from .* started \(worker (\d+)\)', line) for line in self.lines) if m]
-        return workers[-1] if workers else int(found.group(1))
+        pattern = rf'session of {user} from .* started \(worker (\d+)\)'
+        self.wait_log(pattern)
+        while True:
+            try:
+                self.lines.append(self.log.get_nowait())
+            except queue.Empty:
+                break
+        return [int(m.group(1)) for m in (re.search(pattern, line) for line in self.lines) if m][-1]
 
 
 class Session:
