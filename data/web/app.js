@@ -241,9 +241,45 @@ function dropButton(el, onClick) {
   button.addEventListener('mousedown', (event) => event.stopPropagation());
   button.addEventListener('click', (event) => { event.stopPropagation(); onClick(); });
   el.append(button);
+  return button;
 }
 
 // A drop-down list under a control; choosing a line sends it as a pick.
+// An edit that names a file: the browser picks or drops one, which is uploaded for the edit.
+function fileButton(el, id) {
+  const button = dropButton(el, () => {
+    const input = $('upload');
+    input.value = '';
+    input.onchange = () => { if (input.files.length) upload(id, input.files[0]); };
+    input.click();
+  });
+  button.textContent = '…';
+  el.ondragover = (event) => event.preventDefault();
+  el.ondrop = (event) => {
+    event.preventDefault();
+    if (event.dataTransfer.files.length) upload(id, event.dataTransfer.files[0]);
+  };
+}
+
+async function upload(id, file) {
+  const dot = file.name.lastIndexOf('.');
+  const ext = dot >= 0 ? encodeURIComponent(file.name.slice(dot + 1)) : '';
+  let reason = '';
+  try {
+    const answer = await fetch('/upload?id=' + id + '&ext=' + ext, { method: 'POST', credentials: 'same-origin', body: file });
+    const json = await answer.json();
+    if (!json.ok) reason = json.reason || 'refused';
+  } catch (error) { reason = String(error); }
+  notice(reason ? '上传失败 The upload failed: ' + reason : '');
+}
+
+$('notice').addEventListener('click', () => notice(''));
+
+function notice(text) {
+  $('notice').textContent = text;
+  $('notice').hidden = !text;
+}
+
 function dropList(anchor, lines, current, rows, onPick) {
   closeMenu();
   const box = anchor.getBoundingClientRect();
@@ -273,7 +309,10 @@ const renderers = {
     el.style.alignItems = p.layout === 'center' ? 'center' : p.layout === 'bottom' ? 'flex-end' : 'flex-start';
     el.style.justifyContent = p.align === 'right' ? 'flex-end' : p.align === 'center' ? 'center' : 'flex-start';
   },
-  edit(el, p, id) { editContent(el, p, id, false); },
+  edit(el, p, id) {
+    editContent(el, p, id, false);
+    if (p.file) fileButton(el, id);
+  },
   memo(el, p, id) { editContent(el, p, id, true); },
   dcombo(el, p, id) {
     editContent(el, p, id, false);

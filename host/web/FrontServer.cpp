@@ -149,6 +149,30 @@ std::string DispositionName(std::string_view name) {
     return out;
 }
 
+// The kind of an uploaded file by its first bytes: a workbook (a zip, a compound file) or a text
+// table, whose name's extension says its separator. Empty for anything else.
+std::string UploadKind(const std::string& bytes, const std::string& named) {
+    if (bytes.rfind("PK\x03\x04", 0) == 0) return ".xlsx";
+    if (bytes.rfind("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 0) == 0) return ".xls";
+    if (bytes.empty() || bytes.find('\0') != std::string::npos) return {};
+    for (const char* text : {"csv", "txt", "xls"})
+        if (named == text) return std::string(".") + text;
+    return {};
+}
+
+// The value of `key` in a query string of plain words (the page sends nothing else).
+std::string QueryValue(std::string_view target, std::string_view key) {
+    const size_t query = target.find('?');
+    if (query == std::string_view::npos) return {};
+    for (std::string_view rest = target.substr(query + 1); !rest.empty();) {
+        const std::string_view pair = rest.substr(0, rest.find('&'));
+        rest.remove_prefix(std::min(rest.size(), pair.size() + 1));
+        if (pair.size() > key.size() && pair.substr(0, key.size()) == key && pair[key.size()] == '=')
+            return std::string(pair.substr(key.size() + 1));
+    }
+    return {};
+}
+
 // What counts as one address for the login throttle: an IPv4 address, or an IPv6 client's /64.
 std::string AddressKey(const asio::ip::address& address) {
     if (address.is_v6()) {
@@ -186,6 +210,8 @@ class Session : public std::enable_shared_from_this<Session> {
     void Attach(const std::shared_ptr<WsConnection>& connection);
     void FromBrowser(std::string message);
     void Touch();
+    /// An upload for the edit `id`, of the kind `extension`, to the worker.
+    void Upload(int64_t id, const std::string& extension, const std::string& bytes);
     /// A download of this session, taken once.
     std::optional<std::pair<std::string, std::string>> TakeDownload(const std::string& token);
 
@@ -372,6 +398,16 @@ std::optional<std::pair<std::string, std::string>> Session::TakeDownload(const s
             return file;
         }
     return std::nullopt;
+}
+
+void Session::Upload(int64_t id, const std::string& extension, const std::string& bytes) {
+    Touch();
+    platform::web::JsonWriter head;
+    head.BeginObject().Key("id").Int(id).Key("ext").String(extension).EndObject();
+    std::string payload = head.Take();
+    payload += '\0';
+    payload += bytes;
+    ToWorker('U', payload);
 }
 
 void Session::ToWorker(char kind, const std::string& payload) {
@@ -583,6 +619,23 @@ void FrontServer::Impl::Handle(Request request, const std::string& address, cons
         response.set(http::field::set_cookie, std::string(kCookie) + "=; Secure; HttpOnly; SameSite=Strict; Path=/; Max-Age=0");
         return reply(std::move(response));
     }
+    if (request.method() == http::verb::post && path == "/upload") {
+        if (!SameOrigin(request)) return reply(Refusal(request, http::status::forbidden, "cross-site request refused"));
+        const auto session = SessionOf(request);
+        if (!session) return reply(Refusal(request, http::status::unauthorized, "not signed in"));
+        std::string named = QueryValue(target, "ext");
+        for (char& c : named) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string kind = UploadKind(request.body(), named);
+        if (kind.empty())
+            return reply(Refusal(request, http::status::unsupported_media_type,
+                                 "only Excel workbooks (.xlsx, .xls) and text tables (.csv, .txt) can be uploaded"));
+        const std::string id = QueryValue(target, "id");
+        if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos)
+            return reply(Refusal(request, http::status::bad_request, "the upload names no field"));
+        session->Upload(std::stoll(id), kind, request.body());
+        Log("session of " + session->user + " uploaded " + std::to_string(request.body().size()) + " bytes");
+        return reply(JsonResponse(request, http::status::ok, R"({"ok":true})"));
+    }
     if (request.method() != http::verb::get && request.method() != http::verb::head)
         return reply(Refusal(request, http::status::method_not_allowed, "not allowed"));
     if (path == "/session") {
@@ -646,6 +699,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
         parser_->header_limit(16 * 1024);
         beast::get_lowest_layer(stream_).expires_after(kRequestTime);
         http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, size_t) {
+            if (error == http::error::body_limit) return self->RefuseTooLarge();
             if (error) return;
             Request request = self->parser_->release();
             if (websocket::is_upgrade(request)) {
@@ -664,6 +718,20 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
                         self->stream_.async_shutdown([self](beast::error_code) {});
                 });
             });
+        });
+    }
+
+    // Said before the connection closes: the rest of the body is not read.
+    void RefuseTooLarge() {
+        Request shape;
+        shape.version(11);
+        auto response = std::make_shared<Response>(Refusal(
+            shape, http::status::payload_too_large,
+            "the file is larger than " + std::to_string(server_.config.maxUploadBytes / (1024 * 1024)) + " MiB"));
+        response->keep_alive(false);
+        beast::get_lowest_layer(stream_).expires_after(kRequestTime);
+        http::async_write(stream_, *response, [self = shared_from_this(), response](beast::error_code, size_t) {
+            self->stream_.async_shutdown([self](beast::error_code) {});
         });
     }
 

@@ -8,6 +8,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Exceptions.h"
 #include "platform/qt/QtPrinting.h"
+#include "platform/spreadsheet/SheetReader.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/Printing.h"
@@ -15,14 +16,17 @@
 #include "platform/web/Json.h"
 #include "platform/web/WebBackend.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 namespace web {
 namespace {
 
-// The largest message a browser may send through the front (the front holds it to less).
-constexpr size_t kMostFrameBytes = 4 * 1024 * 1024;
+// The largest frame of the front: an upload of the largest file the import reads, with its head
+// (the front holds browser messages and uploads to its limits, at most 16 MiB).
+constexpr size_t kMostFrameBytes = platform::spreadsheet::kMaxWorkbookBytes + 64 * 1024;
 
 void Answer(platform::web::Channel& channel, bool accepted, const std::string& reason, bool wrongPassword) {
     platform::web::JsonWriter out;
@@ -42,6 +46,26 @@ class BackendReset {
     }
     BackendReset(const BackendReset&) = delete;
     BackendReset& operator=(const BackendReset&) = delete;
+};
+
+/// The session's own folder for uploads, gone with the session.
+class UploadFolder {
+  public:
+    UploadFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qvweb-upload-XXXXXX";
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~UploadFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    UploadFolder(const UploadFolder&) = delete;
+    UploadFolder& operator=(const UploadFolder&) = delete;
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
 };
 
 }  // namespace
@@ -71,6 +95,11 @@ int RunSessionWorker(int fd) {
     // No printer and no preview window reach a browser: printing writes PDF files, which the
     // program then opens, and the browser downloads.
     platform::InstallQtPrinting(false);
+
+    // A file name typed in the browser reads the session's uploads, nothing else of the server's.
+    const UploadFolder uploads;
+    backend.SetUploadFolder(uploads.Path());
+    platform::spreadsheet::LimitWorkbooksTo(uploads.Path().empty() ? "/nonexistent" : uploads.Path());
 
     helm::Shell shell(settings, options);
     if (user.empty() || company.empty() || password.empty()) {

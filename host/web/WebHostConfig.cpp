@@ -33,7 +33,8 @@ WebHostConfig LoadWebHostConfig() {
     config.workerMemoryMB = static_cast<size_t>(number("WorkerMemoryMB", static_cast<int>(config.workerMemoryMB), 128, 1 << 20));
     config.maxLoginChecks = number("MaxLoginChecks", config.maxLoginChecks, 1, 64);
     config.loginDelay = std::chrono::milliseconds(number("LoginDelayMs", static_cast<int>(config.loginDelay.count()), 0, 60000));
-    config.maxUploadBytes = static_cast<size_t>(number("MaxUploadBytes", static_cast<int>(config.maxUploadBytes), 1024, 1 << 30));
+    // The import reads no larger file, and a worker takes no larger frame.
+    config.maxUploadBytes = static_cast<size_t>(number("MaxUploadBytes", static_cast<int>(config.maxUploadBytes), 1024, 16 << 20));
     config.maxMessageBytes = static_cast<size_t>(number("MaxMessageBytes", static_cast<int>(config.maxMessageBytes), 1024, 16 << 20));
     return config;
 }

@@ -220,6 +220,7 @@ void WebView::ControlContent(TControl& control, NodeProps& props) {
     if (const auto* edit = As<TCustomEdit>(control)) {
         props.Str("k", "edit");
         EditText(props, *edit);
+        if (edit->NamesFile()) props.Bool("file", true);
         return;
     }
     if (const auto* combo = As<TCustomComboBox>(control)) {

@@ -4,6 +4,7 @@
 #include "platform/core/FileIo.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ButtonCaptions.h"
+#include "platform/vcl/Edit.h"
 #include "platform/vcl/Charsets.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Form.h"
@@ -77,15 +78,41 @@ bool WebBackend::RunOnce() {
     Flush();
     const std::optional<Frame> frame = channel_.Receive();
     if (!frame) return false;
-    if (frame->kind != 'J') return true;
-    const std::optional<JsonValue> message = ParseJson(frame->payload);
-    if (!message) return true;
     try {
-        Handle(*message);
+        Take(*frame);
     } catch (...) {
         Application().HandleException(std::current_exception());
     }
     return true;
+}
+
+void WebBackend::Take(const Frame& frame) {
+    if (frame.kind == 'U') return Upload(frame.payload);
+    if (frame.kind != 'J') return;
+    if (const std::optional<JsonValue> message = ParseJson(frame.payload)) Handle(*message);
+}
+
+void WebBackend::Upload(std::string_view payload) {
+    const size_t end = payload.find('\0');
+    if (end == std::string_view::npos || uploadFolder_.empty()) return;
+    const std::optional<JsonValue> head = ParseJson(std::string(payload.substr(0, end)));
+    if (!head) return;
+    auto* edit = dynamic_cast<TCustomEdit*>(view_.Find((*head)["id"].Int(-1)));
+    if (!edit || !edit->NamesFile() || !edit->Showing() || !edit->Enabled() || edit->ReadOnly()) return;
+    // The front checked the kind; the name is ours, so nothing of the browser's reaches a path.
+    const std::string& kind = (*head)["ext"].Str();
+    const char* extension = nullptr;
+    for (const char* known : {".xlsx", ".xls", ".csv", ".txt"})
+        if (kind == known) extension = known;
+    if (!extension) return;
+    const std::string path = uploadFolder_ + "/upload-" + std::to_string(++uploads_) + extension;
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(payload.data() + end + 1, static_cast<std::streamsize>(payload.size() - end - 1));
+        if (!file.good()) return;
+    }
+    edit->SetText(Utf8ToAnsi(path));
+    edit->SetModified(true);
 }
 
 void WebBackend::FormShown(TCustomForm& form, bool modal) {
@@ -106,10 +133,7 @@ void WebBackend::WaitForInput(TCustomForm& form) {
 void WebBackend::ProcessEvents() {
     FlushNowAndThen();
     // Input that came meanwhile (the progress window's Cancel) is taken as a screen takes it.
-    while (std::optional<Frame> frame = channel_.Receive(std::chrono::milliseconds(0))) {
-        if (frame->kind != 'J') continue;
-        if (const std::optional<JsonValue> message = ParseJson(frame->payload)) Handle(*message);
-    }
+    while (std::optional<Frame> frame = channel_.Receive(std::chrono::milliseconds(0))) Take(*frame);
     if (channel_.Closed()) Application().Terminate();
 }
 

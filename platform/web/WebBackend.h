@@ -9,10 +9,13 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace platform::web {
 
 class Channel;
+struct Frame;
 class JsonValue;
 
 class WebBackend : public HeadlessBackend {
@@ -28,6 +31,11 @@ class WebBackend : public HeadlessBackend {
     void Handle(const JsonValue& message);
     /// Sends the update now when anything changed.
     void Flush();
+    /// Where uploaded files go (the session's own folder); none are taken without one.
+    void SetUploadFolder(std::string folder) { uploadFolder_ = std::move(folder); }
+    /// An uploaded file (a JSON head {"id": the edit naming it, "ext": its kind}, a NUL, the bytes):
+    /// stored under a name of ours and named in that edit, when it is a showing edit that names files.
+    void Upload(std::string_view payload);
 
     void FormShown(TCustomForm& form, bool modal) override;
     void FormHidden(TCustomForm& form) override;
@@ -47,6 +55,8 @@ class WebBackend : public HeadlessBackend {
     /// Flush, at most once per interval while the program works without waiting for the user.
     void FlushNowAndThen();
     void Send(const std::string& json);
+    /// Acts on one frame of the front: a browser message or an upload.
+    void Take(const Frame& frame);
 
     Channel& channel_;
     WebView view_;
@@ -54,6 +64,8 @@ class WebBackend : public HeadlessBackend {
     TCursor cursor_ = crDefault;
     /// The message dialog showing, sent again when the browser reconnects.
     std::string dialog_;
+    std::string uploadFolder_;
+    int uploads_ = 0;
 };
 
 /// Sends one browser message to the model (UserInput.h), with the view's ids; unknown or stale ids

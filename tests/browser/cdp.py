@@ -119,6 +119,21 @@ class Browser:
     def move(self, x, y, modifiers=0):
         self.call('Input.dispatchMouseEvent', {'type': 'mouseMoved', 'x': x, 'y': y, 'modifiers': modifiers})
 
+    def choose_file(self, path, open_chooser):
+        """Answers the file chooser that `open_chooser` opens with `path`, as a person picks a file."""
+        self.call('Page.setInterceptFileChooserDialog', {'enabled': True})
+        open_chooser()
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            for event in self.events:
+                if event.get('method') == 'Page.fileChooserOpened':
+                    self.events.remove(event)
+                    self.call('DOM.setFileInputFiles', {'files': [path], 'backendNodeId': event['params']['backendNodeId']})
+                    return
+            self.call('Browser.getVersion', session=None)
+            time.sleep(0.05)
+        raise AssertionError('timed out waiting for the file chooser')
+
     def screenshot(self, path):
         data = self.call('Page.captureScreenshot', {'format': 'png'})['data']
         with open(path, 'wb') as file:

@@ -169,6 +169,53 @@ class BrowserTest(unittest.TestCase):
         text = subprocess.run(['pdftotext', pdf, '-'], check=True, capture_output=True, text=True).stdout
         self.assertIn('DIR', text)
 
+    def test_the_import_reads_uploads_only(self):
+        p = self.page
+        self.sign_in()
+        p.key('F1', modifiers=2)
+        p.wait_dialog('')
+        p.answer('是')
+        workbook = self.browser.wait_download()
+        p.click_menu('工具', '导入 Excel')
+        p.wait_visible('edFile')
+
+        # The template arrives as a download.
+        p.click('btnTemplate')
+        p.wait_dialog('')
+        p.answer('是')
+        template = self.browser.wait_download()
+        self.assertIn('编号', read_workbook(template).values())
+
+        # A path typed in the browser reads nothing of the server's.
+        p.click('edFile')
+        p.key('Home')
+        p.key('End', modifiers=8)
+        p.type('/etc/passwd')
+        p.wait_text('edFile', '/etc/passwd…')   # and the upload button
+        p.click('btnRead')
+        self.assertIn('/etc/passwd', p.wait_dialog('只能导入上传的文件'))
+        p.answer('OK')
+
+        # A file of another kind is refused at the upload, with the reason.
+        script = os.path.join(WORK, 'codes.sh')
+        with open(script, 'w') as file:
+            file.write('#!/bin/sh\necho hi\n')
+        self.browser.choose_file(script, lambda: p.click_selector('[data-name="edFile"] .drop'))
+        self.browser.wait_for("!document.getElementById('notice').hidden && "
+                              "document.getElementById('notice').textContent.includes('.xlsx')", 'the refusal')
+
+        # The exported workbook, uploaded, is named in the file field and read.
+        self.browser.choose_file(workbook, lambda: p.click_selector('[data-name="edFile"] .drop'))
+        self.browser.wait_for("/upload-1[.]xlsx…$/.test(document.querySelector('[data-name=\"edFile\"]').textContent)",
+                              'the uploaded file in the field')
+        p.click('btnRead')
+        p.click('btnCheck')
+        self.browser.wait_for("/42/.test(document.querySelector('[data-name=\"lblCounts\"]').textContent)",
+                              'the counts of the checked rows')
+        self.shot('ptci08-web-import')
+        p.click('btnClose')
+        p.wait_gone('edFile')
+
     def test_options(self):
         p = self.page
         self.sign_in()

@@ -2,6 +2,7 @@
 refusals, the session cookie and the Origin checks, the limits, and a worker per session that takes
 only its own session down."""
 
+import json
 import os
 import signal
 import sys
@@ -14,7 +15,7 @@ from webhost import WebHost  # noqa: E402
 class WebHostTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.host = WebHost(os.path.join(os.environ['WORK'], 'host'), 'MaxSessionsPerUser=2\nLoginDelayMs=0\n')
+        cls.host = WebHost(os.path.join(os.environ['WORK'], 'host'), 'MaxSessionsPerUser=2\nLoginDelayMs=0\nMaxUploadBytes=4096\n')
 
     @classmethod
     def tearDownClass(cls):
@@ -68,6 +69,30 @@ class WebHostTest(unittest.TestCase):
         self.host.request('POST', '/logout', headers={'Cookie': cookie, 'Origin': self.host.origin})
         session.wait(lambda s: s.messages[-1]['t'] == 'end', 'the end of the session')
         self.assertEqual(self.host.request('GET', '/session', headers={'Cookie': cookie})[0], 401)
+
+    def test_an_upload_is_refused_unless_it_is_a_table_of_this_session_and_small(self):
+        status, answer, cookie, _ = self.host.login(user='AGENT')
+        self.assertEqual(status, 200, answer)
+        mine = {'Cookie': cookie, 'Origin': self.host.origin}
+        xlsx = b'PK\x03\x04' + b'\0' * 100
+        cases = (
+            ('no session', '/upload?id=5&ext=xlsx', xlsx, {'Origin': self.host.origin}, 401, 'not signed in'),
+            ('another site', '/upload?id=5&ext=xlsx', xlsx, dict(mine, Origin='https://evil.example'), 403, 'cross-site'),
+            ('a program', '/upload?id=5&ext=xlsx', b'\x7fELF\x02\x01\x01' + b'\0' * 50, mine, 415, '.xlsx'),
+            ('a script named as a table', '/upload?id=5&ext=sh', b'#!/bin/sh\nrm -rf /\n', mine, 415, '.csv'),
+            ('binary named as text', '/upload?id=5&ext=csv', b'a,b\0\n', mine, 415, '.csv'),
+            ('no field', '/upload?ext=xlsx', xlsx, mine, 400, 'field'),
+            ('too large', '/upload?id=5&ext=csv', b'a,b\n' * 2000, mine, 413, 'larger'),
+            ('a workbook', '/upload?id=5&ext=xlsx', xlsx, mine, 200, None),
+            ('a text table', '/upload?id=5&ext=CSV', 'Ñ,b\n'.encode(), mine, 200, None),
+        )
+        for what, path, body, headers, status, reason in cases:
+            with self.subTest(what):
+                got, _, data = self.host.request('POST', path, body, headers)
+                self.assertEqual(got, status, data)
+                if reason:
+                    self.assertIn(reason, json.loads(data)['reason'])
+        self.host.request('POST', '/logout', headers=mine)
 
     def test_the_main_window_opens_the_job_and_a_killed_worker_ends_only_its_session(self):
         sessions = []

@@ -13,6 +13,8 @@ class MemoryChannel : public platform::web::Channel {
   public:
     /// Queues a browser message.
     void Queue(const std::string& json) { incoming_.push_back({'J', json}); }
+    /// Queues a frame of another kind (an upload).
+    void QueueFrame(char kind, std::string payload) { incoming_.push_back({kind, std::move(payload)}); }
     bool Send(char kind, std::string_view payload) override;
     std::optional<platform::web::Frame> Receive(std::optional<std::chrono::milliseconds> wait = std::nullopt) override;
     bool Closed() const override { return closed_; }

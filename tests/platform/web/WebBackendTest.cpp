@@ -5,10 +5,12 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Charsets.h"
+#include "platform/vcl/Edit.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/MessageDialogs.h"
 #include "tests/platform/web/MemoryChannel.h"
+#include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -99,4 +101,48 @@ TEST_F(WebBackendTest, AFileTheProgramOpensIsSentForDownloadAndNothingElseIs) {
     EXPECT_FALSE(backend->ShellOpen("/nonexistent/file.pdf", "open"));
     EXPECT_FALSE(backend->ShellOpen("/etc", "open")) << "a folder is no download";
     EXPECT_EQ(channel.Sent().size(), 1u);
+}
+
+TEST_F(WebBackendTest, AnUploadIsStoredUnderANameOfOursAndNamedInTheEditThatNamesFiles) {
+    testsupport::TempDir uploads;
+    backend->SetUploadFolder(uploads.path());
+    auto* form = new TForm(nullptr);
+    auto* file = new TEdit(form);
+    file->SetParent(form);
+    file->SetNamesFile(true);
+    auto* other = new TEdit(form);
+    other->SetParent(form);
+    form->Show();
+    const auto frame = [&](TControl& edit, const std::string& extension) {
+        return R"({"id":)" + std::to_string(backend->View().IdOf(edit)) + R"(,"ext":")" + extension + "\"}" +
+               std::string("\0PK\x03\x04", 5);
+    };
+    const struct {
+        const char* what;
+        std::string payload;
+        bool stored;
+    } cases[] = {
+        {"an edit that names no file", frame(*other, ".xlsx"), false},
+        {"a kind the import does not read", frame(*file, ".sh"), false},
+        {"a kind with a path in it", frame(*file, "/../../x.csv"), false},
+        {"no head", std::string("PK\x03\x04"), false},
+        {"a workbook for the file edit", frame(*file, ".xlsx"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        file->SetText("");
+        other->SetText("");
+        backend->Upload(c.payload);
+        EXPECT_EQ(other->Text(), "");
+        if (!c.stored) {
+            EXPECT_EQ(file->Text(), "");
+            continue;
+        }
+        EXPECT_EQ(file->Text(), uploads.path() + "/upload-1.xlsx");
+        EXPECT_TRUE(file->Modified());
+        std::ifstream stored(file->Text(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), std::string("PK\x03\x04", 4));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(uploads.path()), {}), 1) << "nothing else was stored";
+    Free(form);
 }
