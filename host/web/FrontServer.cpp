@@ -556,8 +556,10 @@ void FrontServer::Impl::Login(const Request& request, const std::string& address
         return reply(Refusal(request, http::status::bad_request, "user, company and password are needed"));
     std::string key = user;
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // Logins still being checked count too, or several at once would pass the cap together.
     int ofUser = 0;
     for (const auto& [hash, session] : sessions) ofUser += session->user == key ? 1 : 0;
+    for (const auto& session : loggingIn) ofUser += session->user == key ? 1 : 0;
     if (static_cast<int>(sessions.size() + loggingIn.size()) >= config.maxSessions)
         return reply(Refusal(request, http::status::service_unavailable, "too many sessions; try again later"));
     if (ofUser >= config.maxSessionsPerUser)

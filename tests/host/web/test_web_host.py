@@ -6,6 +6,7 @@ import json
 import os
 import signal
 import sys
+import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -130,6 +131,20 @@ class WebHostTest(unittest.TestCase):
         self.assertEqual(status, 429)
         self.assertIn('too many sessions', answer['reason'])
         for cookie in cookies:
+            self.host.request('POST', '/logout', headers={'Cookie': cookie, 'Origin': self.host.origin})
+
+    def test_logins_at_once_do_not_pass_the_cap_together(self):
+        # With one session open, two logins checked at the same time may not both get one.
+        status, answer, first, _ = self.host.login(user='VIEWER')
+        self.assertEqual(status, 200, answer)
+        results = []
+        threads = [threading.Thread(target=lambda: results.append(self.host.login(user='VIEWER'))) for _ in range(2)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        self.assertEqual(sorted(status for status, _, _, _ in results), [200, 429], [r[1] for r in results])
+        for cookie in [first] + [cookie for _, _, cookie, _ in results if cookie]:
             self.host.request('POST', '/logout', headers={'Cookie': cookie, 'Origin': self.host.origin})
 
 
