@@ -99,6 +99,9 @@ int RunSessionWorker(int fd) {
     // A file name typed in the browser reads the session's uploads, nothing else of the server's.
     const UploadFolder uploads;
     backend.SetUploadFolder(uploads.Path());
+    // Downloads come from the client installation's exports and help, nothing else of the server's.
+    backend.SetDownloadFolders({settings.installPath + "c_data", settings.installPath + "Profile",
+                                settings.installPath + "Help"});
     platform::spreadsheet::LimitWorkbooksTo(uploads.Path().empty() ? "/nonexistent" : uploads.Path());
 
     helm::Shell shell(settings, options);

@@ -16,6 +16,7 @@
 #include "platform/web/Json.h"
 #include "platform/web/WebLook.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -229,12 +230,29 @@ void WebBackend::Beep() {
     Send(R"({"t":"beep"})");
 }
 
+void WebBackend::SetDownloadFolders(std::vector<std::string> folders) {
+    downloadFolders_.clear();
+    for (const std::string& folder : folders) {
+        std::error_code error;
+        const std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, error);
+        if (!error) downloadFolders_.push_back(canonical.string() + "/");
+    }
+}
+
 bool WebBackend::ShellOpen(const std::string& target, const std::string& verb) {
     HeadlessBackend::ShellOpen(target, verb);
-    // The program opens what it wrote (an export, a printed list): the browser downloads it.
+    // The program opens what it wrote (an export, a printed list): the browser downloads it. A path
+    // that came from data (a document's file) reaches nothing outside the download folders.
     const std::string path = AnsiToUtf8(target);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
+    if (!downloadFolders_.empty()) {
+        const std::string file = std::filesystem::canonical(path, error).string();
+        if (error || std::none_of(downloadFolders_.begin(), downloadFolders_.end(), [&](const std::string& folder) {
+                return file.compare(0, folder.size(), folder) == 0;
+            }))
+            return false;
+    }
     const uintmax_t size = std::filesystem::file_size(path, error);
     if (error || size > kMostDownloadBytes) return false;
     std::ifstream file(path, std::ios::binary);

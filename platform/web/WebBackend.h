@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::web {
 
@@ -31,6 +32,9 @@ class WebBackend : public HeadlessBackend {
     void Handle(const JsonValue& message);
     /// Sends the update now when anything changed.
     void Flush();
+    /// Folders whose files the program may hand to the browser (the exports, the help); none set:
+    /// any file it opens.
+    void SetDownloadFolders(std::vector<std::string> folders);
     /// Where uploaded files go (the session's own folder); none are taken without one.
     void SetUploadFolder(std::string folder) { uploadFolder_ = std::move(folder); }
     /// An uploaded file (a JSON head {"id": the edit naming it, "ext": its kind}, a NUL, the bytes):
@@ -65,6 +69,7 @@ class WebBackend : public HeadlessBackend {
     /// The message dialog showing, sent again when the browser reconnects.
     std::string dialog_;
     std::string uploadFolder_;
+    std::vector<std::string> downloadFolders_;
     int uploads_ = 0;
 };
 

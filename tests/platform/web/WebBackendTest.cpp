@@ -103,6 +103,32 @@ TEST_F(WebBackendTest, AFileTheProgramOpensIsSentForDownloadAndNothingElseIs) {
     EXPECT_EQ(channel.Sent().size(), 1u);
 }
 
+TEST_F(WebBackendTest, WithDownloadFoldersSetNothingOutsideThemIsSent) {
+    // A path from data (a document's file) must not hand the server's files to the browser.
+    testsupport::TempDir root;
+    std::filesystem::create_directory(root.file("c_data"));
+    std::ofstream(root.file("c_data/export.xlsx")) << "PK";
+    std::ofstream(root.file("DirivoC.ini")) << "[x]";
+    std::filesystem::create_symlink(root.file("DirivoC.ini"), root.file("c_data/link.xlsx"));
+    backend->SetDownloadFolders({root.file("c_data"), root.file("Help")});
+    const struct {
+        std::string path;
+        bool sent;
+    } cases[] = {
+        {root.file("c_data/export.xlsx"), true},
+        {root.file("DirivoC.ini"), false},
+        {root.file("c_data/../DirivoC.ini"), false},
+        {root.file("c_data/link.xlsx"), false},
+        {"/etc/passwd", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        channel.ClearSent();
+        EXPECT_EQ(backend->ShellOpen(c.path, "open"), c.sent);
+        EXPECT_EQ(channel.Sent().size(), c.sent ? 1u : 0u);
+    }
+}
+
 TEST_F(WebBackendTest, AnUploadIsStoredUnderANameOfOursAndNamedInTheEditThatNamesFiles) {
     testsupport::TempDir uploads;
     backend->SetUploadFolder(uploads.path());
