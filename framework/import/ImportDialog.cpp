@@ -63,6 +63,7 @@ TfrmImport::TfrmImport(platform::TComponent* owner) : TfrmQVDialog(owner) {
     lblFile = platform::MakeControl<platform::TLabel>(this, this, "lblFile", 8, 12, 60, 13);
     lblFile->SetCaption(DesignText("文件(&F)"));
     edFile = platform::MakeControl<platform::TEdit>(this, this, "edFile", 76, 8, 540, 21);
+    edFile->SetNamesFile(true);
     btnRead = platform::MakeControl<platform::TButton>(this, this, "btnRead", 624, 7, 88, 23);
     btnRead->SetCaption(DesignText("读取(&R)"));
     btnRead->OnClick = platform::MakeMethod(this, "btnReadClick", &TfrmImport::btnReadClick);
@@ -133,6 +134,8 @@ TfrmImport::~TfrmImport() = default;
 void TfrmImport::SetTarget(TfrmSingle* form) {
     form_ = form;
     Broker = form ? form->Broker : nullptr;
+    // The template needs no file read first.
+    UpdateButtons();
     // Exported, edited, loaded back: the newest workbook of the user's export folder comes first.
     if (!form_ || !form_->Broker) return;
     std::error_code error;

@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ class Backend;
 }  // namespace server
 
 namespace helm {
+
+/// Why a network login was refused; `wrongPassword` when it counts as a failed guess.
+struct NetworkRefusal {
+    std::string reason;
+    bool wrongPassword = false;
+};
 
 /// The configured application server cannot be reached.
 using EServerUnreachable = platform::NamedException<"EServerUnreachable">;
@@ -25,6 +32,12 @@ class InProcessServer {
     InProcessServer();
     /// Unregisters the server objects.
     ~InProcessServer();
+
+    /// The check appserverd makes of a user who is not at this machine (the web host's): the
+    /// password (UTF-8) against its Argon2id hash, not disabled, and granted the company. nullopt
+    /// when he may log in, else why not.
+    std::optional<NetworkRefusal> CheckNetworkLogin(std::string_view user, std::string_view company,
+                                                    std::string_view password) const;
     InProcessServer(const InProcessServer&) = delete;
     InProcessServer& operator=(const InProcessServer&) = delete;
 

@@ -102,6 +102,17 @@ std::optional<std::string> Shell::Login(const ShellLogin& requested,
     return std::nullopt;
 }
 
+std::optional<NetworkRefusal> Shell::CheckNetworkLogin(std::string_view user, std::string_view company,
+                                                      std::string_view password) {
+    if (!settings_.InProcess()) return std::nullopt;
+    try {
+        StartServer();
+        return server_->CheckNetworkLogin(user, company, password);
+    } catch (const platform::Exception& failure) {
+        return NetworkRefusal{"the server cannot check logins now: " + failure.Message()};
+    }
+}
+
 std::string Shell::SaveUserSetting(std::string_view path, std::string_view value) {
     if (!login_ || programs_.empty()) return "No user is logged in.";
     // The options dialog saves for every program; any program of the user opens the connection.

@@ -6,6 +6,7 @@
 // Texts (user, company, database, program codes) are ANSI, as the jobs read them.
 
 #include "host/helm/ClientSettings.h"
+#include "host/helm/InProcessServer.h"
 #include "host/helm/Job.h"
 #include "host/helm/MessageLog.h"
 #include "host/helm/services/Manager.h"
@@ -18,7 +19,6 @@
 
 namespace helm {
 
-class InProcessServer;
 class RemoteServer;
 struct ServerAddress;
 
@@ -50,6 +50,11 @@ class Shell {
     /// appserverd; without one the default password is taken.
     std::optional<std::string> Login(const ShellLogin& login,
                                      const std::optional<std::string>& password = std::nullopt);
+    /// For a user who is not at this machine (the web host's): the in-process server checks the
+    /// password as appserverd would, since its own login takes any; appserverd checks it at Login.
+    /// nullopt when the login may go on.
+    std::optional<NetworkRefusal> CheckNetworkLogin(std::string_view user, std::string_view company,
+                                                    std::string_view password);
     bool LoggedIn() const { return login_.has_value(); }
     /// The client installation it runs from.
     const ClientSettings& Settings() const { return settings_; }

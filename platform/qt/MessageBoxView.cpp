@@ -1,6 +1,7 @@
 #include "platform/qt/MessageBoxView.h"
 
 #include "platform/qt/QtLook.h"
+#include "platform/vcl/ButtonCaptions.h"
 #include "platform/vcl/Charsets.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/MessageDialogs.h"
@@ -34,37 +35,24 @@ QMessageBox::Icon IconOf(TMsgDlgType type) {
     }
 }
 
-// Every dialog button in the order the dialog shows them: its role, and its caption in English and, for
-// a dialog whose font has a GB or BIG5 character set, in Chinese as a Chinese system writes it.
+// Every dialog button in the order the dialog shows them, with its role.
 struct ButtonLook {
     TMsgDlgBtn button;
     QMessageBox::ButtonRole role;
-    const char* english;
-    const char* simplified;
-    const char* traditional;
 };
 
 constexpr ButtonLook kButtons[] = {
-    {mbYes, QMessageBox::YesRole, "&Yes", "是(&Y)", "是(&Y)"},
-    {mbNo, QMessageBox::NoRole, "&No", "否(&N)", "否(&N)"},
-    {mbOK, QMessageBox::AcceptRole, "OK", "确定", "確定"},
-    {mbCancel, QMessageBox::RejectRole, "Cancel", "取消", "取消"},
-    {mbAbort, QMessageBox::RejectRole, "&Abort", "中止(&A)", "中止(&A)"},
-    {mbRetry, QMessageBox::AcceptRole, "&Retry", "重试(&R)", "重試(&R)"},
-    {mbIgnore, QMessageBox::AcceptRole, "&Ignore", "忽略(&I)", "略過(&I)"},
-    {mbAll, QMessageBox::YesRole, "&All", "全部(&A)", "全部(&A)"},
-    {mbNoToAll, QMessageBox::NoRole, "N&o to All", "全否(&O)", "全否(&O)"},
-    {mbYesToAll, QMessageBox::YesRole, "Yes to &All", "全是(&A)", "全是(&A)"},
-    {mbHelp, QMessageBox::HelpRole, "&Help", "帮助(&H)", "說明(&H)"},
+    {mbYes, QMessageBox::YesRole},     {mbNo, QMessageBox::NoRole},         {mbOK, QMessageBox::AcceptRole},
+    {mbCancel, QMessageBox::RejectRole}, {mbAbort, QMessageBox::RejectRole}, {mbRetry, QMessageBox::AcceptRole},
+    {mbIgnore, QMessageBox::AcceptRole}, {mbAll, QMessageBox::YesRole},      {mbNoToAll, QMessageBox::NoRole},
+    {mbYesToAll, QMessageBox::YesRole},  {mbHelp, QMessageBox::HelpRole},
 };
 
 QString CaptionOf(const ButtonLook& look, const MessageDialog& dialog) {
     const TFont* font = &dialog.Font();
     const auto given = dialog.buttonCaptions.find(look.button);
     if (given != dialog.buttonCaptions.end()) return DecodeText(given->second, font);
-    if (font->Charset() == GB2312_CHARSET) return QString::fromUtf8(look.simplified);
-    if (font->Charset() == CHINESEBIG5_CHARSET) return QString::fromUtf8(look.traditional);
-    return QString::fromUtf8(look.english);
+    return QString::fromStdString(StandardButtonCaption(look.button, font->Charset()));
 }
 
 }  // namespace

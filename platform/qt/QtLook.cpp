@@ -1,5 +1,6 @@
 #include "platform/qt/QtLook.h"
 
+#include "platform/vcl/ColorRgb.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/ScreenText.h"
 
@@ -14,13 +15,6 @@ const QStringList& FallbackFamilies() {
     static const QStringList families{"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Sans Serif"};
     return families;
 }
-
-// The Windows system colours, in their familiar RGB values, by index.
-constexpr std::array<uint32_t, 31> kSystemColors{
-    0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
-    0x000000, 0x000000, 0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x3399FF, 0xFFFFFF, 0xF0F0F0,
-    0xA0A0A0, 0x6D6D6D, 0x000000, 0x434E54, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
-    0xFFFFE1, 0xB5B5B5, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF, 0xF0F0F0};
 
 }  // namespace
 
@@ -44,19 +38,10 @@ QFont ToQFont(const TFont& font) {
 }
 
 QColor ToQColor(TColor color) {
-    if (color == clNone || color == clDefault) return {};
-    uint32_t rgb;
-    if (color & kSystemColor) {
-        const uint32_t index = static_cast<uint32_t>(color) & 0xFF;
-        if (index >= kSystemColors.size()) return {};
-        rgb = kSystemColors[index];
-        return QColor(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
-                      static_cast<int>(rgb & 0xFF));
-    }
-    // TColor keeps blue in the high byte.
-    rgb = static_cast<uint32_t>(color);
-    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                  static_cast<int>((rgb >> 16) & 0xFF));
+    const std::optional<uint32_t> rgb = ColorToRgb(color);
+    if (!rgb) return {};
+    return QColor(static_cast<int>(*rgb >> 16), static_cast<int>((*rgb >> 8) & 0xFF),
+                  static_cast<int>(*rgb & 0xFF));
 }
 
 Qt::Alignment AlignmentOf(TAlignment alignment) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace platform::spreadsheet {
 namespace {
@@ -33,9 +34,30 @@ std::string BaseName(const std::string& path) {
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+std::string& WorkbookFolder() {
+    static std::string folder;
+    return folder;
+}
+
+// Inside the folder after links and ".." are resolved.
+bool InWorkbookFolder(const std::string& path) {
+    std::error_code error;
+    const std::string file = std::filesystem::canonical(path, error).string();
+    return !error && file.size() > WorkbookFolder().size() &&
+           file.compare(0, WorkbookFolder().size(), WorkbookFolder()) == 0;
+}
+
 }  // namespace
 
+void LimitWorkbooksTo(const std::string& folder) {
+    std::error_code error;
+    WorkbookFolder() = folder.empty() ? std::string() : std::filesystem::canonical(folder, error).string() + "/";
+    if (error) WorkbookFolder() = "/nonexistent/";
+}
+
 std::unique_ptr<WorkbookReader> OpenWorkbook(const std::string& path, TextEncoding encoding) {
+    if (!WorkbookFolder().empty() && !InWorkbookFolder(path))
+        throw EWorkbookRead("只能导入上传的文件："_gb + path);
     std::optional<std::string> bytes = ReadWholeFile(path, kMaxWorkbookBytes);
     if (!bytes) {
         if (errno == EFBIG)

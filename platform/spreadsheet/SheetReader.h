@@ -53,6 +53,10 @@ inline constexpr size_t kMaxWorkbookBytes = 16 * 1024 * 1024;
 /// files. EWorkbookRead for a missing, empty, too large or damaged file, with the reason.
 std::unique_ptr<WorkbookReader> OpenWorkbook(const std::string& path, TextEncoding encoding = TextEncoding::kDetect);
 
+/// From now on OpenWorkbook opens files inside `folder` only (the web host: a session's uploads,
+/// so that a name typed in the browser reads nothing else of the server's); empty for any file.
+void LimitWorkbooksTo(const std::string& folder);
+
 /// The code page (936 or 950) whose reading of `bytes` looks like Chinese text more; 936 when
 /// neither decides.
 unsigned GuessChineseCodePage(std::string_view bytes);

@@ -33,6 +33,10 @@ class TCustomEdit : public TWinControl {
     void SetPasswordChar(char passwordChar) { passwordChar_ = passwordChar; }
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle borderStyle) { borderStyle_ = borderStyle; }
+    /// The text names a file of the user's; a view whose user has no file system of the machine
+    /// (the browser) offers an upload here and names the uploaded copy.
+    bool NamesFile() const { return namesFile_; }
+    void SetNamesFile(bool namesFile) { namesFile_ = namesFile; }
 
     /// The selection, in bytes.
     int32_t SelStart() const { return buffer_.SelStart(); }
@@ -73,6 +77,7 @@ class TCustomEdit : public TWinControl {
     bool autoSelect_ = true;
     char passwordChar_ = 0;
     TBorderStyle borderStyle_ = bsSingle;
+    bool namesFile_ = false;
     EditBuffer buffer_;
     /// The next text change is the user's.
     bool userChange_ = false;

@@ -2,6 +2,7 @@
 
 #include "server/daemon/Connection.h"
 #include "server/daemon/ServerContext.h"
+#include "server/daemon/ServerTls.h"
 #include "server/storage/ServerConfig.h"
 
 #include <asio/ip/address.hpp>
@@ -124,30 +125,8 @@ void AppServer::Stop() {
 }
 
 asio::ssl::context MakeServerTls(const std::string& certificateFile, const std::string& privateKeyFile) {
-    if (certificateFile.empty() || privateKeyFile.empty())
-        throw EServerConfigError(
-            "DirivoS.ini names no Certificate and PrivateKey in section AppServer; qvtool demo-init makes a "
-            "pair for a demo");
     asio::ssl::context tls(asio::ssl::context::tls_server);
-    tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
-                    asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
-                    asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use |
-                    asio::ssl::context::no_compression);
-    SSL_CTX* native = tls.native_handle();
-    // A client may not make the server redo handshakes on one connection; the server's own order of
-    // suites decides.
-    SSL_CTX_set_options(native, SSL_OP_NO_RENEGOTIATION | SSL_OP_CIPHER_SERVER_PREFERENCE);
-    if (SSL_CTX_set_min_proto_version(native, TLS1_2_VERSION) != 1 ||
-        SSL_CTX_set_cipher_list(native, kTls12Suites) != 1)
-        throw EServerConfigError("the TLS library refuses the server's protocol settings");
-    asio::error_code error;
-    tls.use_certificate_chain_file(certificateFile, error);
-    if (error)
-        throw EServerConfigError("the certificate " + certificateFile +
-                                 " cannot be used: " + error.message());
-    tls.use_private_key_file(privateKeyFile, asio::ssl::context::pem, error);
-    if (error)
-        throw EServerConfigError("the private key " + privateKeyFile + " cannot be used: " + error.message());
+    ConfigureServerTls(tls.native_handle(), certificateFile, privateKeyFile);
     return tls;
 }
 

@@ -52,15 +52,7 @@ class AppServer {
     std::vector<std::weak_ptr<Connection>> connections_;
 };
 
-/// The suites TLS 1.2 offers: forward secrecy (ECDHE) and authenticated encryption (GCM,
-/// ChaCha20-Poly1305) only, no CBC or SHA-1. TLS 1.3's own suites all qualify and stay as they are.
-inline constexpr const char* kTls12Suites =
-    "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:ECDHE-ECDSA-AES256-GCM-SHA384:"
-    "ECDHE-RSA-AES256-GCM-SHA384:ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
-
-/// The server side of TLS from the configured certificate and key: TLS 1.2 at least, with the
-/// suites above, no renegotiation and no compression. Raises EServerConfigError naming the file
-/// that is missing or unusable.
+/// The server side of TLS from the configured certificate and key (ConfigureServerTls).
 asio::ssl::context MakeServerTls(const std::string& certificateFile, const std::string& privateKeyFile);
 
 }  // namespace server

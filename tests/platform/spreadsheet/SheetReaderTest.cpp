@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -255,6 +256,36 @@ TEST_F(SheetReaderTest, RefusesAPasswordProtectedWorkbook) {
     ASSERT_NE(record, std::string::npos);
     file[record] = '\x2F';
     EXPECT_NE(Reason(Write("protected.xls", file)).find("工作簿有密码保护"), std::string::npos);
+}
+
+TEST_F(SheetReaderTest, LimitedToAFolderOnlyItsOwnFilesOpen) {
+    // The web host's sessions: a name typed in the browser must not read the server's other files.
+    std::filesystem::create_directory(dir_.file("uploads"));
+    Write("uploads/codes.csv", "编号,简称\nA01,x\n");
+    Write("secret.csv", "a,b\n");
+    std::filesystem::create_symlink(dir_.file("secret.csv"), dir_.file("uploads/link.csv"));
+    LimitWorkbooksTo(dir_.file("uploads"));
+    const struct {
+        std::string path;
+        bool opens;
+    } cases[] = {
+        {dir_.file("uploads/codes.csv"), true},
+        {dir_.file("secret.csv"), false},
+        {dir_.file("uploads/../secret.csv"), false},
+        {dir_.file("uploads/link.csv"), false},
+        {dir_.file("uploads"), false},
+        {"/etc/passwd", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string reason = Reason(c.path);
+        if (c.opens)
+            EXPECT_EQ(reason, "opened");
+        else
+            EXPECT_NE(reason.find("只能导入上传的文件"), std::string::npos) << reason;
+    }
+    LimitWorkbooksTo("");
+    EXPECT_EQ(Reason(dir_.file("secret.csv")), "opened");
 }
 
 }  // namespace
