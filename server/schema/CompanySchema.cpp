@@ -2,6 +2,7 @@
 
 #include "server/schema/AuditColumns.h"
 #include "server/storage/ColumnBuilders.h"
+#include "server/storage/History.h"
 #include "server/storage/RowCounts.h"
 
 #include <cstdio>
@@ -194,15 +195,28 @@ TableDef ServerOnly(TableDef table) {
 
 const std::vector<TableDef>& CompanyTables() {
     static const std::vector<TableDef> tables = {
-        Shared(Cmsmr()),           Shared(Admmb()),
-        Shared(Admmr()),           Shared(Admnh()),
-        Shared(Admtk()),           Shared(Admtl()),
-        Shared(Admmd()),           Shared(Warrant()),
-        Shared(Attach()),          Shared(Numfd()),
-        Shared(Cmsmf()),           Shared(F2Link()),
-        Shared(Admtq()),           Shared(Admmq()),
-        Shared(Efsmc()),           OwnRows(Docus(), "CREATOR"),
-        ServerOnly(ApplyTokens()), ServerOnly(RowCountsTable()),
+        Shared(Cmsmr()),
+        Shared(Admmb()),
+        Shared(Admmr()),
+        Shared(Admnh()),
+        Shared(Admtk()),
+        Shared(Admtl()),
+        Shared(Admmd()),
+        Shared(Warrant()),
+        Shared(Attach()),
+        Shared(Numfd()),
+        Shared(Cmsmf()),
+        Shared(F2Link()),
+        Shared(Admtq()),
+        Shared(Admmq()),
+        Shared(Efsmc()),
+        OwnRows(Docus(), "CREATOR"),
+        ServerOnly(ApplyTokens()),
+        ServerOnly(RowCountsTable()),
+        // The record history: read only through the calls bound to a session.
+        ServerOnly(HistoryTable()),
+        ServerOnly(HistoryFieldsTable()),
+        ServerOnly(HistoryWriterTable()),
     };
     return tables;
 }
@@ -214,6 +228,17 @@ const TableDef* ClientTable(std::string_view name) {
 
 const std::vector<std::string>& CountedCompanyTables() {
     static const std::vector<std::string> names = {"CMSMR"};
+    return names;
+}
+
+const std::vector<std::string>& HistoryCompanyTables() {
+    static const std::vector<std::string> names = {"CMSMR"};
+    return names;
+}
+
+const std::vector<std::string>& UnrecordedColumns() {
+    // The entry itself says who saved and when; the save counter moves with every save.
+    static const std::vector<std::string> names = {"MODIFIER", "MODI_DATE", "FLAG"};
     return names;
 }
 

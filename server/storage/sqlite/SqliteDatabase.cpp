@@ -3,6 +3,7 @@
 #include "server/storage/Query.h"
 #include "server/storage/StorageErrors.h"
 #include "server/storage/TableDef.h"
+#include "server/storage/Utf8Text.h"
 #include "server/storage/sqlite/SqliteAuthorizer_p.h"
 #include "server/storage/sqlite/SqliteClientLimits_p.h"
 #include "server/storage/sqlite/SqliteDdl_p.h"
@@ -136,9 +137,20 @@ void SqliteDatabase::Begin() {
     // IMMEDIATE takes the write lock at once, so a second writer waits here (busy timeout) instead
     // of failing later when its read lock cannot be upgraded.
     Execute("BEGIN IMMEDIATE", "opening a transaction");
+    if (!writer_) return;
+    try {
+        ExecuteWrite(*this, "INSERT INTO \"HISTORY_WRITER\" (\"USER_ID\", \"PROGRAM_ID\") VALUES (?, ?)",
+                     {writer_->userId.empty() ? platform::Variant::Null() : WideTextOf(writer_->userId),
+                      WideTextOf(writer_->programId)});
+    } catch (...) {
+        Execute("ROLLBACK", "rolling back");
+        throw;
+    }
 }
 
 void SqliteDatabase::Commit() {
+    // A writer's row never outlives its transaction (Begin).
+    if (writer_ && InTransaction()) ExecuteWrite(*this, "DELETE FROM \"HISTORY_WRITER\"");
     Execute("COMMIT", "committing");
 }
 
@@ -164,6 +176,7 @@ void SqliteDatabase::CreateTable(const TableDef& table) {
     if (!InTransaction())
         throw EStorageError("tables are created inside the transaction of a migration step", SQLITE_MISUSE);
     Execute(CreateTableSql(table), "creating a table");
+    for (const std::string& sql : CreateIndexSql(table)) Execute(sql, "creating an index");
 }
 
 void SqliteDatabase::KeepRowCount(const TableDef& table) {
@@ -180,6 +193,17 @@ void SqliteDatabase::WatchAccess(const TableDef& table) {
                             SQLITE_MISUSE);
     for (const std::string& sql : WatchAccessSql(table))
         Execute(sql, "watching the changes of " + table.name);
+}
+
+void SqliteDatabase::KeepHistory(const TableDef& table, const std::vector<std::string>& unrecorded) {
+    if (!InTransaction())
+        throw EStorageError("history is kept from inside the transaction of a migration step", SQLITE_MISUSE);
+    for (const std::string& sql : KeepHistorySql(table, unrecorded))
+        Execute(sql, "keeping the history of " + table.name);
+}
+
+void SqliteDatabase::SetWriter(std::optional<HistoryWriter> writer) {
+    writer_ = writer && HasTable(HistoryWriterTable().name) ? std::move(writer) : std::nullopt;
 }
 
 int SqliteDatabase::SqlType() const {

@@ -40,6 +40,11 @@ class SqliteDatabase final : public Database {
     void CreateTable(const TableDef& table) override;
     void KeepRowCount(const TableDef& table) override;
     void WatchAccess(const TableDef& table) override;
+    void KeepHistory(const TableDef& table, const std::vector<std::string>& unrecorded) override;
+    /// The writer goes into HISTORY_WRITER after each BEGIN and out again before the COMMIT, so the
+    /// triggers read it inside the server's transactions only; another connection cannot write
+    /// meanwhile (one writer at a time), and a write outside the server finds the table empty.
+    void SetWriter(std::optional<HistoryWriter> writer) override;
     /// Nothing to take back: every client statement names its tables to the authorizer.
     void WithdrawFromClients(const TableDef&) override {}
     int SqlType() const override;
@@ -53,6 +58,7 @@ class SqliteDatabase final : public Database {
 
     sqlite3* db_ = nullptr;
     ClientBudget budget_;
+    std::optional<HistoryWriter> writer_;
     std::unique_ptr<SqliteAuthorizerSeat> seat_;
     std::shared_ptr<SqliteStatementShelf> shelf_;
     std::shared_ptr<SqliteStatementShelf> clientShelf_;

@@ -3,6 +3,8 @@
 #include "server/storage/SqlQuoting.h"
 #include "server/storage/TableDef.h"
 
+#include <algorithm>
+
 namespace server {
 namespace {
 
@@ -42,6 +44,68 @@ std::string CreateTableSql(const TableDef& table) {
         sql += ", FOREIGN KEY (" + QuotedList(key.columns) + ") REFERENCES " + QuoteIdentifier(key.table) +
                " (" + QuotedList(key.references) + ")";
     return sql + ")";
+}
+
+std::vector<std::string> CreateIndexSql(const TableDef& table) {
+    std::vector<std::string> statements;
+    for (const IndexDef& index : table.indexes)
+        statements.push_back("CREATE INDEX " + QuoteIdentifier(index.name) + " ON " +
+                             QuoteIdentifier(table.name) + " (" + QuotedList(index.columns) + ")");
+    return statements;
+}
+
+std::vector<std::string> KeepHistorySql(const TableDef& table, const std::vector<std::string>& unrecorded) {
+    std::vector<const ColumnDef*> recorded;
+    for (const ColumnDef& column : table.columns)
+        if (std::ranges::none_of(unrecorded, [&](const std::string& name) { return name == column.name; }))
+            recorded.push_back(&column);
+    // The key text as HistoryKeyText builds it.
+    const auto keyText = [&](const char* row) {
+        std::string text;
+        for (const std::string& column : table.primaryKey)
+            text += std::string(text.empty() ? "" : " || '|' || ") + "replace(replace(coalesce(CAST(" + row +
+                    "." + QuoteIdentifier(column) + " AS TEXT), ''), '\\', '\\\\'), '|', '\\|')";
+        return text;
+    };
+    const auto entry = [&](const char* action, const char* row) {
+        return "INSERT INTO \"HISTORY\" (\"TABLE_NAME\", \"KEY_TEXT\", \"ACTION\", \"CHANGED\", \"USER_ID\", "
+               "\"PROGRAM_ID\", \"OUTSIDE\") SELECT " +
+               QuoteLiteral(table.name) + ", " + keyText(row) + ", '" + action +
+               "', replace(strftime('%Y%m%d%H%M%f', 'now'), '.', ''), w.\"USER_ID\", w.\"PROGRAM_ID\", "
+               "CASE WHEN w.\"PROGRAM_ID\" IS NULL THEN '' END "
+               "FROM (SELECT 1) LEFT JOIN (SELECT \"USER_ID\", \"PROGRAM_ID\" FROM \"HISTORY_WRITER\" LIMIT "
+               "1) w; ";
+    };
+    // Each recorded column as a row (name, old, new); the changed ones are kept. (A VALUES list
+    // names its columns in a trigger no more, so the rows are selects joined by UNION ALL.)
+    const auto fields = [&](const char* oldRow, const char* newRow) {
+        std::string rows;
+        for (const ColumnDef* column : recorded) {
+            const std::string name = QuoteIdentifier(column->name);
+            const std::string oldValue = oldRow ? std::string(oldRow) + "." + name : "NULL";
+            const std::string newValue = newRow ? std::string(newRow) + "." + name : "NULL";
+            rows += rows.empty() ? "SELECT " + QuoteLiteral(column->name) + " AS f, " + oldValue + " AS o, " +
+                                       newValue + " AS n"
+                                 : " UNION ALL SELECT " + QuoteLiteral(column->name) + ", " + oldValue +
+                                       ", " + newValue;
+        }
+        return "INSERT INTO \"HISTORY_FIELDS\" (\"ENTRY_ID\", \"FIELD\", \"OLD_VALUE\", \"NEW_VALUE\") "
+               "SELECT (SELECT max(\"ENTRY_ID\") FROM \"HISTORY\"), f, o, n FROM (" +
+               rows + ") WHERE o IS NOT n; ";
+    };
+    std::string changed;
+    for (const ColumnDef* column : recorded) {
+        const std::string name = QuoteIdentifier(column->name);
+        changed += std::string(changed.empty() ? "" : " OR ") + "OLD." + name + " IS NOT NEW." + name;
+    }
+    const auto trigger = [&](const char* event, const std::string& when, const std::string& body) {
+        return "CREATE TRIGGER " + QuoteIdentifier(table.name + "_HISTORY_" + event) + " AFTER " + event +
+               " ON " + QuoteIdentifier(table.name) + (when.empty() ? "" : " WHEN " + when) + " BEGIN " +
+               body + "END";
+    };
+    return {trigger("INSERT", "", entry("I", "NEW") + fields(nullptr, "NEW")),
+            trigger("UPDATE", changed, entry("U", "NEW") + fields("OLD", "NEW")),
+            trigger("DELETE", "", entry("D", "OLD") + fields("OLD", nullptr))};
 }
 
 std::vector<std::string> KeepRowCountSql(const TableDef& table) {

@@ -12,6 +12,14 @@ struct TableDef;
 /// foreign keys of the definition.
 std::string CreateTableSql(const TableDef& table);
 
+/// CREATE INDEX for each index of the definition beside its primary key.
+std::vector<std::string> CreateIndexSql(const TableDef& table);
+
+/// The triggers that record every insert, update and delete of the table in HISTORY and
+/// HISTORY_FIELDS with the writer HISTORY_WRITER names (History.h); the columns `unrecorded` are
+/// left out, and an update that changes none of the others records nothing.
+std::vector<std::string> KeepHistorySql(const TableDef& table, const std::vector<std::string>& unrecorded);
+
 /// The statements that start the table's row in ROW_COUNTS from the rows it holds and keep it by
 /// triggers after every insert and delete.
 std::vector<std::string> KeepRowCountSql(const TableDef& table);

@@ -1,0 +1,253 @@
+// Every write of a table a program maintains leaves its history entry in the writer's transaction,
+// whoever writes and by whatever path, on every engine; a rolled-back write leaves none, and no
+// client reads, writes or forges the history.
+#include "platform/automation/Dispatch.h"
+#include "server/module/Refusals.h"
+#include "server/schema/CompanySchema.h"
+#include "server/schema/SchemaPlans.h"
+#include "server/sql/TransactionSql.h"
+#include "server/storage/History.h"
+#include "server/storage/StorageErrors.h"
+#include "server/storage/TransactionGuard.h"
+#include "server/storage/Utf8Text.h"
+#include "tests/server/module/ModuleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <thread>
+
+namespace servertest {
+namespace {
+
+using platform::OleCall;
+using platform::Variant;
+
+class RecordHistoryTest : public ModuleFixture {
+  protected:
+    // The entries after `after`, oldest first, each as "ACTION KEY WRITER FIELD:OLD>NEW ...", the
+    // writer "user/program" or "outside"; the fields of the table's own columns (the audit columns
+    // of a new or deleted row are checked on their own).
+    std::vector<std::string> EntriesAfter(int64_t after) {
+        std::vector<std::string> entries;
+        for (const auto& row :
+             Texts(*company_,
+                   "SELECT ENTRY_ID, \"ACTION\", KEY_TEXT, USER_ID, PROGRAM_ID, OUTSIDE FROM HISTORY "
+                   "WHERE ENTRY_ID > ? ORDER BY ENTRY_ID",
+                   {after})) {
+            std::string entry = row[1] + " " + row[2] + " " +
+                                (row[5] == "<null>" ? row[3] + "/" + row[4] : std::string("outside"));
+            for (const auto& field : Texts(*company_,
+                                           "SELECT FIELD, OLD_VALUE, NEW_VALUE FROM HISTORY_FIELDS "
+                                           "WHERE ENTRY_ID = ? AND (FIELD LIKE 'MR%' OR FIELD LIKE 'UDF%') "
+                                           "ORDER BY FIELD",
+                                           {std::stoll(row[0])}))
+                entry += " " + field[0] + ":" + (field[1] == "<null>" ? "" : field[1]) + ">" +
+                         (field[2] == "<null>" ? "" : field[2]);
+            entries.push_back(entry);
+        }
+        return entries;
+    }
+    int64_t LastEntry() {
+        const auto last = server::QueryValue(*company_, "SELECT MAX(ENTRY_ID) FROM HISTORY");
+        return last && !last->IsNull() ? last->AsInt64() : 0;
+    }
+    // A connection of the server writing on behalf of a session of U1 running PTCI08.
+    std::unique_ptr<server::Database> SessionConnection() {
+        auto company = shared_->OpenCompany(kCompanyDb);
+        company->SetWriter(server::HistoryWriter{"U1", "PTCI08"});
+        return company;
+    }
+    // A client's TransactionSQL with a rule that lets it write CMSMR, as a program's scoped SQL would.
+    static void ClientWrite(server::Database& company, const std::vector<std::string>& statements) {
+        const server::AccessRule rule{server::ClientAccess::WriteRows, server::ClientTableNames(), {}};
+        server::RunTransactionSql(company, statements, kCompanyDb, rule, {});
+    }
+};
+
+TEST_P(RecordHistoryTest, EveryWritingPathLeavesOneEntryPerChangedRow) {
+    const Variant module = Connected("U1");
+    const auto session = SessionConnection();
+    const struct {
+        const char* path;
+        std::function<void()> write;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"the provider's apply adds a row",
+         [&] { EXPECT_TRUE(Committed(Apply(module, Delta({InsertEntry("1", "A01", u"北京")}), 0))); },
+         {"I 1|A01 U1/PTCI08 MR001:>1 MR002:>A01 MR003:>北京"}},
+        {"the provider's apply changes it",
+         [&] { EXPECT_TRUE(Committed(Apply(module, Delta({ModifyEntry("1", "A01", u"上海", 1)}), 0))); },
+         {"U 1|A01 U1/PTCI08 MR003:北京>上海"}},
+        {"an import's apply of three rows",
+         [&] {
+             EXPECT_TRUE(Committed(Apply(module,
+                                         Delta({InsertEntry("2", "B1", u"甲"), InsertEntry("2", "B2", u"乙"),
+                                                InsertEntry("2", "B|3", u"丙")}),
+                                         0)));
+         },
+         {"I 2|B1 U1/PTCI08 MR001:>2 MR002:>B1 MR003:>甲", "I 2|B2 U1/PTCI08 MR001:>2 MR002:>B2 MR003:>乙",
+          "I 2|B\\|3 U1/PTCI08 MR001:>2 MR002:>B|3 MR003:>丙"}},
+        {"the provider's apply deletes a row",
+         [&] { EXPECT_TRUE(Committed(Apply(module, Delta({DeleteEntry("2", "B2", 1)}), 0))); },
+         {"D 2|B2 U1/PTCI08 MR001:2> MR002:B2> MR003:乙>"}},
+        {"a client's scoped SQL changes two rows",
+         [&] { ClientWrite(*session, {"UPDATE CMSMR SET MR004 = 'x' WHERE MR001 = '2'"}); },
+         {"U 2|B1 U1/PTCI08 MR004:>x", "U 2|B\\|3 U1/PTCI08 MR004:>x"}},
+        {"the server's own statement",
+         [&] { Write(*session, "UPDATE CMSMR SET MR005 = 'r', UDF51 = 2.5 WHERE MR002 = 'A01'"); },
+         {"U 1|A01 U1/PTCI08 MR005:>r UDF51:>2.5"}},
+        {"a save that moves only the audit columns records nothing",
+         [&] {
+             Write(*session, "UPDATE CMSMR SET FLAG = FLAG + 1, MODIFIER = 'U1', MODI_DATE = '20240101'");
+         },
+         {}},
+        {"a write outside the server, after the server's",
+         [&] { Write(*company_, "DELETE FROM CMSMR WHERE MR002 = 'B1'"); },
+         {"D 2|B1 outside MR001:2> MR002:B1> MR003:甲> MR004:x>"}},
+    };
+    for (const auto& [path, write, entries] : cases) {
+        SCOPED_TRACE(path);
+        const int64_t before = LastEntry();
+        write();
+        EXPECT_EQ(EntriesAfter(before), entries);
+    }
+}
+
+TEST_P(RecordHistoryTest, AnEntryNamesTheTimeAndTheAuditColumnsOfANewRow) {
+    const Variant module = Connected("U1");
+    ASSERT_TRUE(Committed(Apply(module, Delta({InsertEntry("1", "A01", u"北京")}), 0)));
+    const auto entry = Texts(*company_, "SELECT CHANGED, ENTRY_ID FROM HISTORY");
+    ASSERT_EQ(entry.size(), 1u);
+    EXPECT_EQ(entry[0][0].size(), 17u);
+    EXPECT_EQ(entry[0][0].find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(Texts(*company_,
+                    "SELECT FIELD, NEW_VALUE FROM HISTORY_FIELDS WHERE ENTRY_ID = ? AND FIELD IN "
+                    "('COMPANY', 'CREATOR', 'USR_GROUP', 'FLAG', 'MODIFIER') ORDER BY FIELD",
+                    {std::stoll(entry[0][1])}),
+              (std::vector<std::vector<std::string>>{
+                  {"COMPANY", kCompanyId}, {"CREATOR", "U1"}, {"USR_GROUP", "G1"}}));
+}
+
+TEST_P(RecordHistoryTest, AWriteThatIsUndoneLeavesNoEntry) {
+    AddRow("1", "A01", "北京", 1);
+    const int64_t before = LastEntry();
+    const Variant module = Connected("U1");
+    // The second entry is refused (another FLAG), and no error is tolerated: nothing is kept.
+    const Variant result =
+        Apply(module, Delta({InsertEntry("1", "A02", u"新"), ModifyEntry("1", "A01", u"改", 7)}), 0);
+    EXPECT_FALSE(Committed(result));
+    {
+        const auto session = SessionConnection();
+        server::TransactionGuard transaction(*session);
+        server::ExecuteWrite(*session, "DELETE FROM CMSMR");
+    }
+    // A client's statements of which the last fails undo the ones before, entries and all.
+    EXPECT_ANY_THROW(ClientWrite(
+        *SessionConnection(),
+        {"UPDATE CMSMR SET MR003 = 'y'", "INSERT INTO CMSMR (MR001, MR002) VALUES ('1', 'A01')"}));
+    EXPECT_EQ(EntriesAfter(before), std::vector<std::string>{});
+    EXPECT_EQ(Texts(*company_, "SELECT COUNT(*) FROM HISTORY_FIELDS WHERE ENTRY_ID > ?", {before})[0][0],
+              "0");
+}
+
+TEST_P(RecordHistoryTest, ConcurrentSavesEachLeaveTheirOwnEntry) {
+    constexpr int kSaves = 10;
+    AddRow("1", "CNT", "0", 1);
+    const int64_t before = LastEntry();
+    const auto count = [this](const std::string& user) {
+        const Variant module = Connected(user);
+        for (int done = 0; done < kSaves;) {
+            const auto row = Texts(*shared_->OpenCompany(kCompanyDb),
+                                   "SELECT MR003, FLAG FROM CMSMR WHERE MR002 = 'CNT'")[0];
+            const Variant result = Apply(
+                module,
+                Delta({ModifyEntry("1", "CNT", server::WideTextOf(std::to_string(std::stoi(row[0]) + 1)),
+                                   std::stod(row[1]))}),
+                0);
+            if (Committed(result)) ++done;
+        }
+    };
+    std::thread other(count, "CLERK");
+    count("U1");
+    other.join();
+    // Each save read the value the one before it wrote: the entries chain 0>1>2 ... without a gap.
+    std::set<std::string> changes;
+    std::map<std::string, int> byUser;
+    for (const auto& row :
+         Texts(*company_,
+               "SELECT f.OLD_VALUE, f.NEW_VALUE, h.USER_ID FROM HISTORY h JOIN HISTORY_FIELDS f "
+               "ON f.ENTRY_ID = h.ENTRY_ID WHERE h.ENTRY_ID > ? AND f.FIELD = 'MR003'",
+               {before})) {
+        changes.insert(row[0] + ">" + row[1]);
+        ++byUser[row[2]];
+    }
+    std::set<std::string> expected;
+    for (int i = 0; i < 2 * kSaves; ++i) expected.insert(std::to_string(i) + ">" + std::to_string(i + 1));
+    EXPECT_EQ(changes, expected);
+    EXPECT_EQ(byUser, (std::map<std::string, int>{{"CLERK", kSaves}, {"U1", kSaves}}));
+}
+
+TEST_P(RecordHistoryTest, NoClientReadsWritesOrForgesTheHistory) {
+    const Variant module = Connected("U1");
+    ASSERT_TRUE(Committed(Apply(module, Delta({InsertEntry("1", "A01", u"北京")}), 0)));
+    const int64_t entries = LastEntry();
+    for (const char* sql : {"SELECT * FROM HISTORY", "SELECT FIELD FROM HISTORY_FIELDS",
+                            "SELECT MR002 FROM CMSMR WHERE MR002 IN (SELECT KEY_TEXT FROM HISTORY)",
+                            "SELECT USER_ID FROM HISTORY_WRITER"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(OleCall(module, "SimpleSQL", {Variant::ArrayOf({sql, "", kCompanyDb, "N"})}),
+                     platform::EOleError);
+    }
+    const auto session = SessionConnection();
+    for (const char* sql : {"DELETE FROM HISTORY", "UPDATE HISTORY_FIELDS SET NEW_VALUE = 'x'",
+                            "INSERT INTO HISTORY_WRITER (USER_ID, PROGRAM_ID) VALUES ('BOSS', 'PTCI08')",
+                            "UPDATE CMSMR SET MR003 = 'y' WHERE MR002 IN (SELECT KEY_TEXT FROM HISTORY)"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(ClientWrite(*session, {sql}), server::ERequestRefused);
+    }
+    EXPECT_EQ(LastEntry(), entries);
+    EXPECT_EQ(Texts(*company_, "SELECT COUNT(*) FROM HISTORY_WRITER")[0][0], "0");
+}
+
+TEST_P(RecordHistoryTest, ADatabaseOfAnOlderVersionKeepsItsRowsAndRecordsFromThenOn) {
+    testsupport::TempDir older;
+    server::SchemaPlan before = server::CompanySchemaPlan();
+    std::erase_if(before.steps, [](const server::MigrationStep& step) { return step.version >= 8; });
+    {
+        const auto backend = GetParam().open(older.path(), before, server::SystemSchemaPlan());
+        const auto company = backend->CreateCompany(kCompanyDb);
+        Write(*company, "INSERT INTO CMSMR (MR001, MR002, MR003) VALUES ('1', 'A01', 'a')");
+        EXPECT_FALSE(company->HasTable("HISTORY"));
+    }
+    const auto backend =
+        GetParam().open(older.path(), server::CompanySchemaPlan(), server::SystemSchemaPlan());
+    const auto company = backend->OpenCompany(kCompanyDb);
+    EXPECT_EQ(Texts(*company, "SELECT COUNT(*) FROM HISTORY")[0][0], "0");
+    Write(*company, "UPDATE CMSMR SET MR003 = 'b'");
+    EXPECT_EQ(Texts(*company,
+                    "SELECT h.KEY_TEXT, f.OLD_VALUE, f.NEW_VALUE FROM HISTORY h JOIN HISTORY_FIELDS f "
+                    "ON f.ENTRY_ID = h.ENTRY_ID"),
+              (std::vector<std::vector<std::string>>{{"1|A01", "a", "b"}}));
+}
+
+TEST_P(RecordHistoryTest, EmptyingTheTableAtOnceIsRefusedWhereItWouldLeaveNoTrace) {
+    if (GetParam().name != "PostgreSQL") GTEST_SKIP() << "TRUNCATE is PostgreSQL's";
+    AddRow("1", "A01", "北京", 1);
+    EXPECT_THROW(Write(*company_, "TRUNCATE CMSMR"), server::EStorageError);
+    EXPECT_EQ(Stored("1", "A01"), "北京/1");
+}
+
+TEST(HistoryKeyTextTest, KeysRoundTripWhateverTheyHold) {
+    const std::vector<std::vector<std::string>> keys = {{"1", "A01"}, {"2", "B|3"}, {"a\\", "|"},
+                                                        {"", ""},     {"x"},        {"\\|", "\\\\"}};
+    for (const auto& key : keys) EXPECT_EQ(server::HistoryKeyValues(server::HistoryKeyText(key)), key);
+    EXPECT_EQ(server::HistoryKeyText({"2", "B|3"}), "2|B\\|3");
+    EXPECT_NE(server::HistoryKeyText({"a|", "b"}), server::HistoryKeyText({"a", "|b"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RecordHistoryTest, testing::ValuesIn(AllBackends()), BackendName);
+
+}  // namespace
+}  // namespace servertest
