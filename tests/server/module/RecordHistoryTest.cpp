@@ -5,6 +5,8 @@
 #include "server/module/Refusals.h"
 #include "server/schema/CompanySchema.h"
 #include "server/schema/SchemaPlans.h"
+#include "server/services/RecordHistory.h"
+#include "server/services/ServiceValues.h"
 #include "server/sql/TransactionSql.h"
 #include "server/storage/History.h"
 #include "server/storage/StorageErrors.h"
@@ -237,6 +239,122 @@ TEST_P(RecordHistoryTest, EmptyingTheTableAtOnceIsRefusedWhereItWouldLeaveNoTrac
     AddRow("1", "A01", "北京", 1);
     EXPECT_THROW(Write(*company_, "TRUNCATE CMSMR"), server::EStorageError);
     EXPECT_EQ(Stored("1", "A01"), "北京/1");
+}
+
+// GetHistory's and GetDeletedRecords' entries as "ACTION KEY USER FIELD:OLD>NEW ..." (fields of the
+// table's own columns).
+std::vector<std::string> Described(const Variant& entries) {
+    std::vector<std::string> described;
+    for (const Variant& entry : server::ArrayElements(entries, 0, "entries")) {
+        std::string key;
+        for (const Variant& value : server::ArrayElements(entry[6], 0, "key"))
+            key += (key.empty() ? "" : "|") + server::Utf8Of(value);
+        std::string line = server::Utf8Of(entry[4]) + " " + key + " " +
+                           (entry[5].IsNull() ? server::Utf8Of(entry[2]) : std::string("outside"));
+        for (const Variant& field : server::ArrayElements(entry[7], 0, "fields")) {
+            const std::string name = server::Utf8Of(field[0]);
+            if (name.starts_with("MR"))
+                line += " " + name + ":" + (field[1].IsNull() ? "" : server::Utf8Of(field[1])) + ">" +
+                        (field[2].IsNull() ? "" : server::Utf8Of(field[2]));
+        }
+        described.push_back(line);
+    }
+    return described;
+}
+
+TEST_P(RecordHistoryTest, ARecordsHistoryAndTheDeletedRecordsComeToWhoeverBrowsesTheProgram) {
+    const Variant module = Connected("U1");
+    ASSERT_TRUE(Committed(Apply(module,
+                                Delta({InsertEntry("1", "A01", u"北京"), InsertEntry("1", "A02", u"上海"),
+                                       InsertEntry("2", "A01", u"广州")}),
+                                0)));
+    ASSERT_TRUE(Committed(Apply(module, Delta({ModifyEntry("1", "A01", u"天津", 1)}), 0)));
+    ASSERT_TRUE(Committed(Apply(module, Delta({DeleteEntry("1", "A02", 1), DeleteEntry("2", "A01", 1)}), 0)));
+    // A key deleted and added again is no deleted record.
+    ASSERT_TRUE(Committed(Apply(module, Delta({InsertEntry("2", "A01", u"深圳")}), 0)));
+
+    const Variant viewer = Connected("VIEW");
+    EXPECT_EQ(Described(OleCall(viewer, "GetHistory", {Variant::ArrayOf({u"1", u"A01"})})),
+              (std::vector<std::string>{"U 1|A01 U1 MR003:北京>天津",
+                                        "I 1|A01 U1 MR001:>1 MR002:>A01 MR003:>北京"}));
+    EXPECT_EQ(Described(OleCall(viewer, "GetHistory", {Variant::ArrayOf({u"1", u"A01"}), 1})),
+              (std::vector<std::string>{"U 1|A01 U1 MR003:北京>天津"}));
+    EXPECT_EQ(Described(OleCall(viewer, "GetHistory", {Variant::ArrayOf({u"9", u"X"})})),
+              std::vector<std::string>{});
+    EXPECT_EQ(Described(OleCall(viewer, "GetDeletedRecords", {u""})),
+              (std::vector<std::string>{"D 1|A02 U1 MR001:1> MR002:A02> MR003:上海>"}));
+    const struct {
+        const char16_t* search;
+        size_t found;
+    } searches[] = {{u"上海", 1}, {u"a02", 1}, {u" A0 ", 1}, {u"北京", 0}, {u"%", 0}, {u"深圳", 0}};
+    for (const auto& [search, found] : searches) {
+        SCOPED_TRACE(server::Utf8Of(Variant(search)));
+        EXPECT_EQ(Described(OleCall(viewer, "GetDeletedRecords", {search})).size(), found);
+    }
+}
+
+TEST_P(RecordHistoryTest, HistoryCallsAreRefusedWithoutTheProgramsBrowseRightOrMainTable) {
+    const Variant notConnected = NewModule();
+    EXPECT_THROW(OleCall(notConnected, "GetHistory", {Variant::ArrayOf({u"1", u"A01"})}),
+                 platform::EOleError);
+    const Variant noTable = NewModule();
+    ASSERT_EQ(Connect(noTable, "NOTABLE", "U1", kCompanyId, kCompanyDb), 4);
+    Write(*system_,
+          "INSERT INTO USER_PERMISSIONS (USER_ID, PROGRAM_ID, POWER_DATA) VALUES ('U1', 'NOTABLE', "
+          "'NOTABLE,N,N,YYYYYYYYYYYY')");
+    ASSERT_EQ(Connect(noTable, "NOTABLE", "U1", kCompanyId, kCompanyDb), 0);
+    EXPECT_THROW(OleCall(noTable, "GetDeletedRecords", {u""}), platform::EOleError);
+    const Variant module = Connected("U1");
+    EXPECT_THROW(OleCall(module, "GetHistory", {Variant::ArrayOf({u"1"})}), platform::EOleError);
+    EXPECT_THROW(OleCall(module, "GetHistory", {Variant::ArrayOf({u"1", u"A01"}), 0}), platform::EOleError);
+    // A permission withdrawn since Connect ends the calls too.
+    Write(*system_, "DELETE FROM USER_PERMISSIONS WHERE USER_ID = 'U1' AND PROGRAM_ID = 'PTCI08'");
+    EXPECT_THROW(OleCall(module, "GetHistory", {Variant::ArrayOf({u"1", u"A01"})}), platform::EOleError);
+}
+
+TEST_P(RecordHistoryTest, OldEntriesGoAfterTheDaysTheCompanyKeepsThem) {
+    AddRow("1", "A01", "a", 1);
+    Write(*company_, "UPDATE HISTORY SET CHANGED = '20200101000000000'");
+    AddRow("1", "A02", "b", 1);
+    const int64_t kept = LastEntry();
+    const struct {
+        const char* days;
+        std::optional<bool> purges;  // nullopt: refused
+    } parameters[] = {{"", false},         {"0", false},        {" 30 ", true},
+                      {"36500000", false}, {"x", std::nullopt}, {"-3", std::nullopt}};
+    for (const auto& [days, purges] : parameters) {
+        SCOPED_TRACE(days);
+        if (!purges) {
+            EXPECT_THROW(server::HistoryCutoff(days), server::ERequestRefused);
+            continue;
+        }
+        const auto cutoff = server::HistoryCutoff(days);
+        EXPECT_EQ(cutoff.has_value() && *cutoff > "2020", *purges);
+    }
+    EXPECT_EQ(server::PurgeHistory(*company_, *server::HistoryCutoff("30")), 1);
+    EXPECT_EQ(Texts(*company_, "SELECT KEY_TEXT FROM HISTORY"),
+              (std::vector<std::vector<std::string>>{{"1|A02"}}));
+    EXPECT_EQ(Texts(*company_, "SELECT DISTINCT ENTRY_ID FROM HISTORY_FIELDS"),
+              (std::vector<std::vector<std::string>>{{std::to_string(kept)}}));
+}
+
+TEST_P(RecordHistoryTest, ASaveRemovesTheEntriesOlderThanTheParameterSays) {
+    // A company of its own per engine: the upkeep runs with a company's first save in the process.
+    const std::string company = "H" + GetParam().name.substr(0, 5);
+    const std::string database = "Hist" + GetParam().name.substr(0, 5);
+    backend_->CreateCompany(database);
+    Write(*system_, "INSERT INTO COMPANIES (COMPANY_ID, DB_NAME, NAME) VALUES (?, ?, 'History')",
+          {server::WideTextOf(company), server::WideTextOf(database)});
+    Write(*system_, "INSERT INTO SYSTEM_PARAMETERS (COMPANY_ID, NAME, VALUE) VALUES (?, 'HISTORY_DAYS', '7')",
+          {server::WideTextOf(company)});
+    const auto data = backend_->OpenCompany(database);
+    Write(*data, "INSERT INTO CMSMR (MR001, MR002) VALUES ('1', 'OLD')");
+    Write(*data, "UPDATE HISTORY SET CHANGED = '20200101000000000'");
+    const Variant module = NewModule();
+    ASSERT_EQ(Connect(module, "PTCI08", "U1", company, database), 0);
+    ASSERT_TRUE(Committed(Apply(module, Delta({InsertEntry("1", "NEW", u"新")}), 0)));
+    EXPECT_EQ(Texts(*data, "SELECT KEY_TEXT FROM HISTORY"),
+              (std::vector<std::vector<std::string>>{{"1|NEW"}}));
 }
 
 TEST(HistoryKeyTextTest, KeysRoundTripWhateverTheyHold) {
