@@ -2,6 +2,7 @@
 
 #include "framework/display/OptionsCF.h"
 #include "framework/forms/SingleCF.h"
+#include "framework/history/HistoryCF.h"
 #include "framework/import/ImportCommands.h"
 
 #include "framework/forms/RadicalCF.h"
@@ -64,6 +65,9 @@ TDLLBaseController* NewMTController() {
 // The spreadsheet import belongs to the current revision of the framework.
 [[maybe_unused]] const bool kImportRegistered = (framework::kCurrentRevision ? framework::RegisterSpreadsheetImport() : void(),
                                                  true);
+// The record history window behind every job window's history command.
+[[maybe_unused]] const bool kHistoryRegistered =
+    (framework::ShowRecordHistory = &framework::RunRecordHistory, true);
 
 // The message of the exception being handled; empty for one that is not a std::exception.
 std::string CurrentExceptionMessage() {
