@@ -127,12 +127,12 @@ void TfrmHistory::BuildRecordPage() {
     sgEntries =
         MakeGrid(tsRecord, "sgEntries", 28, 170,
                  {THistoryText::Time, THistoryText::User, THistoryText::Action, THistoryText::Changes},
-                 {132, 80, 44, 306});
+                 {130, 70, 44, 300});
     sgEntries->OnSelectCell =
         platform::MakeMethod(this, "sgEntriesSelectCell", &TfrmHistory::sgEntriesSelectCell);
     sgFields =
         MakeGrid(tsRecord, "sgFields", 204, 110,
-                 {THistoryText::Field, THistoryText::OldValue, THistoryText::NewValue}, {120, 220, 220});
+                 {THistoryText::Field, THistoryText::OldValue, THistoryText::NewValue}, {120, 210, 210});
     btnRestore = MakeButton(this, tsRecord, "btnRestore", "恢复此版本(&R)", 448, 326, 120);
     btnRestore->OnClick = platform::MakeMethod(this, "btnRestoreClick", &TfrmHistory::btnRestoreClick);
 }
@@ -152,11 +152,11 @@ void TfrmHistory::BuildDeletedPage() {
     sgDeleted = MakeGrid(tsDeleted, "sgDeleted", 36, 170,
                          {THistoryText::Key, THistoryText::Name, THistoryText::Name, THistoryText::DeletedBy,
                           THistoryText::DeletedAt},
-                         {110, 110, 120, 80, 132});
+                         {100, 100, 120, 70, 130});
     sgDeleted->OnSelectCell =
         platform::MakeMethod(this, "sgDeletedSelectCell", &TfrmHistory::sgDeletedSelectCell);
     sgValues =
-        MakeGrid(tsDeleted, "sgValues", 212, 102, {THistoryText::Field, THistoryText::LastValue}, {120, 440});
+        MakeGrid(tsDeleted, "sgValues", 212, 102, {THistoryText::Field, THistoryText::LastValue}, {120, 420});
     btnUndelete = MakeButton(this, tsDeleted, "btnUndelete", "恢复删除(&U)", 448, 326, 120);
     btnUndelete->OnClick = platform::MakeMethod(this, "btnUndeleteClick", &TfrmHistory::btnUndeleteClick);
 }
