@@ -172,11 +172,18 @@ platform::TStringGrid* TfrmHistory::MakeGrid(platform::TWinControl* parent, cons
     grid->SetDefaultRowHeight(18);
     grid->SetOptions({platform::goFixedVertLine, platform::goFixedHorzLine, platform::goVertLine,
                       platform::goHorzLine, platform::goRowSelect, platform::goColSizing});
-    for (size_t col = 0; col < titles.size(); ++col) {
-        grid->SetCells(static_cast<int32_t>(col), 0, HistoryText(*this, titles[col]));
+    for (size_t col = 0; col < titles.size(); ++col)
         grid->SetColWidths(static_cast<int32_t>(col), widths[col]);
-    }
+    titles_.emplace_back(grid, titles);
     return grid;
+}
+
+void TfrmHistory::ShowTitles() {
+    // Texts of the interface already: written once the window's own texts were converted, which
+    // would convert them a second time.
+    for (const auto& [grid, titles] : titles_)
+        for (size_t col = 0; col < titles.size(); ++col)
+            grid->SetCells(static_cast<int32_t>(col), 0, HistoryText(*this, titles[col]));
 }
 
 void TfrmHistory::FormShow(TObject* sender) {
@@ -191,6 +198,7 @@ bool TfrmHistory::Load(TfrmSingle& form) {
     form_ = &form;
     TdmSingle* module = form.SingleModule();
     if (!module || !module->AppServer.IsDispatch()) return false;
+    ShowTitles();
     keyFields_.clear();
     for (const std::string& name : platform::SplitText(module->KeyFields(), ","))
         if (!platform::TrimmedView(name).empty())

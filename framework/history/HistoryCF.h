@@ -84,6 +84,8 @@ class TfrmHistory : public TfrmQVDialog {
     platform::TStringGrid* MakeGrid(platform::TWinControl* parent, const char* name, int32_t top,
                                     int32_t height, const std::vector<THistoryText>& titles,
                                     const std::vector<int32_t>& widths);
+    /// The grids' titles in the interface's language.
+    void ShowTitles();
     std::string ActionText(char action) const;
     std::string WriterText(const THistoryEntry& entry) const;
     std::string MomentText(const THistoryEntry& entry) const;
@@ -110,6 +112,8 @@ class TfrmHistory : public TfrmQVDialog {
     void btnUndeleteClick(platform::TObject* sender);
 
     TfrmSingle* form_ = nullptr;
+    /// Each grid with its columns' titles.
+    std::vector<std::pair<platform::TStringGrid*, std::vector<THistoryText>>> titles_;
     std::vector<std::string> keyFields_;
     /// The text columns the deleted records show after their key.
     std::vector<std::string> nameColumns_;
