@@ -11,6 +11,8 @@
 #include "server/storage/sqlite/SqliteStatementShelf_p.h"
 #include "server/storage/sqlite/SqliteStatement_p.h"
 
+#include <utility>
+
 namespace server {
 namespace {
 
@@ -137,11 +139,13 @@ void SqliteDatabase::Begin() {
     // IMMEDIATE takes the write lock at once, so a second writer waits here (busy timeout) instead
     // of failing later when its read lock cannot be upgraded.
     Execute("BEGIN IMMEDIATE", "opening a transaction");
+    writerNamed_ = false;
     if (!writer_) return;
     try {
         ExecuteWrite(*this, "INSERT INTO \"HISTORY_WRITER\" (\"USER_ID\", \"PROGRAM_ID\") VALUES (?, ?)",
                      {writer_->userId.empty() ? platform::Variant::Null() : WideTextOf(writer_->userId),
                       WideTextOf(writer_->programId)});
+        writerNamed_ = true;
     } catch (...) {
         Execute("ROLLBACK", "rolling back");
         throw;
@@ -149,8 +153,9 @@ void SqliteDatabase::Begin() {
 }
 
 void SqliteDatabase::Commit() {
-    // A writer's row never outlives its transaction (Begin).
-    if (writer_ && InTransaction()) ExecuteWrite(*this, "DELETE FROM \"HISTORY_WRITER\"");
+    // A writer's row never outlives its transaction (Begin), whatever SetWriter did meanwhile.
+    if (std::exchange(writerNamed_, false) && InTransaction())
+        ExecuteWrite(*this, "DELETE FROM \"HISTORY_WRITER\"");
     Execute("COMMIT", "committing");
 }
 

@@ -59,6 +59,8 @@ class SqliteDatabase final : public Database {
     sqlite3* db_ = nullptr;
     ClientBudget budget_;
     std::optional<HistoryWriter> writer_;
+    /// Whether the open transaction wrote the writer's row.
+    bool writerNamed_ = false;
     std::unique_ptr<SqliteAuthorizerSeat> seat_;
     std::shared_ptr<SqliteStatementShelf> shelf_;
     std::shared_ptr<SqliteStatementShelf> clientShelf_;

@@ -117,6 +117,20 @@ TEST_P(RecordHistoryTest, EveryWritingPathLeavesOneEntryPerChangedRow) {
     }
 }
 
+TEST_P(RecordHistoryTest, AWriterNamesTheWritesOfItsTransactionAndNoneAfterIt) {
+    const auto session = SessionConnection();
+    {
+        server::TransactionGuard transaction(*session);
+        server::ExecuteWrite(*session, "INSERT INTO CMSMR (MR001, MR002) VALUES ('1', 'A01')");
+        // Whatever the connection is told meanwhile, its transaction's writer goes with the commit.
+        session->SetWriter(std::nullopt);
+        transaction.Commit();
+    }
+    Write(*company_, "UPDATE CMSMR SET MR003 = 'x'");
+    EXPECT_EQ(EntriesAfter(0), (std::vector<std::string>{"I 1|A01 U1/PTCI08 MR001:>1 MR002:>A01",
+                                                         "U 1|A01 outside MR003:>x"}));
+}
+
 TEST_P(RecordHistoryTest, AnEntryNamesTheTimeAndTheAuditColumnsOfANewRow) {
     const Variant module = Connected("U1");
     ASSERT_TRUE(Committed(Apply(module, Delta({InsertEntry("1", "A01", u"北京")}), 0)));
