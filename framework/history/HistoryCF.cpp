@@ -269,19 +269,34 @@ TRowValues TfrmHistory::CurrentValues() const {
 // ---- what the window shows
 
 std::string TfrmHistory::FieldLabel(const std::string& column) const {
+    if (const auto known = labels_.find(column); known != labels_.end()) return known->second;
+    std::string label = column;
     if (form_) {
+        const platform::TwwClientDataSet* main = form_->MainDataSet();
+        if (const platform::TField* field = main ? main->FindField(column) : nullptr)
+            label = field->DisplayLabel();
         for (int i = 0; i < form_->ComponentCount(); ++i) {
             const platform::TComponent* control = form_->Components(i);
             if (!HasProperty(control, "DataField") || !HasProperty(control, "Caption") ||
                 !platform::SameText(platform::TrimmedView(GetStringProperty(control, "DataField")), column))
                 continue;
             const std::string caption = BareCaption(GetStringProperty(control, "Caption"));
-            if (!caption.empty()) return caption;
+            if (caption.empty()) continue;
+            label = caption;
+            break;
         }
-        if (const platform::TwwClientDataSet* main = form_->MainDataSet())
-            if (const platform::TField* field = main->FindField(column)) return field->DisplayLabel();
     }
-    return column;
+    return labels_.emplace(column, std::move(label)).first->second;
+}
+
+const platform::TwwDBCustomComboBox* TfrmHistory::ChoiceListOf(const std::string& column) const {
+    if (const auto known = choiceLists_.find(column); known != choiceLists_.end()) return known->second;
+    const platform::TwwDBCustomComboBox* found = nullptr;
+    for (int i = 0; form_ && i < form_->ComponentCount() && !found; ++i) {
+        const auto* combo = dynamic_cast<const platform::TwwDBCustomComboBox*>(form_->Components(i));
+        if (combo && combo->MapList() && platform::SameText(combo->DataField(), column)) found = combo;
+    }
+    return choiceLists_.emplace(column, found).first->second;
 }
 
 std::string TfrmHistory::ShownValue(const std::string& column,
@@ -289,12 +304,9 @@ std::string TfrmHistory::ShownValue(const std::string& column,
     if (!value) return "";
     if (form_) {
         // A choice list bound to the column shows the item that stands for the value.
-        for (int i = 0; i < form_->ComponentCount(); ++i) {
-            const auto* combo = dynamic_cast<const platform::TwwDBCustomComboBox*>(form_->Components(i));
-            if (!combo || !combo->MapList() || !platform::SameText(combo->DataField(), column)) continue;
+        if (const platform::TwwDBCustomComboBox* combo = ChoiceListOf(column))
             for (int32_t item = 0; item < combo->Items()->Count(); ++item)
                 if (combo->StoredValue(item) == *value) return combo->ShownText(item);
-        }
         const platform::TwwClientDataSet* main = form_->MainDataSet();
         if (IsNumeric(main ? main->FindField(column) : nullptr)) {
             char* end = nullptr;

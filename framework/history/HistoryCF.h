@@ -12,10 +12,12 @@
 #include "framework/history/HistoryTexts.h"
 #include "framework/history/RecordVersions.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace platform {
+class TwwDBCustomComboBox;
 class TButton;
 class TEdit;
 class TLabel;
@@ -86,6 +88,8 @@ class TfrmHistory : public TfrmQVDialog {
                                     const std::vector<int32_t>& widths);
     /// The grids' titles in the interface's language.
     void ShowTitles();
+    /// The form's choice list (items "shown<TAB>value") bound to the column; nullptr without one.
+    const platform::TwwDBCustomComboBox* ChoiceListOf(const std::string& column) const;
     std::string ActionText(char action) const;
     std::string WriterText(const THistoryEntry& entry) const;
     std::string MomentText(const THistoryEntry& entry) const;
@@ -112,6 +116,10 @@ class TfrmHistory : public TfrmQVDialog {
     void btnUndeleteClick(platform::TObject* sender);
 
     TfrmSingle* form_ = nullptr;
+    /// What FieldLabel and ChoiceListOf found, by column: the form's controls do not change while
+    /// the window shows.
+    mutable std::map<std::string, std::string> labels_;
+    mutable std::map<std::string, const platform::TwwDBCustomComboBox*> choiceLists_;
     /// Each grid with its columns' titles.
     std::vector<std::pair<platform::TStringGrid*, std::vector<THistoryText>>> titles_;
     std::vector<std::string> keyFields_;
