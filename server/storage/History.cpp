@@ -12,9 +12,10 @@ const TableDef& HistoryTable() {
                    OneOf("ACTION", {"I", "U", "D"}), Text("CHANGED", 17, true), Text("USER_ID", 10),
                    Text("PROGRAM_ID", 10), Text("OUTSIDE", 64)},
                   {"ENTRY_ID"});
-        // A record's entries newest first; a table's deletions newest first.
+        // A record's entries newest first; a table's deletions newest first, indexed alone, so that
+        // the many other entries cost that index nothing.
         history.indexes = {{"HISTORY_BY_KEY", {"TABLE_NAME", "KEY_TEXT", "ENTRY_ID"}},
-                           {"HISTORY_BY_ACTION", {"TABLE_NAME", "ACTION", "ENTRY_ID"}}};
+                           {"HISTORY_DELETIONS", {"TABLE_NAME", "ENTRY_ID"}, "ACTION = 'D'"}};
         return history;
     }();
     return table;

@@ -28,6 +28,9 @@ struct ColumnDef {
 struct IndexDef {
     std::string name;
     std::vector<std::string> columns;
+    /// When not empty, only the rows meeting this condition of the server's own (column names
+    /// unquoted) are indexed, so writes of the other rows cost the index nothing.
+    std::string where{};
 };
 
 struct ForeignKeyDef {
@@ -55,6 +58,9 @@ struct TableDef {
     std::vector<std::string> primaryKey;
     std::vector<ForeignKeyDef> foreignKeys;
     std::vector<IndexDef> indexes{};
+    /// Whether the rows are kept in the order of the primary key itself, where the engine can
+    /// (SQLite: a table without rowid), so that a row costs one tree and not two.
+    bool keyOrdered = false;
     ClientReach reach = ClientReach::Never;
     /// For ClientReach::OwnRows: the key column holding the user whose row it is.
     std::string ownerColumn{};

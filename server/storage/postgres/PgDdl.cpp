@@ -55,7 +55,8 @@ std::vector<std::string> PgCreateIndexSql(const TableDef& table) {
     std::vector<std::string> statements;
     for (const IndexDef& index : table.indexes)
         statements.push_back("CREATE INDEX " + index.name + " ON " + table.name + " (" +
-                             Names(index.columns) + ")");
+                             Names(index.columns) + ")" +
+                             (index.where.empty() ? "" : " WHERE " + index.where));
     return statements;
 }
 

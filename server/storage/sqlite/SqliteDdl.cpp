@@ -43,14 +43,15 @@ std::string CreateTableSql(const TableDef& table) {
     for (const ForeignKeyDef& key : table.foreignKeys)
         sql += ", FOREIGN KEY (" + QuotedList(key.columns) + ") REFERENCES " + QuoteIdentifier(key.table) +
                " (" + QuotedList(key.references) + ")";
-    return sql + ")";
+    return sql + ")" + (table.keyOrdered && !table.primaryKey.empty() ? " WITHOUT ROWID" : "");
 }
 
 std::vector<std::string> CreateIndexSql(const TableDef& table) {
     std::vector<std::string> statements;
     for (const IndexDef& index : table.indexes)
         statements.push_back("CREATE INDEX " + QuoteIdentifier(index.name) + " ON " +
-                             QuoteIdentifier(table.name) + " (" + QuotedList(index.columns) + ")");
+                             QuoteIdentifier(table.name) + " (" + QuotedList(index.columns) + ")" +
+                             (index.where.empty() ? "" : " WHERE " + index.where));
     return statements;
 }
 
