@@ -16,7 +16,7 @@
 //    code: the kind's letter, Enter, the code, Enter, the short name, Enter, Enter, and Enter on the
 //    remark saves and the form goes on with the next record). Items per second are codes saved per
 //    second; the two sizes show that the rate holds. AddCodesWithoutHistory/1000: the same in a
-//    company without the record history (its triggers and writer's table dropped), which every
+//    company without the record history (its triggers dropped), which every
 //    save writes otherwise; with it the rate should keep 0.9 of this.
 //  - QueryContains/FirstPacket: over 1,000,000 rows, the query command with a 包含 (contains)
 //    condition on the short name MR003, from F6 to the first packet in the grid's dataset (the query
@@ -85,14 +85,14 @@ constexpr const char* kKinds = "123456789ABCDEF";
 // ---- the installation
 
 // CMSMR emptied and filled with `rows` rows: the fifteen kinds in turn, six-digit codes. Without
-// `history` the company keeps none: the triggers that record it and the writer's table are gone.
+// `history` the company keeps none: the triggers that record it are gone.
 void FillClassifications(const std::string& dataFolder, int rows, bool history) {
     const auto backend = server::OpenSqliteBackend(dataFolder);
     const auto company = backend->OpenCompany(kCompany);
     server::TransactionGuard transaction(*company);
     if (!history)
         for (const char* sql : {"DROP TRIGGER CMSMR_HISTORY_INSERT", "DROP TRIGGER CMSMR_HISTORY_UPDATE",
-                                "DROP TRIGGER CMSMR_HISTORY_DELETE", "DROP TABLE HISTORY_WRITER"})
+                                "DROP TRIGGER CMSMR_HISTORY_DELETE"})
             server::ExecuteWrite(*company, sql);
     server::ExecuteWrite(*company, "DELETE FROM CMSMR");
     const auto insert = company->Prepare(

@@ -1,5 +1,5 @@
 // Opening a record's history: GetHistory through the remote data module for one classification of
-// 20 entries (each with its two changed fields), while the company's history holds 1,000 and
+// 20 entries (each with two changed fields), while the company's history holds 1,000 and
 // 1,000,000 entries of other records. The entries of a record are found through the index on the
 // table and key, so both sizes should cost the same.
 
@@ -41,15 +41,11 @@ void Seed(server::Backend& backend, int64_t entries) {
     server::TransactionGuard companyWrite(*company);
     server::ExecuteWrite(
         *company,
-        "INSERT INTO HISTORY (TABLE_NAME, KEY_TEXT, \"ACTION\", CHANGED, USER_ID, PROGRAM_ID) "
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-        "SELECT 'CMSMR', '1|' || (i / 20), 'U', '20240101000000000', 'U1', 'PTCI08' FROM n",
+        "INSERT INTO HISTORY (TABLE_NAME, KEY_TEXT, \"ACTION\", CHANGED, USER_ID, PROGRAM_ID, "
+        "FIELDS) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "SELECT 'CMSMR', '1|' || (i / 20), 'U', '20240101000000000', 'U1', 'PTCI08', "
+        "'MR003|=old name|=new name|MR004|=old name|=new name|' FROM n",
         {Variant(entries)});
-    for (const char* field : {"MR003", "MR004"})
-        server::ExecuteWrite(*company,
-                             "INSERT INTO HISTORY_FIELDS (ENTRY_ID, FIELD, OLD_VALUE, NEW_VALUE) "
-                             "SELECT ENTRY_ID, ?, 'old name', 'new name' FROM HISTORY",
-                             {Variant(field)});
     server::ExecuteWrite(*company,
                          "INSERT INTO CMSMR (MR001, MR002, MR003, MR004) VALUES ('1', 'BENCH', '0', '0')");
     for (int i = 1; i < kRecordEntries; ++i)

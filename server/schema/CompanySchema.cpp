@@ -173,6 +173,11 @@ TableDef ApplyTokens() {
                  {"TOKEN"});
 }
 
+// The record history: written by the schema's triggers, read only through the calls of a session.
+TableDef History() {
+    return HistoryTable();
+}
+
 // The reach of each table by client SQL (TableDef::reach): the ERP's tables of the company are
 // shared by its users; rows of one user are his alone; the server's bookkeeping is its own.
 TableDef Shared(TableDef table) {
@@ -195,28 +200,16 @@ TableDef ServerOnly(TableDef table) {
 
 const std::vector<TableDef>& CompanyTables() {
     static const std::vector<TableDef> tables = {
-        Shared(Cmsmr()),
-        Shared(Admmb()),
-        Shared(Admmr()),
-        Shared(Admnh()),
-        Shared(Admtk()),
-        Shared(Admtl()),
-        Shared(Admmd()),
-        Shared(Warrant()),
-        Shared(Attach()),
-        Shared(Numfd()),
-        Shared(Cmsmf()),
-        Shared(F2Link()),
-        Shared(Admtq()),
-        Shared(Admmq()),
-        Shared(Efsmc()),
-        OwnRows(Docus(), "CREATOR"),
-        ServerOnly(ApplyTokens()),
-        ServerOnly(RowCountsTable()),
-        // The record history: read only through the calls bound to a session.
-        ServerOnly(HistoryTable()),
-        ServerOnly(HistoryFieldsTable()),
-        ServerOnly(HistoryWriterTable()),
+        Shared(Cmsmr()),           Shared(Admmb()),
+        Shared(Admmr()),           Shared(Admnh()),
+        Shared(Admtk()),           Shared(Admtl()),
+        Shared(Admmd()),           Shared(Warrant()),
+        Shared(Attach()),          Shared(Numfd()),
+        Shared(Cmsmf()),           Shared(F2Link()),
+        Shared(Admtq()),           Shared(Admmq()),
+        Shared(Efsmc()),           OwnRows(Docus(), "CREATOR"),
+        ServerOnly(ApplyTokens()), ServerOnly(RowCountsTable()),
+        ServerOnly(History()),
     };
     return tables;
 }

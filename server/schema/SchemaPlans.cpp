@@ -50,8 +50,7 @@ void WidenAuditDates(Database& database) {
 
 // The record history and the triggers that keep it.
 void KeepRecordHistory(Database& database) {
-    for (const TableDef* table : {&HistoryTable(), &HistoryFieldsTable(), &HistoryWriterTable()})
-        database.CreateTable(*table);
+    database.CreateTable(HistoryTable());
     for (const std::string& name : HistoryCompanyTables())
         database.KeepHistory(*FindTable(CompanyTables(), name), UnrecordedColumns());
 }

@@ -18,53 +18,61 @@ namespace {
 
 using platform::Variant;
 
-// The entries `entries` selects (ENTRY_ID, TABLE_NAME, KEY_TEXT, ACTION, CHANGED, USER_ID,
-// PROGRAM_ID, OUTSIDE, newest first), read with their fields in one statement.
 constexpr std::string_view kEntryColumns =
-    "ENTRY_ID, TABLE_NAME, KEY_TEXT, \"ACTION\", CHANGED, USER_ID, PROGRAM_ID, OUTSIDE";
-
-std::string WithFields(std::string_view entries) {
-    return "SELECT h.ENTRY_ID, h.TABLE_NAME, h.KEY_TEXT, h.\"ACTION\", h.CHANGED, h.USER_ID, h.PROGRAM_ID, "
-           "h.OUTSIDE, f.FIELD, f.OLD_VALUE, f.NEW_VALUE FROM (" +
-           std::string(entries) +
-           ") h LEFT JOIN HISTORY_FIELDS f ON f.ENTRY_ID = h.ENTRY_ID ORDER BY h.ENTRY_ID DESC, f.FIELD";
-}
+    "ENTRY_ID, TABLE_NAME, KEY_TEXT, \"ACTION\", CHANGED, USER_ID, PROGRAM_ID, OUTSIDE, FIELDS";
 
 std::optional<std::string> OptionalText(const Variant& value) {
     if (value.IsEmptyOrNull()) return std::nullopt;
     return Utf8Of(value);
 }
 
-std::vector<HistoryEntry> ReadEntries(Database& company, const std::string& sql,
-                                      const std::vector<Variant>& parameters) {
+HistoryEntry EntryOf(const Statement& select) {
+    HistoryEntry entry;
+    entry.id = select.Column(0).AsInt64();
+    entry.table = Utf8Of(select.Column(1));
+    entry.key = HistoryKeyValues(Utf8Of(select.Column(2)));
+    const std::string action = Utf8Of(select.Column(3));
+    entry.action = action.empty() ? 'U' : action[0];
+    entry.changed = Utf8Of(select.Column(4));
+    entry.userId = Utf8Of(select.Column(5));
+    entry.programId = Utf8Of(select.Column(6));
+    entry.outside = OptionalText(select.Column(7));
+    entry.fields = HistoryFieldsOf(Utf8Of(select.Column(8)));
+    return entry;
+}
+
+// The entries `sql` selects (kEntryColumns), in its order, that `keep` keeps, at most `limit`.
+template <class Keep>
+std::vector<HistoryEntry> ReadEntries(Database& company, std::string_view sql,
+                                      const std::vector<Variant>& parameters, int64_t limit, Keep keep) {
     std::vector<HistoryEntry> entries;
     const auto select = company.Prepare(sql);
     BindAll(*select, parameters);
-    while (select->Step()) {
-        const int64_t id = select->Column(0).AsInt64();
-        if (entries.empty() || entries.back().id != id) {
-            HistoryEntry& entry = entries.emplace_back();
-            entry.id = id;
-            entry.table = Utf8Of(select->Column(1));
-            entry.key = HistoryKeyValues(Utf8Of(select->Column(2)));
-            const std::string action = Utf8Of(select->Column(3));
-            entry.action = action.empty() ? 'U' : action[0];
-            entry.changed = Utf8Of(select->Column(4));
-            entry.userId = Utf8Of(select->Column(5));
-            entry.programId = Utf8Of(select->Column(6));
-            entry.outside = OptionalText(select->Column(7));
-        }
-        if (!select->Column(8).IsEmptyOrNull())
-            entries.back().fields.push_back({Utf8Of(select->Column(8)), OptionalText(select->Column(9)),
-                                             OptionalText(select->Column(10))});
+    while (static_cast<int64_t>(entries.size()) < limit && select->Step()) {
+        HistoryEntry entry = EntryOf(*select);
+        if (keep(entry)) entries.push_back(std::move(entry));
     }
+    select->Reset();
     return entries;
+}
+
+// UTF-8 text with its ASCII letters in lower case, as SQLite's lower() makes it.
+std::string AsciiLower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// Letters compared without regard to case, as the search's LIKE did.
+bool Holds(std::string_view value, std::string_view search) {
+    return AsciiLower(value).find(AsciiLower(search)) != std::string::npos;
 }
 
 // A LIKE pattern that finds `text` anywhere, its own wildcards taken literally.
 std::string ContainsPattern(std::string_view text) {
     std::string pattern = "%";
-    for (const char c : platform::AnsiLowerCase(text)) {
+    for (const char c : AsciiLower(text)) {
         if (c == '%' || c == '_' || c == '\\') pattern += '\\';
         pattern += c;
     }
@@ -87,39 +95,38 @@ std::string UtcText(std::chrono::system_clock::time_point moment) {
 
 std::vector<HistoryEntry> ReadRecordHistory(Database& company, std::string_view table,
                                             const std::vector<std::string>& key, int64_t limit) {
-    return ReadEntries(company,
-                       WithFields("SELECT " + std::string(kEntryColumns) +
-                                  " FROM HISTORY WHERE TABLE_NAME = ? AND KEY_TEXT = ? "
-                                  "ORDER BY ENTRY_ID DESC LIMIT ?"),
-                       {WideTextOf(table), WideTextOf(HistoryKeyText(key)), Variant(limit)});
+    return ReadEntries(
+        company,
+        "SELECT " + std::string(kEntryColumns) +
+            " FROM HISTORY WHERE TABLE_NAME = ? AND KEY_TEXT = ? ORDER BY ENTRY_ID DESC LIMIT ?",
+        {WideTextOf(table), WideTextOf(HistoryKeyText(key)), Variant(limit)}, limit,
+        [](const HistoryEntry&) { return true; });
 }
 
 std::vector<HistoryEntry> ReadDeletedRecords(Database& company, std::string_view table,
                                              std::string_view search, int64_t limit) {
-    // A row is deleted when its key's newest entry deleted it; the search looks at the values that
-    // entry recorded, which are every value the row had.
+    // A row is deleted when its key's newest entry deleted it. The search looks at the values that
+    // entry recorded, which are every value the row had: the LIKE finds the entries whose text
+    // holds it anywhere, and of those the ones where a value holds it count.
     const std::string trimmed(platform::TrimmedView(search));
-    std::string entries =
+    const std::string sql =
         "SELECT " + std::string(kEntryColumns) +
         " FROM HISTORY d WHERE TABLE_NAME = ? AND \"ACTION\" = 'D' AND NOT EXISTS "
         "(SELECT 1 FROM HISTORY n WHERE n.TABLE_NAME = d.TABLE_NAME AND n.KEY_TEXT = d.KEY_TEXT "
-        "AND n.ENTRY_ID > d.ENTRY_ID)";
-    // Without a search the pattern is "%%", which every deleted row's key values hold.
-    entries +=
-        " AND EXISTS (SELECT 1 FROM HISTORY_FIELDS s WHERE s.ENTRY_ID = d.ENTRY_ID AND "
-        "lower(s.OLD_VALUE) LIKE ? ESCAPE '\\') ORDER BY ENTRY_ID DESC LIMIT ?";
+        "AND n.ENTRY_ID > d.ENTRY_ID) AND lower(FIELDS) LIKE ? ESCAPE '\\' ORDER BY ENTRY_ID DESC";
     const Variant pattern = WideTextOf(ContainsPattern(trimmed));
-    return ReadEntries(company, WithFields(entries), {WideTextOf(table), pattern, Variant(limit)});
+    return ReadEntries(company, sql, {WideTextOf(table), pattern}, limit,
+                       [&trimmed](const HistoryEntry& entry) {
+                           return std::ranges::any_of(entry.fields, [&trimmed](const HistoryField& field) {
+                               return field.oldValue && Holds(*field.oldValue, trimmed);
+                           });
+                       });
 }
 
 int64_t PurgeHistory(Database& company, std::string_view before) {
     TransactionGuard transaction(company);
-    const Variant moment = WideTextOf(before);
-    ExecuteWrite(
-        company,
-        "DELETE FROM HISTORY_FIELDS WHERE ENTRY_ID IN (SELECT ENTRY_ID FROM HISTORY WHERE CHANGED < ?)",
-        {moment});
-    const int64_t removed = ExecuteWrite(company, "DELETE FROM HISTORY WHERE CHANGED < ?", {moment});
+    const int64_t removed =
+        ExecuteWrite(company, "DELETE FROM HISTORY WHERE CHANGED < ?", {WideTextOf(before)});
     transaction.Commit();
     return removed;
 }

@@ -4,6 +4,8 @@
 // moment. The remote data module serves the first two to the window of a program's table, bound
 // to the session; qvtool shows and purges.
 
+#include "server/storage/History.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,16 +15,6 @@
 namespace server {
 
 class Database;
-
-/// One changed column of an entry; nullopt where the row had no value (an insert's old side, a
-/// delete's new side, a NULL).
-struct HistoryField {
-    std::string name;
-    std::optional<std::string> oldValue;
-    std::optional<std::string> newValue;
-
-    bool operator==(const HistoryField&) const = default;
-};
 
 struct HistoryEntry {
     int64_t id = 0;
@@ -38,7 +30,7 @@ struct HistoryEntry {
     std::string programId;
     /// For a write from outside the server: the database account (empty where the engine has none).
     std::optional<std::string> outside;
-    /// In column-name order.
+    /// In the order the entry keeps them.
     std::vector<HistoryField> fields;
 };
 

@@ -104,8 +104,8 @@ class Database {
     /// transaction of a migration step.
     virtual void WatchAccess(const TableDef& table) = 0;
 
-    /// Has every insert, update and delete of `table` recorded in HISTORY and HISTORY_FIELDS
-    /// (History.h), which must exist, by triggers in the writer's transaction: the row's key, the
+    /// Has every insert, update and delete of `table` recorded in HISTORY (History.h), which must
+    /// exist, by triggers in the writer's transaction: the row's key, the
     /// action, the time, the writer, and each column that changed, but those in `unrecorded`, with
     /// its old and new value. Inside the transaction of a migration step.
     virtual void KeepHistory(const TableDef& table, const std::vector<std::string>& unrecorded) = 0;

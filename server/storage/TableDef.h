@@ -58,9 +58,6 @@ struct TableDef {
     std::vector<std::string> primaryKey;
     std::vector<ForeignKeyDef> foreignKeys;
     std::vector<IndexDef> indexes{};
-    /// Whether the rows are kept in the order of the primary key itself, where the engine can
-    /// (SQLite: a table without rowid), so that a row costs one tree and not two.
-    bool keyOrdered = false;
     ClientReach reach = ClientReach::Never;
     /// For ClientReach::OwnRows: the key column holding the user whose row it is.
     std::string ownerColumn{};

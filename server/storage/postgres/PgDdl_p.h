@@ -15,7 +15,7 @@ std::string PgCreateTableSql(const TableDef& table);
 std::vector<std::string> PgCreateIndexSql(const TableDef& table);
 
 /// The function and triggers that record every insert, update and delete of the table in HISTORY
-/// and HISTORY_FIELDS (History.h), leaving out the columns `unrecorded`, and refuse a TRUNCATE of
+/// (History.h), leaving out the columns `unrecorded`, and refuse a TRUNCATE of
 /// it, which no row trigger would see. The function runs as the schema's owner on `schema`.
 std::vector<std::string> PgKeepHistorySql(const TableDef& table, const std::vector<std::string>& unrecorded,
                                           const std::string& schema);

@@ -25,8 +25,7 @@ constexpr std::string_view kHarmlessFunctions[] = {
 // The tables the schema's own triggers keep: row counts and record history.
 bool IsKeptByTriggers(const char* table) {
     return std::ranges::any_of(
-        std::initializer_list<const TableDef*>{&RowCountsTable(), &HistoryTable(), &HistoryFieldsTable(),
-                                               &HistoryWriterTable()},
+        std::initializer_list<const TableDef*>{&RowCountsTable(), &HistoryTable()},
         [table](const TableDef* kept) { return platform::SameText(kept->name, table); });
 }
 

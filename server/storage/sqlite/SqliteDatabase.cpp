@@ -3,15 +3,12 @@
 #include "server/storage/Query.h"
 #include "server/storage/StorageErrors.h"
 #include "server/storage/TableDef.h"
-#include "server/storage/Utf8Text.h"
 #include "server/storage/sqlite/SqliteAuthorizer_p.h"
 #include "server/storage/sqlite/SqliteClientLimits_p.h"
 #include "server/storage/sqlite/SqliteDdl_p.h"
 #include "server/storage/sqlite/SqliteError_p.h"
 #include "server/storage/sqlite/SqliteStatementShelf_p.h"
 #include "server/storage/sqlite/SqliteStatement_p.h"
-
-#include <utility>
 
 namespace server {
 namespace {
@@ -139,23 +136,9 @@ void SqliteDatabase::Begin() {
     // IMMEDIATE takes the write lock at once, so a second writer waits here (busy timeout) instead
     // of failing later when its read lock cannot be upgraded.
     Execute("BEGIN IMMEDIATE", "opening a transaction");
-    writerNamed_ = false;
-    if (!writer_) return;
-    try {
-        ExecuteWrite(*this, "INSERT INTO \"HISTORY_WRITER\" (\"USER_ID\", \"PROGRAM_ID\") VALUES (?, ?)",
-                     {writer_->userId.empty() ? platform::Variant::Null() : WideTextOf(writer_->userId),
-                      WideTextOf(writer_->programId)});
-        writerNamed_ = true;
-    } catch (...) {
-        Execute("ROLLBACK", "rolling back");
-        throw;
-    }
 }
 
 void SqliteDatabase::Commit() {
-    // A writer's row never outlives its transaction (Begin), whatever SetWriter did meanwhile.
-    if (std::exchange(writerNamed_, false) && InTransaction())
-        ExecuteWrite(*this, "DELETE FROM \"HISTORY_WRITER\"");
     Execute("COMMIT", "committing");
 }
 
@@ -208,7 +191,8 @@ void SqliteDatabase::KeepHistory(const TableDef& table, const std::vector<std::s
 }
 
 void SqliteDatabase::SetWriter(std::optional<HistoryWriter> writer) {
-    writer_ = writer && HasTable(HistoryWriterTable().name) ? std::move(writer) : std::nullopt;
+    if (!HasTable(HistoryTable().name)) return;
+    for (const std::string& sql : HistoryWriterSql(writer)) Execute(sql, "naming the writer of the history");
 }
 
 int SqliteDatabase::SqlType() const {

@@ -41,9 +41,11 @@ class SqliteDatabase final : public Database {
     void KeepRowCount(const TableDef& table) override;
     void WatchAccess(const TableDef& table) override;
     void KeepHistory(const TableDef& table, const std::vector<std::string>& unrecorded) override;
-    /// The writer goes into HISTORY_WRITER after each BEGIN and out again before the COMMIT, so the
-    /// triggers read it inside the server's transactions only; another connection cannot write
-    /// meanwhile (one writer at a time), and a write outside the server finds the table empty.
+    /// A temporary trigger of this connection names the writer in every entry the schema's triggers
+    /// write for it, from the next write on: it lives in the connection's temporary database, so it
+    /// costs a save no page of the file, no other connection has it, and a write from outside the
+    /// server stays one (a trigger of the database cannot read a connection's temporary table, and a
+    /// function of the connection would make every other program's writes fail to compile).
     void SetWriter(std::optional<HistoryWriter> writer) override;
     /// Nothing to take back: every client statement names its tables to the authorizer.
     void WithdrawFromClients(const TableDef&) override {}
@@ -58,9 +60,6 @@ class SqliteDatabase final : public Database {
 
     sqlite3* db_ = nullptr;
     ClientBudget budget_;
-    std::optional<HistoryWriter> writer_;
-    /// Whether the open transaction wrote the writer's row.
-    bool writerNamed_ = false;
     std::unique_ptr<SqliteAuthorizerSeat> seat_;
     std::shared_ptr<SqliteStatementShelf> shelf_;
     std::shared_ptr<SqliteStatementShelf> clientShelf_;

@@ -43,7 +43,7 @@ std::string CreateTableSql(const TableDef& table) {
     for (const ForeignKeyDef& key : table.foreignKeys)
         sql += ", FOREIGN KEY (" + QuotedList(key.columns) + ") REFERENCES " + QuoteIdentifier(key.table) +
                " (" + QuotedList(key.references) + ")";
-    return sql + ")" + (table.keyOrdered && !table.primaryKey.empty() ? " WITHOUT ROWID" : "");
+    return sql + ")";
 }
 
 std::vector<std::string> CreateIndexSql(const TableDef& table) {
@@ -60,39 +60,45 @@ std::vector<std::string> KeepHistorySql(const TableDef& table, const std::vector
     for (const ColumnDef& column : table.columns)
         if (std::ranges::none_of(unrecorded, [&](const std::string& name) { return name == column.name; }))
             recorded.push_back(&column);
+    const auto escaped = [](const std::string& value) {
+        return "replace(replace(" + value + ", '\\', '\\\\'), '|', '\\|')";
+    };
+    // A value as HistoryFieldsText writes it: "~" for none, else "=" and the value escaped.
+    const auto valueText = [&](const std::string& value) {
+        return "CASE WHEN " + value + " IS NULL THEN '~' ELSE '=' || " +
+               escaped("CAST(" + value + " AS TEXT)") + " END";
+    };
     // The key text as HistoryKeyText builds it.
     const auto keyText = [&](const char* row) {
         std::string text;
         for (const std::string& column : table.primaryKey)
-            text += std::string(text.empty() ? "" : " || '|' || ") + "replace(replace(coalesce(CAST(" + row +
-                    "." + QuoteIdentifier(column) + " AS TEXT), ''), '\\', '\\\\'), '|', '\\|')";
+            text += std::string(text.empty() ? "" : " || '|' || ") +
+                    escaped("coalesce(CAST(" + std::string(row) + "." + QuoteIdentifier(column) +
+                            " AS TEXT), '')");
         return text;
     };
-    const auto entry = [&](const char* action, const char* row) {
-        return "INSERT INTO \"HISTORY\" (\"TABLE_NAME\", \"KEY_TEXT\", \"ACTION\", \"CHANGED\", \"USER_ID\", "
-               "\"PROGRAM_ID\", \"OUTSIDE\") SELECT " +
-               QuoteLiteral(table.name) + ", " + keyText(row) + ", '" + action +
-               "', replace(strftime('%Y%m%d%H%M%f', 'now'), '.', ''), w.\"USER_ID\", w.\"PROGRAM_ID\", "
-               "CASE WHEN w.\"PROGRAM_ID\" IS NULL THEN '' END "
-               "FROM (SELECT 1) LEFT JOIN (SELECT \"USER_ID\", \"PROGRAM_ID\" FROM \"HISTORY_WRITER\" LIMIT "
-               "1) w; ";
-    };
-    // Each recorded column as a row (name, old, new); the changed ones are kept. (A VALUES list
-    // names its columns in a trigger no more, so the rows are selects joined by UNION ALL.)
-    const auto fields = [&](const char* oldRow, const char* newRow) {
-        std::string rows;
+    // The changed columns as HistoryFieldsText writes them: of a new or deleted row those with a
+    // value, of a changed one those whose value changed.
+    const auto fieldsText = [&](const char* oldRow, const char* newRow) {
+        std::string text;
         for (const ColumnDef* column : recorded) {
             const std::string name = QuoteIdentifier(column->name);
             const std::string oldValue = oldRow ? std::string(oldRow) + "." + name : "NULL";
             const std::string newValue = newRow ? std::string(newRow) + "." + name : "NULL";
-            rows += rows.empty() ? "SELECT " + QuoteLiteral(column->name) + " AS f, " + oldValue + " AS o, " +
-                                       newValue + " AS n"
-                                 : " UNION ALL SELECT " + QuoteLiteral(column->name) + ", " + oldValue +
-                                       ", " + newValue;
+            text += std::string(text.empty() ? "" : " || ") + "CASE WHEN " + oldValue + " IS NOT " +
+                    newValue + " THEN " + QuoteLiteral(column->name + "|") + " || " + valueText(oldValue) +
+                    " || '|' || " + valueText(newValue) + " || '|' ELSE '' END";
         }
-        return "INSERT INTO \"HISTORY_FIELDS\" (\"ENTRY_ID\", \"FIELD\", \"OLD_VALUE\", \"NEW_VALUE\") "
-               "SELECT (SELECT max(\"ENTRY_ID\") FROM \"HISTORY\"), f, o, n FROM (" +
-               rows + ") WHERE o IS NOT n; ";
+        return text;
+    };
+    // Written as from outside the server; a server connection's own trigger names its writer
+    // (HistoryWriterSql).
+    const auto entry = [&](const char* action, const char* oldRow, const char* newRow) {
+        return "INSERT INTO \"HISTORY\" (\"TABLE_NAME\", \"KEY_TEXT\", \"ACTION\", \"CHANGED\", \"OUTSIDE\", "
+               "\"FIELDS\") VALUES (" +
+               QuoteLiteral(table.name) + ", " + keyText(newRow ? newRow : oldRow) + ", '" + action +
+               "', replace(strftime('%Y%m%d%H%M%f', 'now'), '.', ''), '', " + fieldsText(oldRow, newRow) +
+               "); ";
     };
     std::string changed;
     for (const ColumnDef* column : recorded) {
@@ -104,9 +110,22 @@ std::vector<std::string> KeepHistorySql(const TableDef& table, const std::vector
                " ON " + QuoteIdentifier(table.name) + (when.empty() ? "" : " WHEN " + when) + " BEGIN " +
                body + "END";
     };
-    return {trigger("INSERT", "", entry("I", "NEW") + fields(nullptr, "NEW")),
-            trigger("UPDATE", changed, entry("U", "NEW") + fields("OLD", "NEW")),
-            trigger("DELETE", "", entry("D", "OLD") + fields("OLD", nullptr))};
+    return {trigger("INSERT", "", entry("I", nullptr, "NEW")),
+            trigger("UPDATE", changed, entry("U", "OLD", "NEW")),
+            trigger("DELETE", "", entry("D", "OLD", nullptr))};
+}
+
+std::vector<std::string> HistoryWriterSql(const std::optional<HistoryWriter>& writer) {
+    const std::string name = QuoteIdentifier("HISTORY_WRITER");
+    std::vector<std::string> statements = {"DROP TRIGGER IF EXISTS temp." + name};
+    if (writer)
+        statements.push_back("CREATE TEMP TRIGGER " + name +
+                             " AFTER INSERT ON main.\"HISTORY\" BEGIN UPDATE "
+                             "\"HISTORY\" SET \"USER_ID\" = " +
+                             (writer->userId.empty() ? std::string("NULL") : QuoteLiteral(writer->userId)) +
+                             ", \"PROGRAM_ID\" = " + QuoteLiteral(writer->programId) +
+                             ", \"OUTSIDE\" = NULL WHERE \"ENTRY_ID\" = NEW.\"ENTRY_ID\"; END");
+    return statements;
 }
 
 std::vector<std::string> KeepRowCountSql(const TableDef& table) {

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -35,21 +37,29 @@ class RecordHistoryTest : public ModuleFixture {
         std::vector<std::string> entries;
         for (const auto& row :
              Texts(*company_,
-                   "SELECT ENTRY_ID, \"ACTION\", KEY_TEXT, USER_ID, PROGRAM_ID, OUTSIDE FROM HISTORY "
+                   "SELECT ENTRY_ID, \"ACTION\", KEY_TEXT, USER_ID, PROGRAM_ID, OUTSIDE, FIELDS FROM HISTORY "
                    "WHERE ENTRY_ID > ? ORDER BY ENTRY_ID",
                    {after})) {
             std::string entry = row[1] + " " + row[2] + " " +
                                 (row[5] == "<null>" ? row[3] + "/" + row[4] : std::string("outside"));
-            for (const auto& field : Texts(*company_,
-                                           "SELECT FIELD, OLD_VALUE, NEW_VALUE FROM HISTORY_FIELDS "
-                                           "WHERE ENTRY_ID = ? AND (FIELD LIKE 'MR%' OR FIELD LIKE 'UDF%') "
-                                           "ORDER BY FIELD",
-                                           {std::stoll(row[0])}))
-                entry += " " + field[0] + ":" + (field[1] == "<null>" ? "" : field[1]) + ">" +
-                         (field[2] == "<null>" ? "" : field[2]);
+            std::vector<server::HistoryField> fields = server::HistoryFieldsOf(row[6]);
+            std::ranges::sort(fields, {}, &server::HistoryField::name);
+            for (const server::HistoryField& field : fields)
+                if (field.name.starts_with("MR") || field.name.starts_with("UDF"))
+                    entry += " " + field.name + ":" + field.oldValue.value_or("") + ">" +
+                             field.newValue.value_or("");
             entries.push_back(entry);
         }
         return entries;
+    }
+    // The fields of the entry `id` by name: "old>new".
+    std::map<std::string, std::string> FieldsOf(int64_t id) {
+        std::map<std::string, std::string> fields;
+        const auto text =
+            server::QueryValue(*company_, "SELECT FIELDS FROM HISTORY WHERE ENTRY_ID = ?", {id});
+        for (const server::HistoryField& field : server::HistoryFieldsOf(text ? server::Utf8Of(*text) : ""))
+            fields[field.name] = field.oldValue.value_or("") + ">" + field.newValue.value_or("");
+        return fields;
     }
     int64_t LastEntry() {
         const auto last = server::QueryValue(*company_, "SELECT MAX(ENTRY_ID) FROM HISTORY");
@@ -138,12 +148,12 @@ TEST_P(RecordHistoryTest, AnEntryNamesTheTimeAndTheAuditColumnsOfANewRow) {
     ASSERT_EQ(entry.size(), 1u);
     EXPECT_EQ(entry[0][0].size(), 17u);
     EXPECT_EQ(entry[0][0].find_first_not_of("0123456789"), std::string::npos);
-    EXPECT_EQ(Texts(*company_,
-                    "SELECT FIELD, NEW_VALUE FROM HISTORY_FIELDS WHERE ENTRY_ID = ? AND FIELD IN "
-                    "('COMPANY', 'CREATOR', 'USR_GROUP', 'FLAG', 'MODIFIER') ORDER BY FIELD",
-                    {std::stoll(entry[0][1])}),
-              (std::vector<std::vector<std::string>>{
-                  {"COMPANY", kCompanyId}, {"CREATOR", "U1"}, {"USR_GROUP", "G1"}}));
+    const auto fields = FieldsOf(std::stoll(entry[0][1]));
+    EXPECT_EQ(fields.at("COMPANY"), std::string(">") + kCompanyId);
+    EXPECT_EQ(fields.at("CREATOR"), ">U1");
+    EXPECT_EQ(fields.at("USR_GROUP"), ">G1");
+    for (const char* unrecorded : {"FLAG", "MODIFIER", "MODI_DATE"})
+        EXPECT_FALSE(fields.contains(unrecorded));
 }
 
 TEST_P(RecordHistoryTest, AWriteThatIsUndoneLeavesNoEntry) {
@@ -164,8 +174,6 @@ TEST_P(RecordHistoryTest, AWriteThatIsUndoneLeavesNoEntry) {
         *SessionConnection(),
         {"UPDATE CMSMR SET MR003 = 'y'", "INSERT INTO CMSMR (MR001, MR002) VALUES ('1', 'A01')"}));
     EXPECT_EQ(EntriesAfter(before), std::vector<std::string>{});
-    EXPECT_EQ(Texts(*company_, "SELECT COUNT(*) FROM HISTORY_FIELDS WHERE ENTRY_ID > ?", {before})[0][0],
-              "0");
 }
 
 TEST_P(RecordHistoryTest, ConcurrentSavesEachLeaveTheirOwnEntry) {
@@ -192,12 +200,9 @@ TEST_P(RecordHistoryTest, ConcurrentSavesEachLeaveTheirOwnEntry) {
     std::set<std::string> changes;
     std::map<std::string, int> byUser;
     for (const auto& row :
-         Texts(*company_,
-               "SELECT f.OLD_VALUE, f.NEW_VALUE, h.USER_ID FROM HISTORY h JOIN HISTORY_FIELDS f "
-               "ON f.ENTRY_ID = h.ENTRY_ID WHERE h.ENTRY_ID > ? AND f.FIELD = 'MR003'",
-               {before})) {
-        changes.insert(row[0] + ">" + row[1]);
-        ++byUser[row[2]];
+         Texts(*company_, "SELECT ENTRY_ID, USER_ID FROM HISTORY WHERE ENTRY_ID > ?", {before})) {
+        changes.insert(FieldsOf(std::stoll(row[0])).at("MR003"));
+        ++byUser[row[1]];
     }
     std::set<std::string> expected;
     for (int i = 0; i < 2 * kSaves; ++i) expected.insert(std::to_string(i) + ">" + std::to_string(i + 1));
@@ -209,22 +214,26 @@ TEST_P(RecordHistoryTest, NoClientReadsWritesOrForgesTheHistory) {
     const Variant module = Connected("U1");
     ASSERT_TRUE(Committed(Apply(module, Delta({InsertEntry("1", "A01", u"北京")}), 0)));
     const int64_t entries = LastEntry();
-    for (const char* sql : {"SELECT * FROM HISTORY", "SELECT FIELD FROM HISTORY_FIELDS",
-                            "SELECT MR002 FROM CMSMR WHERE MR002 IN (SELECT KEY_TEXT FROM HISTORY)",
-                            "SELECT USER_ID FROM HISTORY_WRITER"}) {
+    for (const char* sql : {"SELECT * FROM HISTORY", "SELECT FIELDS FROM HISTORY WHERE ENTRY_ID > 0",
+                            "SELECT MR002 FROM CMSMR WHERE MR002 IN (SELECT KEY_TEXT FROM HISTORY)"}) {
         SCOPED_TRACE(sql);
         EXPECT_THROW(OleCall(module, "SimpleSQL", {Variant::ArrayOf({sql, "", kCompanyDb, "N"})}),
                      platform::EOleError);
     }
     const auto session = SessionConnection();
-    for (const char* sql : {"DELETE FROM HISTORY", "UPDATE HISTORY_FIELDS SET NEW_VALUE = 'x'",
-                            "INSERT INTO HISTORY_WRITER (USER_ID, PROGRAM_ID) VALUES ('BOSS', 'PTCI08')",
-                            "UPDATE CMSMR SET MR003 = 'y' WHERE MR002 IN (SELECT KEY_TEXT FROM HISTORY)"}) {
+    for (const char* sql :
+         {"DELETE FROM HISTORY", "UPDATE HISTORY SET FIELDS = ''", "UPDATE HISTORY SET USER_ID = 'BOSS'",
+          "UPDATE CMSMR SET MR003 = 'y' WHERE MR002 IN (SELECT KEY_TEXT FROM HISTORY)",
+          "DROP TRIGGER CMSMR_HISTORY_UPDATE",
+          "CREATE TEMP TRIGGER boss AFTER INSERT ON HISTORY BEGIN UPDATE HISTORY SET "
+          "USER_ID = 'BOSS'; END"}) {
         SCOPED_TRACE(sql);
         EXPECT_THROW(ClientWrite(*session, {sql}), server::ERequestRefused);
     }
     EXPECT_EQ(LastEntry(), entries);
-    EXPECT_EQ(Texts(*company_, "SELECT COUNT(*) FROM HISTORY_WRITER")[0][0], "0");
+    // The history goes on under the user who writes.
+    ASSERT_TRUE(Committed(Apply(module, Delta({ModifyEntry("1", "A01", u"上海", 1)}), 0)));
+    EXPECT_EQ(EntriesAfter(entries), std::vector<std::string>{"U 1|A01 U1/PTCI08 MR003:北京>上海"});
 }
 
 TEST_P(RecordHistoryTest, ADatabaseOfAnOlderVersionKeepsItsRowsAndRecordsFromThenOn) {
@@ -242,10 +251,8 @@ TEST_P(RecordHistoryTest, ADatabaseOfAnOlderVersionKeepsItsRowsAndRecordsFromThe
     const auto company = backend->OpenCompany(kCompanyDb);
     EXPECT_EQ(Texts(*company, "SELECT COUNT(*) FROM HISTORY")[0][0], "0");
     Write(*company, "UPDATE CMSMR SET MR003 = 'b'");
-    EXPECT_EQ(Texts(*company,
-                    "SELECT h.KEY_TEXT, f.OLD_VALUE, f.NEW_VALUE FROM HISTORY h JOIN HISTORY_FIELDS f "
-                    "ON f.ENTRY_ID = h.ENTRY_ID"),
-              (std::vector<std::vector<std::string>>{{"1|A01", "a", "b"}}));
+    EXPECT_EQ(Texts(*company, "SELECT KEY_TEXT, FIELDS FROM HISTORY"),
+              (std::vector<std::vector<std::string>>{{"1|A01", "MR003|=a|=b|"}}));
 }
 
 TEST_P(RecordHistoryTest, EmptyingTheTableAtOnceIsRefusedWhereItWouldLeaveNoTrace) {
@@ -348,7 +355,7 @@ TEST_P(RecordHistoryTest, OldEntriesGoAfterTheDaysTheCompanyKeepsThem) {
     EXPECT_EQ(server::PurgeHistory(*company_, *server::HistoryCutoff("30")), 1);
     EXPECT_EQ(Texts(*company_, "SELECT KEY_TEXT FROM HISTORY"),
               (std::vector<std::vector<std::string>>{{"1|A02"}}));
-    EXPECT_EQ(Texts(*company_, "SELECT DISTINCT ENTRY_ID FROM HISTORY_FIELDS"),
+    EXPECT_EQ(Texts(*company_, "SELECT ENTRY_ID FROM HISTORY"),
               (std::vector<std::vector<std::string>>{{std::to_string(kept)}}));
 }
 
@@ -369,6 +376,16 @@ TEST_P(RecordHistoryTest, ASaveRemovesTheEntriesOlderThanTheParameterSays) {
     ASSERT_TRUE(Committed(Apply(module, Delta({InsertEntry("1", "NEW", u"新")}), 0)));
     EXPECT_EQ(Texts(*data, "SELECT KEY_TEXT FROM HISTORY"),
               (std::vector<std::vector<std::string>>{{"1|NEW"}}));
+}
+
+TEST(HistoryKeyTextTest, FieldsRoundTripWhateverTheyHold) {
+    const std::vector<server::HistoryField> fields = {{"MR003", "北京", "上海"},
+                                                      {"MR004", std::nullopt, "a|b\\c"},
+                                                      {"MR005", "", std::nullopt},
+                                                      {"UDF51", "2.5", "~"}};
+    EXPECT_EQ(server::HistoryFieldsOf(server::HistoryFieldsText(fields)), fields);
+    EXPECT_EQ(server::HistoryFieldsText({{"MR004", std::nullopt, "a|b"}}), "MR004|~|=a\\|b|");
+    EXPECT_TRUE(server::HistoryFieldsOf("").empty());
 }
 
 TEST(HistoryKeyTextTest, KeysRoundTripWhateverTheyHold) {
