@@ -152,6 +152,7 @@ void TfrmSingle::BuildMenus() {
     }
     miHistory = NewItem(this, "miHistory", "记录历史(&R)", ShortCut(platform::VK_F9, {}));
     miHistory->SetEnabled(false);
+    miHistory->SetVisible(false);
     MenuItem1->Insert(place, miHistory);
     miPrior->SetShortCut(ShortCut('P', {ssCtrl}));
     miNext->SetShortCut(ShortCut('N', {ssCtrl}));
