@@ -105,7 +105,8 @@ ROWS = [
         'BM_BaselineReadAndTest'),
     Row('bench_quick_locate', 'the same, plain, with letters to upper-case', 'BM_LocateWholeForwardSearch/0/1',
         'BM_BaselineReadAndTest'),
-    # The server (bench_server_query, bench_server_apply, bench_remote_fetch, bench_postgres_saves)
+    # The server (bench_server_query, bench_server_apply, bench_record_history, bench_remote_fetch,
+    # bench_postgres_saves)
     Row('bench_server_query', 'first 40 rows of 1,000,000 in CMSMR, indexed condition: server vs plain sqlite3 '
         '(both keep the compiled statement)', 'ServerFirstPacket/Indexed', 'RawFirstPacket/Indexed', Ratio(1.3)),
     Row('bench_server_query', 'first 40 rows of 1,000,000 in CMSMR, no condition: server vs plain sqlite3',
@@ -118,6 +119,8 @@ ROWS = [
         unit='rows'),
     Row('bench_server_apply', 'apply a delta inserting 1,000 rows', 'ModuleInserts/1000',
         metric='items_per_second', unit='rows'),
+    Row('bench_record_history', 'GetHistory of a record of 20 entries among 1,000,000 history entries vs '
+        'among 1,000', 'BM_RecordHistory/1000000', 'BM_RecordHistory/1000', Ratio(1.1)),
     Row('bench_remote_fetch', 'first packet of 40 rows of the job\'s provider: from `appserverd` over TLS on '
         'the loopback vs in process', 'BM_FirstPacketOverTls', 'BM_FirstPacketInProcess'),
     Row('bench_postgres_saves', '50 clients saving at once through `appserverd` on PostgreSQL vs 50 raw libpq '
@@ -138,6 +141,8 @@ ROWS = [
         'BM_AddCodes/100', goal=AtLeast(2420), metric='items_per_second', unit='codes'),
     Row('bench_job', 'the same, 1,000 codes', 'BM_AddCodes/1000', goal=AtLeast(2360), metric='items_per_second',
         unit='codes'),
+    Row('bench_job', 'the same, 1,000 codes, with the record history vs without it', 'BM_AddCodes/1000',
+        'BM_AddCodesWithoutHistory/1000', Ratio(1.11), metric='items_per_second', unit='codes'),
     Row('bench_job', 'a 包含 (contains) query on MR003 over 1,000,000 rows: F6 to the first packet through '
         'the form vs the same SELECT in plain sqlite3', 'QueryContains/FirstPacket', 'QueryContains/Sqlite3'),
     Row('bench_job', 'the same, the whole command with the record counter\'s count', 'QueryContains/Command'),

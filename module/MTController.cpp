@@ -2,6 +2,7 @@
 
 #include "framework/display/OptionsCF.h"
 #include "framework/forms/SingleCF.h"
+#include "framework/history/HistoryCF.h"
 #include "framework/import/ImportCommands.h"
 
 #include "framework/forms/RadicalCF.h"
@@ -64,6 +65,10 @@ TDLLBaseController* NewMTController() {
 // The spreadsheet import belongs to the current revision of the framework.
 [[maybe_unused]] const bool kImportRegistered = (framework::kCurrentRevision ? framework::RegisterSpreadsheetImport() : void(),
                                                  true);
+// The record history window behind every job window's history command, in the current revision
+// only (the server records the history whichever revision writes).
+[[maybe_unused]] const bool kHistoryRegistered =
+    (framework::ShowRecordHistory = framework::kCurrentRevision ? &framework::RunRecordHistory : nullptr, true);
 
 // The message of the exception being handled; empty for one that is not a std::exception.
 std::string CurrentExceptionMessage() {

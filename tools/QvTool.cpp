@@ -3,6 +3,7 @@
 #include "tools/ConfigDump.h"
 #include "tools/CreateDatabaseVerb.h"
 #include "tools/DemoInit.h"
+#include "tools/HistoryVerb.h"
 #include "tools/LanguageVerbs.h"
 #include "tools/ImportVerb.h"
 #include "tools/LayoutVerb.h"
@@ -46,7 +47,13 @@ constexpr const char* kUsage =
     "                                       a company's form layout of a program (checked against the\n"
     "                                       program's window before it is stored)\n"
     "       qvtool import PROGRAM FILE --company C --user U [--mode add|change|both] [--dry-run] ...\n"
-    "                                       a spreadsheet into a program's table, with its report\n";
+    "                                       a spreadsheet into a program's table, with its report\n"
+    "       qvtool history show PROGRAM KEY... [--company COMPANY]\n"
+    "                                       the history of a program's record (its key values), newest "
+    "first\n"
+    "       qvtool history purge [--before DATE] [--company COMPANY]\n"
+    "                                       remove the history before a date, or older than each company's\n"
+    "                                       system parameter HISTORY_DAYS\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "qvtool: " << problem << "\n";
@@ -94,6 +101,7 @@ int RunQvTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (verb == "server") return RunServerInit(args, out, err);
     if (verb == "layout") return RunLayout(args, out, err);
     if (verb == "import") return RunImport(args, out, err);
+    if (verb == "history") return RunHistory(args, out, err);
     return Usage(err, "unknown command '" + verb + "'");
 }
 

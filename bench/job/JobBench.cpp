@@ -15,7 +15,9 @@
 //  - AddCodes/<codes>: 100 and 1,000 codes added through the keyboard as a user does (F5, then per
 //    code: the kind's letter, Enter, the code, Enter, the short name, Enter, Enter, and Enter on the
 //    remark saves and the form goes on with the next record). Items per second are codes saved per
-//    second; the two sizes show that the rate holds.
+//    second; the two sizes show that the rate holds. AddCodesWithoutHistory/1000: the same in a
+//    company without the record history (its triggers dropped), which every
+//    save writes otherwise; with it the rate should keep 0.9 of this.
 //  - QueryContains/FirstPacket: over 1,000,000 rows, the query command with a 包含 (contains)
 //    condition on the short name MR003, from F6 to the first packet in the grid's dataset (the query
 //    dialog confirmed, the clause built, the server's guard and select, the packet read into the
@@ -70,6 +72,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -81,11 +84,16 @@ constexpr const char* kKinds = "123456789ABCDEF";
 
 // ---- the installation
 
-// CMSMR emptied and filled with `rows` rows: the fifteen kinds in turn, six-digit codes.
-void FillClassifications(const std::string& dataFolder, int rows) {
+// CMSMR emptied and filled with `rows` rows: the fifteen kinds in turn, six-digit codes. Without
+// `history` the company keeps none: the triggers that record it are gone.
+void FillClassifications(const std::string& dataFolder, int rows, bool history) {
     const auto backend = server::OpenSqliteBackend(dataFolder);
     const auto company = backend->OpenCompany(kCompany);
     server::TransactionGuard transaction(*company);
+    if (!history)
+        for (const char* sql : {"DROP TRIGGER CMSMR_HISTORY_INSERT", "DROP TRIGGER CMSMR_HISTORY_UPDATE",
+                                "DROP TRIGGER CMSMR_HISTORY_DELETE"})
+            server::ExecuteWrite(*company, sql);
     server::ExecuteWrite(*company, "DELETE FROM CMSMR");
     const auto insert = company->Prepare(
         "INSERT INTO CMSMR (MR001, MR002, MR003, MR004, MR005, COMPANY, CREATOR, USR_GROUP, CREATE_DATE, "
@@ -104,10 +112,10 @@ void FillClassifications(const std::string& dataFolder, int rows) {
 }
 
 // A demo installation in a temporary folder whose CMSMR holds `rows` rows; with `showcase`, the
-// administrator's customisations of the demo too.
+// administrator's customisations of the demo too; without `history`, no record history.
 class Installation {
   public:
-    explicit Installation(int rows, bool showcase = false) : root_(dir_.file("demo")) {
+    explicit Installation(int rows, bool showcase = false, bool history = true) : root_(dir_.file("demo")) {
         std::fflush(nullptr);
         const pid_t child = ::fork();
         if (child < 0) throw std::runtime_error("fork failed");
@@ -117,7 +125,7 @@ class Installation {
                 const std::string command = std::string("'") + QVR_QVTOOL_FILE + "' demo-init '" + root_ +
                                             "'" + (showcase ? " --showcase" : "") + " > /dev/null";
                 if (std::system(command.c_str()) == 0) {
-                    FillClassifications(root_ + "/server/Data/", rows);
+                    FillClassifications(root_ + "/server/Data/", rows, history);
                     status = 0;
                 }
             } catch (const std::exception& error) {
@@ -139,11 +147,11 @@ class Installation {
     std::string root_;
 };
 
-// One installation per size (and showcase), made the first time it is asked for.
-Installation& InstallationOf(int rows, bool showcase = false) {
-    static std::map<std::pair<int, bool>, std::unique_ptr<Installation>> made;
-    auto& installation = made[{rows, showcase}];
-    if (!installation) installation = std::make_unique<Installation>(rows, showcase);
+// One installation per size (showcase, history), made the first time it is asked for.
+Installation& InstallationOf(int rows, bool showcase = false, bool history = true) {
+    static std::map<std::tuple<int, bool, bool>, std::unique_ptr<Installation>> made;
+    auto& installation = made[{rows, showcase, history}];
+    if (!installation) installation = std::make_unique<Installation>(rows, showcase, history);
     return *installation;
 }
 
@@ -308,8 +316,9 @@ std::string NewCode(int serial) {
     return code;
 }
 
-void BM_AddCodes(benchmark::State& state) {
-    Installation& installation = InstallationOf(100);
+// Arg: the codes per iteration, in a company that keeps the record history or not.
+void AddCodes(benchmark::State& state, bool history) {
+    Installation& installation = InstallationOf(100, false, history);
     platform::HeadlessBackend& ui = Ui();
     ServedInstallation served(installation);
     const auto company = served.Backend().OpenCompany(kCompany);
@@ -355,6 +364,14 @@ void BM_AddCodes(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_AddCodes(benchmark::State& state) {
+    AddCodes(state, true);
+}
+
+void BM_AddCodesWithoutHistory(benchmark::State& state) {
+    AddCodes(state, false);
 }
 
 // ---- querying
@@ -461,6 +478,8 @@ BENCHMARK(BM_OpenJob)
 BENCHMARK(BM_RecomputeUserField)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 100 next to 1,000: the rate must not fall as the codes add up.
 BENCHMARK(BM_AddCodes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// The same without the record history, which every save writes otherwise.
+BENCHMARK(BM_AddCodesWithoutHistory)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_QueryContainsForm)
     ->Name("QueryContains/FirstPacket")
     ->Arg(0)

@@ -67,6 +67,10 @@ struct SpreadsheetImportHooks {
     platform::Variant (*runUnattended)(TfrmSingle& form, const platform::Variant& param) = nullptr;
 };
 extern SpreadsheetImportHooks SpreadsheetImportCommands;
+/// The record history command (F9, "记录历史"), set by whoever links the history window in
+/// (framework/history): shows the window over the form and carries out what the user chose there.
+/// nullptr leaves the command disabled.
+extern void (*ShowRecordHistory)(TfrmSingle& form);
 
 /// Controls bound to a key field, to a required field: their colours.
 inline constexpr platform::TColor kKeyFieldColor = 0x00C8C800;       // RGB (0, 200, 200)
@@ -102,6 +106,8 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     platform::TMenuItem* miPreview;
     platform::TMenuItem* miPrint;
     platform::TMenuItem* miVoucherFormats;
+    /// The record history (F9), while browsing with the right to query.
+    platform::TMenuItem* miHistory;
     platform::TMenuItem* miOK;
     platform::TMenuItem* miCancel;
     platform::TMenuItem* miExport;
@@ -348,6 +354,7 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     void btnCalcClick(platform::TObject* sender);
     void miOptionsClick(platform::TObject* sender);
     void miImportClick(platform::TObject* sender);
+    void miHistoryClick(platform::TObject* sender);
 
   private:
     // ---- design (SingleCFLayout.cpp)

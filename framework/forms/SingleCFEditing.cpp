@@ -191,6 +191,8 @@ void TfrmSingle::UpdateActions() {
     miOptions->SetEnabled(OptionsDialogClass != nullptr);
     miImport->SetVisible(SpreadsheetImportCommands.showDialog != nullptr);
     miImport->SetEnabled(browsing && !MainEditing() && (MayEnter(esInsert) || (RunFlags & kRunFlagEdit) != 0));
+    miHistory->SetVisible(ShowRecordHistory != nullptr);
+    miHistory->SetEnabled(ShowRecordHistory && !MainEditing() && CanQuery && (RunFlags & kRunFlagQuery) != 0);
     UpdateBatchMenu();
     tbsBrowse->SetTabVisible(browsing);
     if (ColorButton) ColorButton->SetEnabled(btnQuery->Enabled() && btnQuery->Visible());

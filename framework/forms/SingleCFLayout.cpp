@@ -150,6 +150,10 @@ void TfrmSingle::BuildMenus() {
         item->SetEnabled(false);
         MenuItem1->Insert(place++, item);
     }
+    miHistory = NewItem(this, "miHistory", "记录历史(&R)", ShortCut(platform::VK_F9, {}));
+    miHistory->SetEnabled(false);
+    miHistory->SetVisible(false);
+    MenuItem1->Insert(place, miHistory);
     miPrior->SetShortCut(ShortCut('P', {ssCtrl}));
     miNext->SetShortCut(ShortCut('N', {ssCtrl}));
 
@@ -306,6 +310,7 @@ void TfrmSingle::BindHandlers() {
     bind(miCacl->OnClick, "miCaclClick", &TfrmSingle::miCaclClick);
     bind(miOptions->OnClick, "miOptionsClick", &TfrmSingle::miOptionsClick);
     bind(miImport->OnClick, "miImportClick", &TfrmSingle::miImportClick);
+    bind(miHistory->OnClick, "miHistoryClick", &TfrmSingle::miHistoryClick);
 
     bind(gdHead->OnDblClick, "gdHeadDblClick", &TfrmSingle::gdHeadDblClick);
     bind(gdHead->OnColEnter, "gdHeadColEnter", &TfrmSingle::gdHeadColEnter);

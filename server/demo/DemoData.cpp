@@ -17,6 +17,8 @@ void SeedDemoData(Backend& backend) {
     systemWrite.Commit();
 
     const auto company = backend.CreateCompany(kDemoDatabase);
+    // The demo's codes enter the history as the administrator's tool wrote them.
+    company->SetWriter(HistoryWriter{"", "qvtool"});
     TransactionGuard companyWrite(*company);
     SeedDemoCompany(*company);
     companyWrite.Commit();

@@ -2,6 +2,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/wire/VariantCodec.h"
+#include "server/module/HourlyWork.h"
 #include "server/storage/Database.h"
 #include "server/storage/Query.h"
 #include "server/storage/StorageErrors.h"
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
-#include <mutex>
 #include <thread>
 
 namespace server {
@@ -51,21 +50,6 @@ std::string FromHex(std::string_view hex) {
         bytes.push_back(static_cast<char>(high << 4 | low));
     }
     return bytes;
-}
-
-// Forgetting old tokens reads the whole table (nothing orders it by APPLIED), so it runs with the
-// first save of a company in this process and then at most once an hour, not with every save.
-bool PurgeDue(std::string_view companyId) {
-    using Clock = std::chrono::steady_clock;
-    static std::mutex mutex;
-    static std::map<std::string, Clock::time_point, std::less<>> lastPurge;
-    const Clock::time_point now = Clock::now();
-    const std::lock_guard lock(mutex);
-    const auto [last, first] = lastPurge.try_emplace(std::string(companyId), now);
-    if (first) return true;
-    if (now - last->second < std::chrono::hours(1)) return false;
-    last->second = now;
-    return true;
 }
 
 }  // namespace
@@ -113,7 +97,7 @@ std::optional<platform::Variant> AnswerAfterFailure(Database& company, std::stri
 
 void ClaimApplyToken(Database& company, std::string_view tokenKey, const TokenOwner& owner,
                      const platform::Variant& keptWhole) {
-    if (PurgeDue(owner.companyId))
+    if (HourlyWorkDue("APPLY_TOKENS", owner.companyId))
         ExecuteWrite(company, "DELETE FROM APPLY_TOKENS WHERE APPLIED < ?",
                      {WideTextOf(Stamp(platform::Now() - kKeptDays))});
     // Its failure (the token held) ends the save, so it may go with the save's first read.

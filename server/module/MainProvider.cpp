@@ -2,6 +2,7 @@
 
 #include "platform/core/AnsiString.h"
 #include "server/module/DeltaApplier.h"
+#include "server/module/HistoryCalls.h"
 #include "server/module/Session.h"
 #include "server/services/SystemParameters.h"
 #include "server/sql/ProviderQuery.h"
@@ -53,8 +54,11 @@ platform::Variant MainProvider::ApplyUpdates(const platform::Variant& delta, int
                         [this, company = who.companyId](std::string_view name) {
                             return SystemParameter(session().System(), company, name);
                         }};
-    return DeltaApplier(session().Company(), Table(), std::move(applicant), previousCodes_)
-        .Apply(delta, maxErrors, errorCount, token);
+    platform::Variant result =
+        DeltaApplier(session().Company(), Table(), std::move(applicant), previousCodes_)
+            .Apply(delta, maxErrors, errorCount, token);
+    ForgetOldHistory(session());
+    return result;
 }
 
 }  // namespace server

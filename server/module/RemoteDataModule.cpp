@@ -4,6 +4,7 @@
 #include "platform/db/ProviderProtocol.h"
 #include "server/module/BaseDataRights.h"
 #include "server/module/ColorProvider.h"
+#include "server/module/HistoryCalls.h"
 #include "server/module/LookupCalls.h"
 #include "server/module/MainProvider.h"
 #include "server/module/ModuleCalls.h"
@@ -34,6 +35,7 @@ RemoteDataModule::RemoteDataModule(std::shared_ptr<Backend> backend, std::option
     RegisterServiceCalls(*this, session_);
     RegisterValidationCalls(*this, session_);
     RegisterLookupCalls(*this, session_);
+    RegisterHistoryCalls(*this, session_);
 }
 
 RemoteDataModule::~RemoteDataModule() = default;

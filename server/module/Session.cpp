@@ -51,6 +51,9 @@ LoginResult Session::Connect(const ConnectRequest& request) {
         for (auto& reader : readers_) reader.reset();
     }
     identity_ = {request.programId, request.userId, request.companyId, login.companyDb};
+    // Every write of the session's transactions names its user and program in the history; a
+    // client has no say in it.
+    company_->SetWriter(HistoryWriter{request.userId, request.programId});
     serverData_ = serverData;
     rights_ = ProgramRights::Decode(ServerValue("POWER_DATA"));
     connected_ = true;

@@ -2,6 +2,7 @@
 
 #include "server/schema/AuditColumns.h"
 #include "server/storage/ColumnBuilders.h"
+#include "server/storage/History.h"
 #include "server/storage/RowCounts.h"
 
 #include <cstdio>
@@ -172,6 +173,11 @@ TableDef ApplyTokens() {
                  {"TOKEN"});
 }
 
+// The record history: written by the schema's triggers, read only through the calls of a session.
+TableDef History() {
+    return HistoryTable();
+}
+
 // The reach of each table by client SQL (TableDef::reach): the ERP's tables of the company are
 // shared by its users; rows of one user are his alone; the server's bookkeeping is its own.
 TableDef Shared(TableDef table) {
@@ -203,6 +209,7 @@ const std::vector<TableDef>& CompanyTables() {
         Shared(Admtq()),           Shared(Admmq()),
         Shared(Efsmc()),           OwnRows(Docus(), "CREATOR"),
         ServerOnly(ApplyTokens()), ServerOnly(RowCountsTable()),
+        ServerOnly(History()),
     };
     return tables;
 }
@@ -214,6 +221,17 @@ const TableDef* ClientTable(std::string_view name) {
 
 const std::vector<std::string>& CountedCompanyTables() {
     static const std::vector<std::string> names = {"CMSMR"};
+    return names;
+}
+
+const std::vector<std::string>& HistoryCompanyTables() {
+    static const std::vector<std::string> names = {"CMSMR"};
+    return names;
+}
+
+const std::vector<std::string>& UnrecordedColumns() {
+    // The entry itself says who saved and when; the save counter moves with every save.
+    static const std::vector<std::string> names = {"MODIFIER", "MODI_DATE", "FLAG"};
     return names;
 }
 

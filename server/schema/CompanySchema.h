@@ -24,4 +24,11 @@ const std::vector<std::string>& ClientTableNames();
 /// counts each time it opens.
 const std::vector<std::string>& CountedCompanyTables();
 
+/// Tables whose every change the engine records (History.h): the tables programs maintain.
+const std::vector<std::string>& HistoryCompanyTables();
+
+/// The audit columns a history entry leaves out: who changed the row last, when, and the save
+/// counter, which the entry itself tells.
+const std::vector<std::string>& UnrecordedColumns();
+
 }  // namespace server

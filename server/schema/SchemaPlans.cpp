@@ -4,6 +4,7 @@
 #include "server/schema/SystemSchema.h"
 #include "server/storage/AccessVersion.h"
 #include "server/storage/Database.h"
+#include "server/storage/History.h"
 #include "server/storage/Query.h"
 #include "server/storage/RowCounts.h"
 #include "server/storage/SqlQuoting.h"
@@ -47,6 +48,13 @@ void WidenAuditDates(Database& database) {
         }
 }
 
+// The record history and the triggers that keep it.
+void KeepRecordHistory(Database& database) {
+    database.CreateTable(HistoryTable());
+    for (const std::string& name : HistoryCompanyTables())
+        database.KeepHistory(*FindTable(CompanyTables(), name), UnrecordedColumns());
+}
+
 }  // namespace
 
 SchemaPlan CompanySchemaPlan() {
@@ -62,12 +70,14 @@ SchemaPlan CompanySchemaPlan() {
                                database.KeepRowCount(*FindTable(CompanyTables(), name));
                        }},
                       // The saved query schemes were readable by every client's SQL before.
-                      {6, [](Database& database) {
+                      {6,
+                       [](Database& database) {
                            for (const TableDef& table : CompanyTables())
                                if (table.reach != ClientReach::Company && database.HasTable(table.name))
                                    database.WithdrawFromClients(table);
                        }},
-                      {7, WidenAuditDates}}};
+                      {7, WidenAuditDates},
+                      {8, KeepRecordHistory}}};
 }
 
 SchemaPlan SystemSchemaPlan() {

@@ -26,6 +26,12 @@ ColumnDef Real(std::string name) {
     return Column(std::move(name), ColumnType::Real, 0, false);
 }
 
+ColumnDef Numbered(std::string name) {
+    ColumnDef column = Column(std::move(name), ColumnType::Integer, 0, true);
+    column.numbered = true;
+    return column;
+}
+
 ColumnDef OneOf(std::string name, std::vector<std::string> values, bool notNull) {
     ColumnDef column = Column(std::move(name), ColumnType::Text, 0, notNull);
     column.allowedValues = std::move(values);

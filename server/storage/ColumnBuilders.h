@@ -11,6 +11,8 @@ namespace server {
 ColumnDef Text(std::string name, int size, bool notNull = false);
 ColumnDef Integer(std::string name, bool notNull = false);
 ColumnDef Real(std::string name);
+/// A required integer key that the engine numbers on insert (ColumnDef::numbered).
+ColumnDef Numbered(std::string name);
 /// A text column that takes only `values`.
 ColumnDef OneOf(std::string name, std::vector<std::string> values, bool notNull = true);
 

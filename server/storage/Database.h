@@ -1,10 +1,12 @@
 #pragma once
 // One connection to one database (a company database or the system database) of a storage engine.
 
+#include "server/storage/History.h"
 #include "server/storage/Statement.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,6 +103,17 @@ class Database {
     /// (AccessVersion.h), which must exist, by triggers in the writer's transaction. Inside the
     /// transaction of a migration step.
     virtual void WatchAccess(const TableDef& table) = 0;
+
+    /// Has every insert, update and delete of `table` recorded in HISTORY (History.h), which must
+    /// exist, by triggers in the writer's transaction: the row's key, the
+    /// action, the time, the writer, and each column that changed, but those in `unrecorded`, with
+    /// its old and new value. Inside the transaction of a migration step.
+    virtual void KeepHistory(const TableDef& table, const std::vector<std::string>& unrecorded) = 0;
+
+    /// The writer the history entries of this connection's write transactions name from the next
+    /// Begin on; nullopt records them as written outside the server. A database without the
+    /// history tables (of an older schema) records nothing either way.
+    virtual void SetWriter(std::optional<HistoryWriter> writer) = 0;
 
     /// Takes back what the engine granted client statements on `table` when it created it, for a
     /// table whose reach became ClientReach::Never. Inside the transaction of a migration step.

@@ -20,6 +20,17 @@ struct ColumnDef {
     bool notNull = false;
     /// When not empty, the only values the column takes.
     std::vector<std::string> allowedValues;
+    /// An integer key the engine numbers itself, in ascending order, on an insert that leaves it out.
+    bool numbered = false;
+};
+
+/// An index of the table beside its primary key, for the server's own lookups.
+struct IndexDef {
+    std::string name;
+    std::vector<std::string> columns;
+    /// When not empty, only the rows meeting this condition of the server's own (column names
+    /// unquoted) are indexed, so writes of the other rows cost the index nothing.
+    std::string where{};
 };
 
 struct ForeignKeyDef {
@@ -46,6 +57,7 @@ struct TableDef {
     std::vector<ColumnDef> columns;
     std::vector<std::string> primaryKey;
     std::vector<ForeignKeyDef> foreignKeys;
+    std::vector<IndexDef> indexes{};
     ClientReach reach = ClientReach::Never;
     /// For ClientReach::OwnRows: the key column holding the user whose row it is.
     std::string ownerColumn{};

@@ -9,6 +9,7 @@
 #include "framework/forms/RadicalCF.h"
 #include "framework/forms/ShowStatusCF.h"
 #include "framework/forms/SingleCF.h"
+#include "framework/history/HistoryCF.h"
 #include "framework/import/ImportDialog.h"
 #include "framework/query/DocuConditionCF.h"
 #include "framework/query/QvQBE.h"
@@ -69,6 +70,7 @@ const std::vector<LanguageClass>& LanguageClasses() {
         Entry<framework::TfrmShowStatus>(),
         Entry<framework::TfrmOptions>(),
         Entry<framework::TfrmImport>(),
+        Entry<framework::TfrmHistory>(),
         Entry<framework::TQBEForm>(),
         Entry<framework::TfrmDocuCondition>(),
         Entry<jobs::TfrmPtci08>(),

@@ -1,5 +1,6 @@
 #include "tools/langgen/LangMessages.h"
 
+#include "framework/history/HistoryTexts.h"
 #include "framework/query/QBEConditions.h"
 #include "framework/query/QvQBE.h"
 #include "platform/core/CodePage.h"
@@ -20,19 +21,26 @@ std::string Utf8OfDesign(const std::string& gb) {
 const std::vector<RegisteredMessage>& RegisteredMessages() {
     // The root data module labels the audit columns from a table of column, key and default; the
     // query dialog's operator table and message lines are defaults the query code shares.
-    static const std::vector<RegisteredMessage> messages = {
-        {"framework/query/QvQBE.cpp", "TQBEForm", "C_Operators",
-         Utf8OfDesign(framework::DefaultOperatorTable())},
-        {"framework/query/QvQBE.cpp", "TQBEForm", "moMsgLngLines",
-         Utf8OfDesign(framework::DefaultQbeMessages())},
-        {"framework/data/RadicalCD.cpp", "TdmRadical", "sCompany", "公司编号"},
-        {"framework/data/RadicalCD.cpp", "TdmRadical", "sCreator", "录入者"},
-        {"framework/data/RadicalCD.cpp", "TdmRadical", "sGroup", "组编号"},
-        {"framework/data/RadicalCD.cpp", "TdmRadical", "sCreateDate", "录入日期"},
-        {"framework/data/RadicalCD.cpp", "TdmRadical", "sModifier", "更改者"},
-        {"framework/data/RadicalCD.cpp", "TdmRadical", "sModiDate", "更改日期"},
-        {"framework/data/RadicalCD.cpp", "TdmRadical", "sFlag", "标识"},
-    };
+    static const std::vector<RegisteredMessage> messages = [] {
+        std::vector<RegisteredMessage> registered = {
+            {"framework/query/QvQBE.cpp", "TQBEForm", "C_Operators",
+             Utf8OfDesign(framework::DefaultOperatorTable())},
+            {"framework/query/QvQBE.cpp", "TQBEForm", "moMsgLngLines",
+             Utf8OfDesign(framework::DefaultQbeMessages())},
+            {"framework/data/RadicalCD.cpp", "TdmRadical", "sCompany", "公司编号"},
+            {"framework/data/RadicalCD.cpp", "TdmRadical", "sCreator", "录入者"},
+            {"framework/data/RadicalCD.cpp", "TdmRadical", "sGroup", "组编号"},
+            {"framework/data/RadicalCD.cpp", "TdmRadical", "sCreateDate", "录入日期"},
+            {"framework/data/RadicalCD.cpp", "TdmRadical", "sModifier", "更改者"},
+            {"framework/data/RadicalCD.cpp", "TdmRadical", "sModiDate", "更改日期"},
+            {"framework/data/RadicalCD.cpp", "TdmRadical", "sFlag", "标识"},
+        };
+        // The history window looks its texts up from one table by key.
+        for (const framework::THistoryTextEntry& text : framework::HistoryTexts())
+            registered.push_back(
+                {"framework/history/HistoryTexts.cpp", "TfrmHistory", text.key, text.designText});
+        return registered;
+    }();
     return messages;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/AnsiString.h"
 #include "server/storage/StorageErrors.h"
 #include "server/storage/TableDef.h"
+#include "server/storage/Utf8Text.h"
 #include "server/storage/postgres/PgConnection_p.h"
 #include "server/storage/postgres/PgDdl_p.h"
 #include "server/storage/postgres/PgGuard_p.h"
@@ -107,6 +108,12 @@ void PgDatabase::Begin() {
     if (openCursors_ > 0) throw EStorageError("a read is still open on this connection", 0);
     Connection().BeginWithNextStatement();
     explicit_ = true;
+    // Read by the history triggers (PgKeepHistorySql); the settings end with the transaction, and
+    // no client statement may set them (PgGuard).
+    if (writer_)
+        WriteWithNext(
+            "SELECT set_config('qvr.writer_user', ?, true), set_config('qvr.writer_program', ?, true)",
+            {WideTextOf(writer_->userId), WideTextOf(writer_->programId)});
 }
 
 void PgDatabase::EndTransaction(bool commit) {
@@ -238,6 +245,7 @@ void PgDatabase::CreateTable(const TableDef& table) {
     if (!explicit_) throw EStorageError("tables are created inside the transaction of a migration step", 0);
     PgConnection& connection = Connection();
     connection.Execute(PgCreateTableSql(table), "creating the table " + table.name);
+    for (const std::string& sql : PgCreateIndexSql(table)) connection.Execute(sql, "creating an index");
     if (policy_.role.empty() || !Contains(clientTables_, table.name)) return;
     // Which of them a statement reads or writes its rule decides, checked before it runs.
     connection.Execute("GRANT SELECT, INSERT, UPDATE, DELETE ON " + table.name + " TO " + policy_.role,
@@ -259,6 +267,13 @@ void PgDatabase::WatchAccess(const TableDef& table) {
     PgConnection& connection = Connection();
     for (const std::string& sql : PgWatchAccessSql(table, schema_))
         connection.Execute(sql, "watching the changes of " + table.name);
+}
+
+void PgDatabase::KeepHistory(const TableDef& table, const std::vector<std::string>& unrecorded) {
+    if (!explicit_) throw EStorageError("history is kept from inside the transaction of a migration step", 0);
+    PgConnection& connection = Connection();
+    for (const std::string& sql : PgKeepHistorySql(table, unrecorded, schema_))
+        connection.Execute(sql, "keeping the history of " + table.name);
 }
 
 void PgDatabase::WithdrawFromClients(const TableDef& table) {

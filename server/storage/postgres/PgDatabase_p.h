@@ -45,6 +45,9 @@ class PgDatabase final : public Database {
     void CreateTable(const TableDef& table) override;
     void KeepRowCount(const TableDef& table) override;
     void WatchAccess(const TableDef& table) override;
+    void KeepHistory(const TableDef& table, const std::vector<std::string>& unrecorded) override;
+    /// The writer goes into transaction-local settings with each BEGIN, in its round trip.
+    void SetWriter(std::optional<HistoryWriter> writer) override { writer_ = std::move(writer); }
     void WithdrawFromClients(const TableDef& table) override;
     int SqlType() const override;
     std::string_view RowLockSuffix() const override { return " FOR UPDATE"; }
@@ -103,6 +106,7 @@ class PgDatabase final : public Database {
     ClientBudget budget_;
     PgClientPolicy policy_;
     std::vector<std::string> clientTables_;
+    std::optional<HistoryWriter> writer_;
     bool explicit_ = false;
     int openCursors_ = 0;
     uint64_t transactionNumber_ = 0;

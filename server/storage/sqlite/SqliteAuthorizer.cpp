@@ -1,6 +1,7 @@
 #include "server/storage/sqlite/SqliteAuthorizer_p.h"
 
 #include "platform/core/AnsiString.h"
+#include "server/storage/History.h"
 #include "server/storage/RowCounts.h"
 
 #include <algorithm>
@@ -20,6 +21,13 @@ constexpr std::string_view kHarmlessFunctions[] = {
     "nullif",    "quote", "replace",      "round",    "rtrim",  "sign",      "strftime", "substr",
     "substring", "sum",   "time",         "total",    "trim",   "typeof",    "unicode",  "upper",
 };
+
+// The tables the schema's own triggers keep: row counts and record history.
+bool IsKeptByTriggers(const char* table) {
+    return std::ranges::any_of(
+        std::initializer_list<const TableDef*>{&RowCountsTable(), &HistoryTable()},
+        [table](const TableDef* kept) { return platform::SameText(kept->name, table); });
+}
 
 bool IsHarmlessFunction(const char* name) {
     return name && std::ranges::any_of(kHarmlessFunctions, [name](std::string_view harmless) {
@@ -59,13 +67,12 @@ StatementKind SqliteAuthorizer::Kind() const {
 
 int SqliteAuthorizer::Decide(int action, const char* first, const char* second, const char* database,
                              const char* triggerOrView) {
-    // The schema's row-count triggers keep ROW_COUNTS, which no client may name: that is the
-    // schema's doing, and the statement is judged by what it does itself. Anything else a trigger or
-    // a view (SQLite names either here) touches is judged like the client's own access.
+    // The schema's triggers keep the row counts and the record history, which no client may name:
+    // that is the schema's doing, and the statement is judged by what it does itself. Anything else
+    // a trigger or a view (SQLite names either here) touches is judged like the client's own access.
     const bool rowAccess = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE ||
                            action == SQLITE_DELETE;
-    if (triggerOrView && rowAccess && first && platform::SameText(first, RowCountsTable().name))
-        return SQLITE_OK;
+    if (triggerOrView && rowAccess && first && IsKeptByTriggers(first)) return SQLITE_OK;
     switch (action) {
         case SQLITE_SELECT:
             selects_ = true;

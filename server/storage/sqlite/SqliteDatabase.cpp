@@ -164,6 +164,7 @@ void SqliteDatabase::CreateTable(const TableDef& table) {
     if (!InTransaction())
         throw EStorageError("tables are created inside the transaction of a migration step", SQLITE_MISUSE);
     Execute(CreateTableSql(table), "creating a table");
+    for (const std::string& sql : CreateIndexSql(table)) Execute(sql, "creating an index");
 }
 
 void SqliteDatabase::KeepRowCount(const TableDef& table) {
@@ -180,6 +181,18 @@ void SqliteDatabase::WatchAccess(const TableDef& table) {
                             SQLITE_MISUSE);
     for (const std::string& sql : WatchAccessSql(table))
         Execute(sql, "watching the changes of " + table.name);
+}
+
+void SqliteDatabase::KeepHistory(const TableDef& table, const std::vector<std::string>& unrecorded) {
+    if (!InTransaction())
+        throw EStorageError("history is kept from inside the transaction of a migration step", SQLITE_MISUSE);
+    for (const std::string& sql : KeepHistorySql(table, unrecorded))
+        Execute(sql, "keeping the history of " + table.name);
+}
+
+void SqliteDatabase::SetWriter(std::optional<HistoryWriter> writer) {
+    if (!HasTable(HistoryTable().name)) return;
+    for (const std::string& sql : HistoryWriterSql(writer)) Execute(sql, "naming the writer of the history");
 }
 
 int SqliteDatabase::SqlType() const {

@@ -40,6 +40,13 @@ class SqliteDatabase final : public Database {
     void CreateTable(const TableDef& table) override;
     void KeepRowCount(const TableDef& table) override;
     void WatchAccess(const TableDef& table) override;
+    void KeepHistory(const TableDef& table, const std::vector<std::string>& unrecorded) override;
+    /// A temporary trigger of this connection names the writer in every entry the schema's triggers
+    /// write for it, from the next write on: it lives in the connection's temporary database, so it
+    /// costs a save no page of the file, no other connection has it, and a write from outside the
+    /// server stays one (a trigger of the database cannot read a connection's temporary table, and a
+    /// function of the connection would make every other program's writes fail to compile).
+    void SetWriter(std::optional<HistoryWriter> writer) override;
     /// Nothing to take back: every client statement names its tables to the authorizer.
     void WithdrawFromClients(const TableDef&) override {}
     int SqlType() const override;

@@ -3,6 +3,8 @@
 #include "server/storage/SqlQuoting.h"
 #include "server/storage/TableDef.h"
 
+#include <algorithm>
+
 namespace server {
 namespace {
 
@@ -42,6 +44,88 @@ std::string CreateTableSql(const TableDef& table) {
         sql += ", FOREIGN KEY (" + QuotedList(key.columns) + ") REFERENCES " + QuoteIdentifier(key.table) +
                " (" + QuotedList(key.references) + ")";
     return sql + ")";
+}
+
+std::vector<std::string> CreateIndexSql(const TableDef& table) {
+    std::vector<std::string> statements;
+    for (const IndexDef& index : table.indexes)
+        statements.push_back("CREATE INDEX " + QuoteIdentifier(index.name) + " ON " +
+                             QuoteIdentifier(table.name) + " (" + QuotedList(index.columns) + ")" +
+                             (index.where.empty() ? "" : " WHERE " + index.where));
+    return statements;
+}
+
+std::vector<std::string> KeepHistorySql(const TableDef& table, const std::vector<std::string>& unrecorded) {
+    std::vector<const ColumnDef*> recorded;
+    for (const ColumnDef& column : table.columns)
+        if (std::ranges::none_of(unrecorded, [&](const std::string& name) { return name == column.name; }))
+            recorded.push_back(&column);
+    const auto escaped = [](const std::string& value) {
+        return "replace(replace(" + value + ", '\\', '\\\\'), '|', '\\|')";
+    };
+    // A value as HistoryFieldsText writes it: "~" for none, else "=" and the value escaped.
+    const auto valueText = [&](const std::string& value) {
+        return "CASE WHEN " + value + " IS NULL THEN '~' ELSE '=' || " +
+               escaped("CAST(" + value + " AS TEXT)") + " END";
+    };
+    // The key text as HistoryKeyText builds it.
+    const auto keyText = [&](const char* row) {
+        std::string text;
+        for (const std::string& column : table.primaryKey)
+            text += std::string(text.empty() ? "" : " || '|' || ") +
+                    escaped("coalesce(CAST(" + std::string(row) + "." + QuoteIdentifier(column) +
+                            " AS TEXT), '')");
+        return text;
+    };
+    // The changed columns as HistoryFieldsText writes them: of a new or deleted row those with a
+    // value, of a changed one those whose value changed.
+    const auto fieldsText = [&](const char* oldRow, const char* newRow) {
+        std::string text;
+        for (const ColumnDef* column : recorded) {
+            const std::string name = QuoteIdentifier(column->name);
+            const std::string oldValue = oldRow ? std::string(oldRow) + "." + name : "NULL";
+            const std::string newValue = newRow ? std::string(newRow) + "." + name : "NULL";
+            text += std::string(text.empty() ? "" : " || ") + "CASE WHEN " + oldValue + " IS NOT " +
+                    newValue + " THEN " + QuoteLiteral(column->name + "|") + " || " + valueText(oldValue) +
+                    " || '|' || " + valueText(newValue) + " || '|' ELSE '' END";
+        }
+        return text;
+    };
+    // Written as from outside the server; a server connection's own trigger names its writer
+    // (HistoryWriterSql).
+    const auto entry = [&](const char* action, const char* oldRow, const char* newRow) {
+        return "INSERT INTO \"HISTORY\" (\"TABLE_NAME\", \"KEY_TEXT\", \"ACTION\", \"CHANGED\", \"OUTSIDE\", "
+               "\"FIELDS\") VALUES (" +
+               QuoteLiteral(table.name) + ", " + keyText(newRow ? newRow : oldRow) + ", '" + action +
+               "', replace(strftime('%Y%m%d%H%M%f', 'now'), '.', ''), '', " + fieldsText(oldRow, newRow) +
+               "); ";
+    };
+    std::string changed;
+    for (const ColumnDef* column : recorded) {
+        const std::string name = QuoteIdentifier(column->name);
+        changed += std::string(changed.empty() ? "" : " OR ") + "OLD." + name + " IS NOT NEW." + name;
+    }
+    const auto trigger = [&](const char* event, const std::string& when, const std::string& body) {
+        return "CREATE TRIGGER " + QuoteIdentifier(table.name + "_HISTORY_" + event) + " AFTER " + event +
+               " ON " + QuoteIdentifier(table.name) + (when.empty() ? "" : " WHEN " + when) + " BEGIN " +
+               body + "END";
+    };
+    return {trigger("INSERT", "", entry("I", nullptr, "NEW")),
+            trigger("UPDATE", changed, entry("U", "OLD", "NEW")),
+            trigger("DELETE", "", entry("D", "OLD", nullptr))};
+}
+
+std::vector<std::string> HistoryWriterSql(const std::optional<HistoryWriter>& writer) {
+    const std::string name = QuoteIdentifier("HISTORY_WRITER");
+    std::vector<std::string> statements = {"DROP TRIGGER IF EXISTS temp." + name};
+    if (writer)
+        statements.push_back("CREATE TEMP TRIGGER " + name +
+                             " AFTER INSERT ON main.\"HISTORY\" BEGIN UPDATE "
+                             "\"HISTORY\" SET \"USER_ID\" = " +
+                             (writer->userId.empty() ? std::string("NULL") : QuoteLiteral(writer->userId)) +
+                             ", \"PROGRAM_ID\" = " + QuoteLiteral(writer->programId) +
+                             ", \"OUTSIDE\" = NULL WHERE \"ENTRY_ID\" = NEW.\"ENTRY_ID\"; END");
+    return statements;
 }
 
 std::vector<std::string> KeepRowCountSql(const TableDef& table) {

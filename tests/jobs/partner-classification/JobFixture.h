@@ -27,6 +27,9 @@ class JobTest : public HeadlessTest {
     }
     /// "MR003|MR004|CREATOR" of a stored CMSMR row (UTF-8), "<none>" when it is missing.
     std::string Stored(const std::string& kind, const std::string& code);
+    /// The record history of a CMSMR row, oldest first: "ACTION USER/PROGRAM MRxxx:OLD>NEW ..." with
+    /// the table's own columns (UTF-8).
+    std::vector<std::string> History(const std::string& kind, const std::string& code);
     /// The texts of the message dialogs shown so far.
     std::vector<std::string> DialogTexts();
 

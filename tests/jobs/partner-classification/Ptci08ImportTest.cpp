@@ -249,6 +249,19 @@ TEST_F(Ptci08ImportTest, ARowChangedByAnotherUserAfterTheCheckIsReportedNotForce
     EXPECT_EQ(Stored("1", "DLR"), "新经销|授权经销商|QV");
 }
 
+TEST_F(Ptci08ImportTest, EveryRowItWritesLeavesOneHistoryEntryUnderTheUser) {
+    SpreadsheetImport& import = Checked(
+        WriteXlsx("history.xlsx", With({{"1", "DIR", "新直销", ""}, {"1", "DLR", "经销商", ""}, {"1", "H1", "新", ""}})),
+        ImportMode::kBoth);
+    ASSERT_EQ(Counts(import), "1/1/1/0") << Refusals(import);
+    ASSERT_TRUE(import.Apply());
+    const std::vector<std::string> changed = History("1", "DIR");
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[1], "U QV/PTCI08 MR003:直销>新直销");
+    EXPECT_EQ(History("1", "DLR").size(), 1u) << "an unchanged row is not written";
+    EXPECT_EQ(History("1", "H1"), std::vector<std::string>{"I QV/PTCI08 MR001:>1 MR002:>H1 MR003:>新 MR004:>新 MR005:>"});
+}
+
 TEST_F(Ptci08ImportTest, CancelBetweenBatchesKeepsTheBatchesBefore) {
     Sheet sheet = kHeadings;
     for (int i = 0; i < SpreadsheetImport::kBatchRows + 5; ++i) sheet.push_back({"5", "C" + std::to_string(i), "路", ""});

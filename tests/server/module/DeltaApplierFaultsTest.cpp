@@ -75,6 +75,12 @@ class FaultyDatabase final : public server::Database {
     void KeepRowCount(const server::TableDef& table) override { inner_.KeepRowCount(table); }
     void WatchAccess(const server::TableDef& table) override { inner_.WatchAccess(table); }
     void WithdrawFromClients(const server::TableDef& table) override { inner_.WithdrawFromClients(table); }
+    void KeepHistory(const server::TableDef& table, const std::vector<std::string>& unrecorded) override {
+        inner_.KeepHistory(table, unrecorded);
+    }
+    void SetWriter(std::optional<server::HistoryWriter> writer) override {
+        inner_.SetWriter(std::move(writer));
+    }
     int SqlType() const override { return inner_.SqlType(); }
 
   private:
