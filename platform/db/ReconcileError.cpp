@@ -10,7 +10,7 @@ namespace {
     throw EDatabaseError("Invalid apply result: " + reason);
 }
 
-const Variant& Element(const Variant& array, int index) {
+const Variant& CheckedElement(const Variant& array, int index) {
     if (!array.IsArray() || array.DimCount() != 1 || array.HighBound() - array.LowBound() < index)
         RaiseInvalid("missing element " + std::to_string(index));
     return array[array.LowBound() + index];
@@ -22,7 +22,7 @@ std::string Text(const Variant& value) {
 }
 
 RefusedRow DecodeRefusedRow(const Variant& item) {
-    const Variant& pathValue = Element(item, wire::kErrorPath);
+    const Variant& pathValue = CheckedElement(item, wire::kErrorPath);
     std::vector<int> path;
     if (pathValue.IsArray())
         for (int i = pathValue.LowBound(); i <= pathValue.HighBound(); ++i)
@@ -31,18 +31,18 @@ RefusedRow DecodeRefusedRow(const Variant& item) {
         path.push_back(pathValue.AsInteger());
     return RefusedRow{
         std::move(path),
-        EReconcileError(Text(Element(item, wire::kErrorMessage)), Text(Element(item, wire::kErrorContext)),
-                        Element(item, wire::kErrorCode).AsInteger(),
-                        Element(item, wire::kErrorPreviousCode).AsInteger()),
-        Element(item, wire::kErrorCurrentValues)};
+        EReconcileError(Text(CheckedElement(item, wire::kErrorMessage)), Text(CheckedElement(item, wire::kErrorContext)),
+                        CheckedElement(item, wire::kErrorCode).AsInteger(),
+                        CheckedElement(item, wire::kErrorPreviousCode).AsInteger()),
+        CheckedElement(item, wire::kErrorCurrentValues)};
 }
 
 }  // namespace
 
 ApplyResult DecodeApplyResult(const Variant& result) {
     ApplyResult decoded;
-    const Variant& errors = Element(result, wire::kResultErrors);
-    decoded.committed = Element(result, wire::kResultCommitted).AsBoolean();
+    const Variant& errors = CheckedElement(result, wire::kResultErrors);
+    decoded.committed = CheckedElement(result, wire::kResultCommitted).AsBoolean();
     if (errors.IsEmptyOrNull()) return decoded;
     if (!errors.IsArray()) RaiseInvalid("the errors are not an array");
     for (int i = errors.LowBound(); i <= errors.HighBound(); ++i)

@@ -36,7 +36,7 @@ constexpr uint16_t kColInfo = 0x007D;
 constexpr uint16_t kPane = 0x0041;
 
 constexpr size_t kMaxRecordData = 8224;
-constexpr size_t kMaxTextLength = 32767;
+constexpr size_t kMaxCellCharacters = 32767;
 // Texts are stored as Unicode; the code page record says so.
 constexpr uint16_t kUtf16CodePage = 1200;
 // Fifteen style formats and the default cell format, which every cell uses.
@@ -114,7 +114,7 @@ BiffWorkbook::Sheet& BiffWorkbook::Current(uint32_t row, uint32_t column) {
 
 void BiffWorkbook::WriteText(uint32_t row, uint32_t column, std::u16string_view text) {
     Sheet& sheet = Current(row, column);
-    text = text.substr(0, kMaxTextLength);
+    text = text.substr(0, kMaxCellCharacters);
     auto [found, added] =
         stringIndex_.try_emplace(std::u16string(text), static_cast<uint32_t>(strings_.size()));
     if (added) strings_.push_back(&found->first);

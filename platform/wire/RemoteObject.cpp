@@ -24,7 +24,7 @@ bool IsUnrepeatable(const CallRequest& call) {
     return false;
 }
 
-std::string Where(const ServerEndpoint& server) {
+std::string ServerAddress(const ServerEndpoint& server) {
     return server.host + ":" + std::to_string(server.port);
 }
 
@@ -86,7 +86,7 @@ void RemoteObject::Replay() {
     if (connect_) {
         const CallReply reply = session_->Call(*connect_);
         if (!reply.succeeded || reply.result.AsInteger() != 0)
-            throw EOleError("the application server at " + Where(session_->Server()) +
+            throw EOleError("the application server at " + ServerAddress(session_->Server()) +
                             " no longer accepts the connection of this program");
     }
     for (const auto& [provider, request] : dataRequests_) session_->Call(request);

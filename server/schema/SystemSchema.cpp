@@ -8,7 +8,7 @@ namespace server {
 namespace {
 
 constexpr int kCode = 10;
-constexpr int kName = 60;
+constexpr int kNameWidth = 60;
 constexpr int kKeyList = 100;
 // Settings saved for every program carry twenty asterisks as their program.
 constexpr int kSettingProgram = 20;
@@ -18,14 +18,14 @@ constexpr int kDateTime = 17;
 
 TableDef Companies() {
     return Table("COMPANIES",
-                 {Text("COMPANY_ID", kCode, true), Text("DB_NAME", 64, true), Text("NAME", kName)},
+                 {Text("COMPANY_ID", kCode, true), Text("DB_NAME", 64, true), Text("NAME", kNameWidth)},
                  {"COMPANY_ID"});
 }
 
 TableDef UserGroups() {
     // Groups form a tree; a user's group list is its group and every group below it.
     return Table("USER_GROUPS",
-                 {Text("GROUP_ID", kCode, true), Text("NAME", kName), Text("PARENT_GROUP", kCode)},
+                 {Text("GROUP_ID", kCode, true), Text("NAME", kNameWidth), Text("PARENT_GROUP", kCode)},
                  {"GROUP_ID"}, {References("PARENT_GROUP", "USER_GROUPS", "GROUP_ID")});
 }
 
@@ -78,7 +78,7 @@ TableDef UserSettings() {
     return Table(
         "USER_SETTINGS",
         {Text("COMPANY_ID", kCode, true), Text("USER_ID", kCode, true),
-         Text("PROGRAM_ID", kSettingProgram, true), Text("SETTING", kName, true), Text("ITEM", kName, true),
+         Text("PROGRAM_ID", kSettingProgram, true), Text("SETTING", kNameWidth, true), Text("ITEM", kNameWidth, true),
          Text("VALUE", 0)},
         {"COMPANY_ID", "USER_ID", "PROGRAM_ID", "SETTING", "ITEM"},
         {References("COMPANY_ID", "COMPANIES", "COMPANY_ID"), References("USER_ID", "QVRMA", "MA001")});

@@ -12,7 +12,7 @@ namespace tools::langgen {
 namespace {
 
 // A design text of the sources (GB) as the generator reads texts.
-std::string Utf8OfDesign(const std::string& gb) {
+std::string Utf8OfSourceText(const std::string& gb) {
     return platform::WideToUtf8(platform::MultiByteToWide(platform::kCodePageGb, gb).value_or(u""));
 }
 
@@ -24,9 +24,9 @@ const std::vector<RegisteredMessage>& RegisteredMessages() {
     static const std::vector<RegisteredMessage> messages = [] {
         std::vector<RegisteredMessage> registered = {
             {"framework/query/QvQBE.cpp", "TQBEForm", "C_Operators",
-             Utf8OfDesign(framework::DefaultOperatorTable())},
+             Utf8OfSourceText(framework::DefaultOperatorTable())},
             {"framework/query/QvQBE.cpp", "TQBEForm", "moMsgLngLines",
-             Utf8OfDesign(framework::DefaultQbeMessages())},
+             Utf8OfSourceText(framework::DefaultQbeMessages())},
             {"framework/data/RadicalCD.cpp", "TdmRadical", "sCompany", "公司编号"},
             {"framework/data/RadicalCD.cpp", "TdmRadical", "sCreator", "录入者"},
             {"framework/data/RadicalCD.cpp", "TdmRadical", "sGroup", "组编号"},

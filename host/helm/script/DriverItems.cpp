@@ -17,7 +17,7 @@
 namespace helm::script {
 namespace {
 
-std::string Quoted(std::string_view text) {
+std::string QuotedItem(std::string_view text) {
     return "\"" + EscapeForOutput(text) + "\"";
 }
 
@@ -75,7 +75,7 @@ std::optional<platform::TPoint> ScriptDriver::ItemPoint(platform::TComponent& co
     const int index = FindItem(
         static_cast<int>(texts->size()), [&](int i) { return (*texts)[i]; }, item);
     if (index < 0) {
-        Fail(component.Name() + " to hold the item " + Quoted(item), "no such item");
+        Fail(component.Name() + " to hold the item " + QuotedItem(item), "no such item");
         return std::nullopt;
     }
     if (const auto* list = dynamic_cast<const platform::TCustomListBox*>(&component)) {
@@ -120,7 +120,7 @@ void ScriptDriver::Do(const Select& select) {
                         select.item)
                   : -1;
         if (index < 0 || !grid->PickListSelect(index))
-            Fail("the cell's pick list to offer " + Quoted(select.item),
+            Fail("the cell's pick list to offer " + QuotedItem(select.item),
                  lines ? "no such line" : "no pick list");
         return;
     }
@@ -130,7 +130,7 @@ void ScriptDriver::Do(const Select& select) {
     const auto pick = [&](auto& combo) {
         const int index = FindItem(
             static_cast<int>(texts->size()), [&](int i) { return (*texts)[i]; }, select.item);
-        if (index < 0) return Fail(select.component + " to offer " + Quoted(select.item), "no such item");
+        if (index < 0) return Fail(select.component + " to offer " + QuotedItem(select.item), "no such item");
         if (combo.CanFocus()) combo.SetFocus();
         combo.PickItem(index);
     };
@@ -161,7 +161,7 @@ void ScriptDriver::Do(const Rename& rename) {
     if (!platform::ClickControlAt(*view, *point)) return ClickRefused(rename.component);
     platform::PressKey(platform::VK_F2);
     if (!view->IsEditing()) {
-        Fail(rename.component + " to edit " + Quoted(rename.item), "a list that does not let it be renamed");
+        Fail(rename.component + " to edit " + QuotedItem(rename.item), "a list that does not let it be renamed");
         return;
     }
     platform::TypeText(ToAnsi(rename.text));
@@ -181,7 +181,7 @@ void ScriptDriver::Do(const Drag& drag) {
         to = platform::TPoint{from->X, control.ClientHeight() - 2};
     }
     if (!platform::DragControl(control, *from, control, *to))
-        Fail(drag.component + " to take " + Quoted(drag.item) + " dragged", "a list that refused the drop");
+        Fail(drag.component + " to take " + QuotedItem(drag.item) + " dragged", "a list that refused the drop");
 }
 
 void ScriptDriver::Do(const Hover& hover) {
@@ -203,8 +203,8 @@ void ScriptDriver::Do(const ExpectCell& expect) {
     const std::string text = ComponentTextToUtf8(strings, strings->Cells(at.X, at.Y));
     if (text != expect.text)
         Fail(expect.component + "[" + std::to_string(expect.cell.row) + "," + expect.cell.column + "] " +
-                 Quoted(expect.text),
-             Quoted(text));
+                 QuotedItem(expect.text),
+             QuotedItem(text));
 }
 
 void ScriptDriver::Do(const ExpectItems& expect) {
@@ -217,7 +217,7 @@ void ScriptDriver::Do(const ExpectItems& expect) {
     if (*texts == expect.items) return;
     const auto joined = [](const std::vector<std::string>& items) {
         std::string text;
-        for (const std::string& item : items) text += (text.empty() ? "" : " ") + Quoted(item);
+        for (const std::string& item : items) text += (text.empty() ? "" : " ") + QuotedItem(item);
         return text.empty() ? std::string("no items") : text;
     };
     Fail("items " + joined(expect.items), joined(*texts));

@@ -19,7 +19,7 @@ using testsupport::ScopedEnv;
 using testsupport::TestInstallation;
 
 // A BIG5 system; each test removes what it installed.
-class CodePageFixTest : public testing::Test {
+class CodePageFixTest : public ::testing::Test {
   protected:
     ~CodePageFixTest() override { RemoveCodePageFix(); }
 
@@ -32,10 +32,10 @@ struct PrivatePair {
 };
 
 void PrintTo(const PrivatePair& pair, std::ostream* os) {
-    *os << testing::PrintToString(pair.big5);
+    *os << ::testing::PrintToString(pair.big5);
 }
 
-class PrivatePairs : public CodePageFixTest, public testing::WithParamInterface<PrivatePair> {};
+class PrivatePairs : public CodePageFixTest, public ::testing::WithParamInterface<PrivatePair> {};
 
 TEST_P(PrivatePairs, SurviveWideAndBack) {
     const TestInstallation install;
@@ -50,7 +50,7 @@ TEST_P(PrivatePairs, SurviveWideAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRanges, PrivatePairs,
-                         testing::Values(PrivatePair{"\x81\x80", 0xA001}, PrivatePair{"\xFE\xA0", 0xC07E},
+                         ::testing::Values(PrivatePair{"\x81\x80", 0xA001}, PrivatePair{"\xFE\xA0", 0xC07E},
                                          PrivatePair{"\xA4\x90", 0xB024}, PrivatePair{"\xA3\xC0", 0xC101},
                                          PrivatePair{"\xA3\xDF", 0xC120},
                                          // glibc's euro must not win while the fix is on
@@ -96,7 +96,7 @@ void PrintTo(const Setting& setting, std::ostream* os) {
     *os << setting.name;
 }
 
-class FixSettings : public CodePageFixTest, public testing::WithParamInterface<Setting> {};
+class FixSettings : public CodePageFixTest, public ::testing::WithParamInterface<Setting> {};
 
 TEST_P(FixSettings, DecideWhetherTheFixIsInstalled) {
     const Setting& setting = GetParam();
@@ -115,13 +115,13 @@ TEST_P(FixSettings, DecideWhetherTheFixIsInstalled) {
 
 INSTANTIATE_TEST_SUITE_P(
     Registry, FixSettings,
-    testing::Values(Setting{"ValueMissing", "950", std::nullopt, true, true},
+    ::testing::Values(Setting{"ValueMissing", "950", std::nullopt, true, true},
                     Setting{"KeyMissing", "950", std::nullopt, false, true},
                     Setting{"One", "950", "1", true, true}, Setting{"Empty", "950", "", true, true},
                     Setting{"Zero", "950", "0", true, false}, Setting{"GbSystem", "936", "1", true, false},
                     Setting{"DefaultGbSystem", std::nullopt, std::nullopt, true, false},
                     Setting{"WesternSystem", "1252", std::nullopt, true, false}),
-    [](const testing::TestParamInfo<Setting>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Setting>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace framework

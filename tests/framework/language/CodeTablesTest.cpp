@@ -38,7 +38,7 @@ constexpr size_t kGbMiddle = 5029;   // 中 D6 D0
 constexpr size_t kBig5One = 471;     // 一 A4 40
 constexpr size_t kBig5Middle = 537;  // 中 A4 A4
 
-class CodeTablesTest : public testing::Test {
+class CodeTablesTest : public ::testing::Test {
   protected:
     CodeTablesTest()
         : previousSink_(
@@ -90,8 +90,8 @@ TEST(CodeTableIndexTest, PairsNeedTwoBytesAndTheirRanges) {
         {"a\xB0", false, false},    {"", false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsGBPair(c.text), c.gb) << testing::PrintToString(c.text);
-        EXPECT_EQ(IsBig5Pair(c.text), c.big5) << testing::PrintToString(c.text);
+        EXPECT_EQ(IsGBPair(c.text), c.gb) << ::testing::PrintToString(c.text);
+        EXPECT_EQ(IsBig5Pair(c.text), c.big5) << ::testing::PrintToString(c.text);
     }
 }
 
