@@ -171,9 +171,8 @@ std::optional<Refusal> DeltaApplier::Insert(const DeltaLayout& layout, const std
     if (!applicant_.rights.CanAdd()) return NoRight("新增");
     if (auto refusal = CheckFlag(values[layout.FlagPosition()])) return refusal;
     // Every column of the table in its order: the audit columns as the server stamps them, whatever
-    // the delta holds or leaves out; the others as the client sent them, and one the delta leaves
-    // out empty (text '' or 0), as a record typed in the window starts, so a client may send only
-    // the columns it fills.
+    // the delta holds or leaves out; the others as the client sent them (one it leaves out stays
+    // NULL).
     std::vector<const ColumnDef*> written;
     std::vector<Variant> stored;
     std::string columns;
@@ -185,10 +184,7 @@ std::optional<Refusal> DeltaApplier::Insert(const DeltaLayout& layout, const std
             value = InsertedValue(column.name, stamp_);
         } else if (!position) {
             if (column.notNull) return RequiredMissing(column.name);
-            if (!column.allowedValues.empty()) continue;
-            value = column.type == ColumnType::Text      ? WideTextOf("")
-                    : column.type == ColumnType::Integer ? Variant(int64_t{0})
-                                                         : Variant(0.0);
+            continue;
         } else if (auto refusal = PrepareValue(column, values[*position], value)) {
             return refusal;
         }

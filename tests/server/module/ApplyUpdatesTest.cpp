@@ -37,14 +37,14 @@ TEST_P(ApplyUpdatesTest, InsertsChangesAndDeletesAreAppliedTogether) {
 
 // A client may send only the columns it fills (the spreadsheet import's new rows): the others start
 // empty, as the window's new record has them; the audit columns stay the server's.
-TEST_P(ApplyUpdatesTest, ColumnsAnInsertLeavesOutStartEmpty) {
+TEST_P(ApplyUpdatesTest, ColumnsAnInsertLeavesOutStayNull) {
     ASSERT_TRUE(Committed(Apply(Connected(), Delta({InsertEntry("1", "A09", u"新")}), 0)));
     const auto rows = Texts(*company_,
                             "SELECT COALESCE(MR004, 'null'), COALESCE(UDF07, 'null'), "
                             "CASE WHEN UDF51 IS NULL THEN 'null' WHEN UDF51 = 0 THEN '0' ELSE 'other' END, "
                             "COALESCE(MODIFIER, 'null') FROM CMSMR WHERE MR002 = 'A09'");
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"", "", "0", "null"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"null", "null", "null", "null"}));
 }
 
 TEST_P(ApplyUpdatesTest, FlagCountsSavesModuloOneThousand) {
