@@ -36,7 +36,7 @@ int64_t LimitArgument(std::span<Variant> args, size_t index) {
     return std::min(limit, kHistoryReadLimit * 10);
 }
 
-Variant OptionalText(const std::optional<std::string>& text) {
+Variant TextOrNull(const std::optional<std::string>& text) {
     return text ? WideTextOf(*text) : Variant::Null();
 }
 
@@ -49,11 +49,11 @@ Variant EntriesArray(const std::vector<HistoryEntry>& entries) {
         std::vector<Variant> fields;
         for (const HistoryField& field : entry.fields)
             fields.push_back(Variant::ArrayOf(
-                {WideTextOf(field.name), OptionalText(field.oldValue), OptionalText(field.newValue)}));
+                {WideTextOf(field.name), TextOrNull(field.oldValue), TextOrNull(field.newValue)}));
         items.push_back(
             Variant::ArrayOf({Variant(entry.id), WideTextOf(entry.changed), WideTextOf(entry.userId),
                               WideTextOf(entry.programId), WideTextOf(std::string(1, entry.action)),
-                              OptionalText(entry.outside), Variant::ArrayOf(std::move(key)),
+                              TextOrNull(entry.outside), Variant::ArrayOf(std::move(key)),
                               Variant::ArrayOf(std::move(fields))}));
     }
     return Variant::ArrayOf(std::move(items));

@@ -70,7 +70,7 @@ bool Holds(std::string_view value, std::string_view search) {
 }
 
 // A LIKE pattern that finds `text` anywhere, its own wildcards taken literally.
-std::string ContainsPattern(std::string_view text) {
+std::string AnywherePattern(std::string_view text) {
     std::string pattern = "%";
     for (const char c : AsciiLower(text)) {
         if (c == '%' || c == '_' || c == '\\') pattern += '\\';
@@ -114,7 +114,7 @@ std::vector<HistoryEntry> ReadDeletedRecords(Database& company, std::string_view
         " FROM HISTORY d WHERE TABLE_NAME = ? AND \"ACTION\" = 'D' AND NOT EXISTS "
         "(SELECT 1 FROM HISTORY n WHERE n.TABLE_NAME = d.TABLE_NAME AND n.KEY_TEXT = d.KEY_TEXT "
         "AND n.ENTRY_ID > d.ENTRY_ID) AND lower(FIELDS) LIKE ? ESCAPE '\\' ORDER BY ENTRY_ID DESC";
-    const Variant pattern = WideTextOf(ContainsPattern(trimmed));
+    const Variant pattern = WideTextOf(AnywherePattern(trimmed));
     return ReadEntries(company, sql, {WideTextOf(table), pattern}, limit,
                        [&trimmed](const HistoryEntry& entry) {
                            return std::ranges::any_of(entry.fields, [&trimmed](const HistoryField& field) {
