@@ -14,12 +14,14 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/SplitText.h"
+#include "platform/db/DbTypes.h"
 #include "platform/db/Field.h"
 #include "platform/db/wwClientDataSet.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/Label.h"
+#include "platform/vcl/MakeControl.h"
 #include "platform/vcl/PageControl.h"
 #include "platform/vcl/PropertyBuilder.h"
 #include "platform/vcl/StringGrid.h"
@@ -40,35 +42,15 @@ constexpr int kDeletedRows = 200;
 // How many name columns the deleted records show beside their key.
 constexpr size_t kNameColumns = 2;
 
-template <class T>
-T* Make(platform::TComponent* owner, platform::TWinControl* parent, const char* name, int32_t left,
-        int32_t top, int32_t width, int32_t height) {
-    auto* control = new T(owner);
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 platform::TButton* MakeButton(platform::TComponent* owner, platform::TWinControl* parent, const char* name,
                               const char* caption, int32_t left, int32_t top, int32_t width) {
-    auto* button = Make<platform::TButton>(owner, parent, name, left, top, width, 25);
+    auto* button = platform::MakeControl<platform::TButton>(owner, parent, name, left, top, width, 25);
     button->SetCaption(DesignText(caption));
     return button;
 }
 
 bool IsNumeric(const platform::TField* field) {
-    switch (field ? field->DataType() : platform::ftUnknown) {
-        case platform::ftSmallint:
-        case platform::ftInteger:
-        case platform::ftWord:
-        case platform::ftFloat:
-        case platform::ftCurrency:
-        case platform::ftLargeint:
-            return true;
-        default:
-            return false;
-    }
+    return field && platform::IsNumericFieldType(field->DataType());
 }
 
 // A caption without its accelerator mark and the colon after it.
@@ -106,7 +88,7 @@ TfrmHistory::TfrmHistory(platform::TComponent* owner) : TfrmQVDialog(owner) {
     SetClientWidth(600);
     SetClientHeight(440);
 
-    pgHistory = Make<platform::TPageControl>(this, this, "pgHistory", 8, 8, 584, 392);
+    pgHistory = platform::MakeControl<platform::TPageControl>(this, this, "pgHistory", 8, 8, 584, 392);
     pgHistory->OnChange = platform::MakeMethod(this, "pgHistoryChange", &TfrmHistory::pgHistoryChange);
     BuildRecordPage();
     BuildDeletedPage();
@@ -122,7 +104,7 @@ void TfrmHistory::BuildRecordPage() {
     tsRecord->SetName("tsRecord");
     tsRecord->SetPageControl(pgHistory);
     tsRecord->SetCaption(DesignText("记录历史"));
-    lblRecord = Make<platform::TLabel>(this, tsRecord, "lblRecord", 8, 8, 560, 16);
+    lblRecord = platform::MakeControl<platform::TLabel>(this, tsRecord, "lblRecord", 8, 8, 560, 16);
     lblRecord->SetCaption("");
     sgEntries =
         MakeGrid(tsRecord, "sgEntries", 28, 170,
@@ -142,9 +124,9 @@ void TfrmHistory::BuildDeletedPage() {
     tsDeleted->SetName("tsDeleted");
     tsDeleted->SetPageControl(pgHistory);
     tsDeleted->SetCaption(DesignText("已删除记录"));
-    lblSearch = Make<platform::TLabel>(this, tsDeleted, "lblSearch", 8, 12, 44, 16);
+    lblSearch = platform::MakeControl<platform::TLabel>(this, tsDeleted, "lblSearch", 8, 12, 44, 16);
     lblSearch->SetCaption(DesignText("查找"));
-    edSearch = Make<platform::TEdit>(this, tsDeleted, "edSearch", 56, 8, 300, 21);
+    edSearch = platform::MakeControl<platform::TEdit>(this, tsDeleted, "edSearch", 56, 8, 300, 21);
     edSearch->OnKeyDown = platform::MakeMethod(this, "edSearchKeyDown", &TfrmHistory::edSearchKeyDown);
     btnSearch = MakeButton(this, tsDeleted, "btnSearch", "查找(&S)", 364, 6, 90);
     btnSearch->OnClick = platform::MakeMethod(this, "btnSearchClick", &TfrmHistory::btnSearchClick);
@@ -164,7 +146,7 @@ void TfrmHistory::BuildDeletedPage() {
 platform::TStringGrid* TfrmHistory::MakeGrid(platform::TWinControl* parent, const char* name, int32_t top,
                                              int32_t height, const std::vector<THistoryText>& titles,
                                              const std::vector<int32_t>& widths) {
-    auto* grid = Make<platform::TStringGrid>(this, parent, name, 8, top, 560, height);
+    auto* grid = platform::MakeControl<platform::TStringGrid>(this, parent, name, 8, top, 560, height);
     grid->SetColCount(static_cast<int32_t>(titles.size()));
     grid->SetFixedCols(0);
     grid->SetRowCount(2);
