@@ -76,6 +76,9 @@ std::optional<std::string> CompoundStream(std::string_view file, std::u16string_
         const std::string table = streamOf(U32(file, 60));
         for (size_t i = 0; i + 4 <= table.size(); i += 4) miniFat.push_back(U32(table, i));
     }
+    // A name holds 64 bytes at most; FreeXL converts as many as an entry claims.
+    for (size_t entry = 0; entry + 128 <= directory.size(); entry += 128)
+        if (U16(directory, entry + 64) > 64) return std::nullopt;
     for (size_t entry = 0; entry + 128 <= directory.size(); entry += 128) {
         const size_t nameBytes = U16(directory, entry + 64);
         std::u16string name;

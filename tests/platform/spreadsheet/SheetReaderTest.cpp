@@ -242,6 +242,14 @@ TEST_F(SheetReaderTest, RefusesWorkbookStringsLongerThanTheirRecords) {
         {"string-past-record.xls", patched(12, std::string("\xFF\x0F", 2))},
         {"more-strings-than-table.xls", patched(8, std::string("\x00\x01\x00\x00", 4))},
         {"inserted-byte.xls", std::string(good).insert(sst + 6, 1, '\x8A')},
+        {"long-entry-name.xls", [&] {
+             // The root entry (the directory's first, in the sector the header names) claims a name
+             // of 11,798 bytes of its 64.
+             std::string file = good;
+             const size_t root = 512 + 512 * static_cast<unsigned char>(file[0x30]);
+             file.replace(root + 64, 2, std::string("\x16\x2E", 2));
+             return file;
+         }()},
     };
     for (const auto& c : cases)
         EXPECT_NE(Reason(Write(c.name, c.bytes)).find("Excel 97-2003 工作簿已损坏"), std::string::npos) << c.name;
