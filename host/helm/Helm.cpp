@@ -20,6 +20,7 @@
 #include "platform/qt/QtHost.h"
 #include "platform/qt/QtPrinting.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/BackendReset.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/Printing.h"
 
@@ -37,19 +38,6 @@ constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 constexpr int kNoDisplay = 3;
-
-/// Puts a plain headless backend and no printing back when the session ends, so that no backend of
-/// the session outlives the QApplication it draws with.
-class BackendReset {
-  public:
-    BackendReset() = default;
-    ~BackendReset() {
-        platform::SetPrintBackend(nullptr);
-        platform::Application().SetBackend(std::make_unique<platform::HeadlessBackend>());
-    }
-    BackendReset(const BackendReset&) = delete;
-    BackendReset& operator=(const BackendReset&) = delete;
-};
 
 // The environment variable scripts give appserverd's password in.
 constexpr const char* kPasswordVariable = "QVR_PASSWORD";
@@ -120,7 +108,7 @@ int RunScript(const CommandLine& line, const ClientSettings& settings, const Man
     } else {
         platform::Application().SetBackend(std::move(owned));
     }
-    const BackendReset reset;
+    const platform::BackendReset reset;
     // A script cannot work a preview window or a printer: what it prints goes to PDF files.
     platform::InstallQtPrinting(false);
     Shell shell(settings, options);
@@ -146,7 +134,7 @@ int RunOnScreen(const CommandLine& line, const ClientSettings& settings, const M
     }
     platform::QtApplication qt(argc, argv);
     platform::InstallQtBackend();
-    const BackendReset reset;
+    const platform::BackendReset reset;
     platform::InstallQtPrinting(true);
     Shell shell(settings, options);
     if (!Begin(shell, line)) return kFailed;

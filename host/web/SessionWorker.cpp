@@ -10,6 +10,7 @@
 #include "platform/qt/QtPrinting.h"
 #include "platform/spreadsheet/SheetReader.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/BackendReset.h"
 #include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/Printing.h"
 #include "platform/web/Channel.h"
@@ -35,18 +36,6 @@ void Answer(platform::web::Channel& channel, bool accepted, const std::string& r
     out.EndObject();
     channel.Send('L', out.Text());
 }
-
-/// Puts the headless backend and no printing back before the web backend and its channel go.
-class BackendReset {
-  public:
-    BackendReset() = default;
-    ~BackendReset() {
-        platform::SetPrintBackend(nullptr);
-        platform::Application().SetBackend(std::make_unique<platform::HeadlessBackend>());
-    }
-    BackendReset(const BackendReset&) = delete;
-    BackendReset& operator=(const BackendReset&) = delete;
-};
 
 /// The session's own folder for uploads, gone with the session.
 class UploadFolder {
@@ -91,7 +80,7 @@ int RunSessionWorker(int fd) {
     auto owned = std::make_unique<platform::web::WebBackend>(channel);
     platform::web::WebBackend& backend = *owned;
     platform::Application().SetBackend(std::move(owned));
-    const BackendReset reset;
+    const platform::BackendReset reset;
     // No printer and no preview window reach a browser: printing writes PDF files, which the
     // program then opens, and the browser downloads.
     platform::InstallQtPrinting(false);
