@@ -323,6 +323,35 @@ TEST_F(SheetReaderTest, RefusesWorkbookStringsLongerThanTheirRecords) {
     EXPECT_EQ(Reason(Write("good.xls", good)), "opened");
 }
 
+// FreeXL allocates the mini stream at the size the root entry declares before it reads a sector: a
+// size the root's chain in the file cannot hold is refused first.
+TEST_F(SheetReaderTest, RefusesAMiniStreamLargerThanItsSectors) {
+    const std::string good = *ReadWholeFile(kFixtures + "/libreoffice-kinds.xls");
+    // The root entry (the directory's first, in the sector the header names) declares 0xDC0 bytes in
+    // a chain of 7 sectors of 512; the workbook stream lives in it.
+    const size_t rootSize = 512 + 512 * static_cast<unsigned char>(good[0x30]) + 120;
+    ASSERT_EQ(good.substr(rootSize, 4), std::string("\xC0\x0D\x00\x00", 4));
+    const struct {
+        const char* name;
+        std::string size;
+        bool opens;
+    } cases[] = {
+        {"declared.xls", std::string("\xC0\x0D\x00\x00", 4), true},
+        {"whole-chain.xls", std::string("\x00\x0E\x00\x00", 4), true},
+        {"one-byte-more.xls", std::string("\x01\x0E\x00\x00", 4), false},
+        {"four-gigabytes.xls", std::string("\xC0\xFF\xFF\xFF", 4), false},
+    };
+    for (const auto& c : cases) {
+        std::string file = good;
+        file.replace(rootSize, 4, c.size);
+        const std::string reason = Reason(Write(c.name, file));
+        if (c.opens)
+            EXPECT_EQ(reason, "opened") << c.name;
+        else
+            EXPECT_NE(reason.find("迷你流的长度超出文件"), std::string::npos) << c.name << ": " << reason;
+    }
+}
+
 // A workbook refused after FreeXL opened it is closed again (the sanitizer build sees a leak).
 TEST_F(SheetReaderTest, RefusesAPasswordProtectedWorkbook) {
     std::string file = *ReadWholeFile(kFixtures + "/libreoffice-kinds.xls");
