@@ -48,7 +48,7 @@ class Scoped {
 };
 
 /// Null, empty text or 0: what an empty field of the entry reads as.
-bool IsBlank(const Variant& value) {
+bool IsBlankStart(const Variant& value) {
     return value.IsEmptyOrNull() || (value.IsString() && value.ToStr().empty()) ||
            (value.IsNumeric() && value.AsFloat() == 0);
 }
@@ -184,7 +184,7 @@ void SpreadsheetImport::ConvertRow(ImportRow& row, const std::vector<Target>& ta
     // are what an empty field reads as already: only other starts are set, with no validation
     // (they are no entry of the user's), since 100,000 rows pass here.
     for (const Target& target : targets)
-        if (!IsBlank(target.start)) {
+        if (!IsBlankStart(target.start)) {
             const platform::TMethod validate = target.entry->OnValidate;
             target.entry->OnValidate = platform::TMethod();
             target.entry->SetValue(target.start);
