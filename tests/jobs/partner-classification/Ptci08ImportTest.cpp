@@ -258,6 +258,11 @@ TEST_F(Ptci08ImportTest, NewRowsAreStoredAsTheSameRowsAddedInTheWindow) {
             };
             EXPECT_EQ(shown(byImport[0][i]), shown(byWindow[0][i])) << name;
         }
+        // And the record history says the same of both.
+        const std::string kind = c.sheet[1][0];
+        std::vector<std::string> history = History(kind, typed);
+        for (std::string& entry : history) entry = std::regex_replace(entry, std::regex(typed), imported);
+        EXPECT_EQ(History(kind, imported), history);
     }
 }
 
