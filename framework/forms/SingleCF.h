@@ -165,6 +165,11 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
 
     /// The data module as this form needs it; nullptr without one.
     TdmSingle* SingleModule() const;
+    /// The values a record added in this window starts with, one per field of cdsMain: the new
+    /// record of DoAdd(true) before anything is typed (the job's, the shell's, the layout's and the
+    /// user-defined fields' defaults, empty text and 0 for the rest). The rows, the record being
+    /// browsed and the values kept for the next add stay as they are.
+    std::vector<platform::Variant> NewRecordValues();
     /// After an import: the last query again, so that the grid shows what is stored now.
     void RefreshAfterImport();
     /// Asks whether a file the window wrote (a report, a template) should be opened now.

@@ -3,6 +3,8 @@
 #include "framework/controls/FDBGrid.h"
 #include "framework/data/Brokers.h"
 #include "framework/data/ControlHelpers.h"
+#include "framework/data/DisabledControls.h"
+#include "framework/data/EventSuspension.h"
 #include "framework/data/SingleCD.h"
 #include "framework/display/libColormanage.h"
 #include "framework/forms/SingleCF.h"
@@ -14,6 +16,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PageControl.h"
 #include "platform/vcl/Panel.h"
+#include "platform/vcl/Strings.h"
 #include "platform/vcl/ToolBar.h"
 
 namespace framework {
@@ -47,6 +50,38 @@ bool TfrmSingle::DoAdd(bool resetCarried) {
     const bool added = TfrmBase::DoAdd(resetCarried);
     FocusIfPossible(FirstAddControl);
     return added;
+}
+
+std::vector<platform::Variant> TfrmSingle::NewRecordValues() {
+    TdmSingle* module = SingleModule();
+    if (!module) return {};
+    platform::TwwClientDataSet* main = module->cdsMain;
+    if (IsEditing(*main)) throw platform::Exception("NewRecordValues: " + main->Name() + " is being edited");
+    // The add's own new record: cdsMain's OnNewRecord fills it as it fills one the user adds, with
+    // the values carried from the last record reset as DoAdd(true) resets them, and is cancelled
+    // again. Views and scroll handlers do not see it come and go.
+    platform::TStringList& kept = module->KeptValues();
+    const std::string keptText = kept.Text();
+    struct KeptBack {
+        platform::TStringList& kept;
+        const std::string& text;
+        ~KeptBack() { kept.SetText(text); }
+    } keptBack{kept, keptText};
+    module->ResetKeptValues();
+    module->RefreshToday();
+    if (!main->Active()) SetQuery(main, "1=2", module->KeyFields());
+    const EventSuspension quiet = SuspendDataSourceEvents(module->dsMain);
+    const DisabledControls controls(*main);
+    std::vector<platform::Variant> values;
+    main->Append();
+    try {
+        for (int i = 0; i < main->FieldCount(); ++i) values.push_back(main->Fields(i)->Value());
+    } catch (...) {
+        main->Cancel();
+        throw;
+    }
+    main->Cancel();
+    return values;
 }
 
 bool TfrmSingle::DoEdit() {

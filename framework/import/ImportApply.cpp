@@ -91,16 +91,13 @@ bool SpreadsheetImport::ApplyBatch(const std::vector<size_t>& batch, const std::
                     continue;
                 }
                 data.Edit();
+                for (size_t k = 0; k < targets.size(); ++k)
+                    if (!row.values[k].IsNull())
+                        if (TField* field = data.FindField(targets[k].name)) field->SetValue(row.values[k]);
             } else {
                 data.Append();
+                FillNewRow(data, row, targets);
             }
-            for (size_t k = 0; k < targets.size(); ++k)
-                if (!row.values[k].IsNull())
-                    if (TField* field = data.FindField(targets[k].name)) field->SetValue(row.values[k]);
-            if (row.status == RowStatus::kNew)
-                for (const auto& [k, value] : row.filled)
-                    if (TField* field = data.FindField(targets[k].name)) field->SetValue(value);
-            if (row.status == RowStatus::kNew) FillEmptyFields(data);
             data.Post();
             rowOfKey[key] = i;
         }
@@ -112,14 +109,15 @@ bool SpreadsheetImport::ApplyBatch(const std::vector<size_t>& batch, const std::
     return true;
 }
 
-// A batch of new rows only carries the columns the file fills (and what the entry filled besides,
-// and FLAG): the server starts the others empty, as a record typed in the window starts. A delta of
-// every column of the table cost more than the rows' own values.
+// A batch of new rows carries the columns the file fills, what the entry filled besides, the
+// columns a record added in the window starts with a value (the server leaves a column an insert
+// omits NULL, where the window stores '' or 0 or a default) and FLAG; a column that starts NULL and
+// that nothing fills is left out.
 bool SpreadsheetImport::ApplyNewRows(const std::vector<size_t>& batch, const std::vector<Target>& targets,
                                      const std::vector<std::string>& keyNames) {
     TdmSingle& module = Module();
     std::vector<bool> sent(targets.size(), false);
-    for (size_t k = 0; k < targets.size(); ++k) sent[k] = targets[k].mapped;
+    for (size_t k = 0; k < targets.size(); ++k) sent[k] = targets[k].mapped || !targets[k].start.IsNull();
     for (const size_t i : batch)
         for (const auto& [k, value] : rows_[i].filled) sent[k] = true;
     platform::TClientDataSet data(nullptr);
@@ -139,12 +137,7 @@ bool SpreadsheetImport::ApplyNewRows(const std::vector<size_t>& batch, const std
         for (const size_t i : batch) {
             const ImportRow& row = rows_[i];
             data.Append();
-            for (size_t k = 0; k < targets.size(); ++k)
-                if (sent[k] && !row.values[k].IsNull())
-                    if (TField* field = data.FindField(targets[k].name)) field->SetValue(row.values[k]);
-            for (const auto& [k, value] : row.filled)
-                if (TField* field = data.FindField(targets[k].name)) field->SetValue(value);
-            FillEmptyFields(data);
+            FillNewRow(data, row, targets);
             data.Post();
             rowOfKey[KeyOf(row, targets)] = i;
         }
@@ -155,18 +148,17 @@ bool SpreadsheetImport::ApplyNewRows(const std::vector<size_t>& batch, const std
     return true;
 }
 
-void SpreadsheetImport::FillEmptyFields(platform::TClientDataSet& data) {
-    // The server stamps the audit columns and moves FLAG on itself (docs/server-rules.md); of FLAG
-    // it takes a count within range. A new row's empty fields are empty text and 0, as a typed
-    // record's (FillNullFields), set directly: 100,000 rows pass here.
-    for (int f = 0; f < data.FieldCount(); ++f) {
-        TField* field = data.Fields(f);
-        if (!field->IsNull()) continue;
-        if (field->DataType() == platform::ftString) field->SetAsString(std::string());
-        else if (field->DataType() == platform::ftFloat || field->DataType() == platform::ftInteger ||
-                 field->DataType() == platform::ftSmallint)
-            field->SetAsFloat(0);
+void SpreadsheetImport::FillNewRow(platform::TDataSet& data, const ImportRow& row, const std::vector<Target>& targets) {
+    // The window's new record, then the file's values, then what the entry's handlers filled.
+    for (size_t k = 0; k < targets.size(); ++k) {
+        const Variant& value = row.values[k].IsNull() ? targets[k].start : row.values[k];
+        if (!value.IsNull())
+            if (TField* field = data.FindField(targets[k].name)) field->SetValue(value);
     }
+    for (const auto& [k, value] : row.filled)
+        if (TField* field = data.FindField(targets[k].name)) field->SetValue(value);
+    // The server stamps the audit columns and moves FLAG on itself (docs/server-rules.md); of FLAG
+    // it takes a count within range.
     if (TField* flag = data.FindField("FLAG")) flag->SetAsFloat(1);
 }
 

@@ -47,6 +47,12 @@ class Scoped {
     T saved_;
 };
 
+/// Null, empty text or 0: what an empty field of the entry reads as.
+bool IsBlankStart(const Variant& value) {
+    return value.IsEmptyOrNull() || (value.IsString() && value.ToStr().empty()) ||
+           (value.IsNumeric() && value.AsFloat() == 0);
+}
+
 bool SameValue(const Variant& a, const Variant& b) {
     const bool emptyA = a.IsEmptyOrNull() || (a.IsString() && a.ToStr().empty());
     const bool emptyB = b.IsEmptyOrNull() || (b.IsString() && b.ToStr().empty());
@@ -110,6 +116,12 @@ std::vector<SpreadsheetImport::Target> SpreadsheetImport::Targets() {
     platform::TClientDataSet& entry = Entry();
     const std::vector<platform::XmlDocument> languages = LanguageDocuments(form_.ClassType());
     const unsigned screen = ScreenCodePage(form_.UICodePage());
+    const std::vector<Variant> starts = form_.NewRecordValues();
+    auto startOf = [&](const std::string& name) {
+        const TField* main = module.cdsMain->FindField(name);
+        const int index = main ? main->Index() : -1;
+        return index >= 0 && static_cast<size_t>(index) < starts.size() ? starts[static_cast<size_t>(index)] : Variant::Null();
+    };
     std::vector<Target> targets;
     for (size_t c = 0; c < columns_.size(); ++c) {
         if (columns_[c].field.empty()) continue;
@@ -122,6 +134,7 @@ std::vector<SpreadsheetImport::Target> SpreadsheetImport::Targets() {
         std::string keys = module.KeyFields();
         while (!keys.empty() && !target.key) target.key = platform::SameText(platform::Trim(PopToken(keys, ",")), target.name);
         target.offered = form_.OfferedValues(*main);
+        target.start = startOf(target.name);
         // The list the grid shows the field through, as the export wrote it, in every language.
         if (const platform::TComponent* list = GridCustomControl(*module.cdsMain, form_, target.name)) {
             auto addItem = [&](const std::u16string& item) {
@@ -149,6 +162,7 @@ std::vector<SpreadsheetImport::Target> SpreadsheetImport::Targets() {
         target.name = name;
         target.mapped = false;
         target.entry = entry.FindField(name);
+        target.start = startOf(name);
         if (target.entry) targets.push_back(std::move(target));
     }
     return targets;
@@ -166,6 +180,16 @@ void SpreadsheetImport::ConvertRow(ImportRow& row, const std::vector<Target>& ta
     const unsigned screen = ScreenCodePage(form_.UICodePage());
     std::string& message = lastMessage_;
     entry.Append();
+    // A new record's start, as the window's add gives it, for the handlers to see. Empty text and 0
+    // are what an empty field reads as already: only other starts are set, with no validation
+    // (they are no entry of the user's), since 100,000 rows pass here.
+    for (const Target& target : targets)
+        if (!IsBlankStart(target.start)) {
+            const platform::TMethod validate = target.entry->OnValidate;
+            target.entry->OnValidate = platform::TMethod();
+            target.entry->SetValue(target.start);
+            target.entry->OnValidate = validate;
+        }
     row.values.assign(targets.size(), Variant::Null());
     row.filled.clear();
     for (size_t k = 0; k < targets.size(); ++k) {
@@ -228,9 +252,10 @@ void SpreadsheetImport::ConvertRow(ImportRow& row, const std::vector<Target>& ta
                     {Variant(target.entry->DisplayLabel()), Variant(row.cells[target.column])}));
         }
     }
-    // What the job's handlers filled besides (the full name from the short one) goes with a new row.
+    // What the job's handlers filled besides (the full name from the short one) goes with a new row;
+    // the start values go with every new row anyway.
     for (size_t k = 0; k < targets.size(); ++k)
-        if (row.values[k].IsNull() && !targets[k].entry->IsNull())
+        if (row.values[k].IsNull() && !targets[k].entry->IsNull() && !SameValue(targets[k].entry->Value(), targets[k].start))
             row.filled.emplace_back(static_cast<uint16_t>(k), targets[k].entry->Value());
     entry.Cancel();
 }
@@ -336,7 +361,8 @@ void SpreadsheetImport::Decide(ImportRow& row, const std::vector<Target>& target
     for (const RequiredField& required : requiredFields_) {
         bool filled = false;
         for (const size_t k : required.targets) {
-            filled = !row.values[k].IsNull() && !row.values[k].ToStr().empty();
+            // The window's new record may start with it filled.
+            filled = (!row.values[k].IsNull() && !row.values[k].ToStr().empty()) || !targets[k].start.ToStr().empty();
             for (const auto& [target, value] : row.filled) filled |= target == k && !value.ToStr().empty();
         }
         if (!filled) {

@@ -2,6 +2,7 @@
 // A mapped column and the field it fills, as the check and the apply use it.
 
 #include "framework/import/SpreadsheetImport.h"
+#include "platform/core/Variant.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <string>
@@ -29,6 +30,9 @@ struct SpreadsheetImport::Target {
     std::vector<std::pair<std::u16string, std::string>> choices;
     /// The values the window's entry offers; empty: any value.
     std::vector<std::string> offered;
+    /// What a record added in the window starts with in this field (TfrmSingle::NewRecordValues):
+    /// a new row starts from it too, before the file's values and what the handlers fill.
+    platform::Variant start;
 };
 
 /// How a heading or a shown text is compared: blanks around and full-width letters fold away,

@@ -25,6 +25,7 @@
 namespace platform {
 class Exception;
 class TClientDataSet;
+class TDataSet;
 class TField;
 }  // namespace platform
 
@@ -131,7 +132,8 @@ class SpreadsheetImport {
     bool ApplyBatch(const std::vector<size_t>& batch, const std::vector<Target>& targets);
     bool ApplyNewRows(const std::vector<size_t>& batch, const std::vector<Target>& targets,
                       const std::vector<std::string>& keyNames);
-    static void FillEmptyFields(platform::TClientDataSet& data);
+    /// A new row's values in `data`'s record being appended.
+    static void FillNewRow(platform::TDataSet& data, const ImportRow& row, const std::vector<Target>& targets);
     /// Applies `data`'s changes; a row the server refuses leaves the batch, the rest goes again.
     void SendBatch(platform::TClientDataSet& data, const std::vector<size_t>& batch,
                    const std::vector<std::string>& keyNames,

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/BiffValues_p.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/DesignText.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,6 +12,8 @@
 
 namespace platform::spreadsheet {
 namespace {
+
+using namespace platform::literals;
 
 constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr uint32_t kFreeSector = 0xFFFFFFFF;
@@ -29,19 +32,30 @@ double F64(std::string_view bytes, size_t at) {
     return std::bit_cast<double>(bits);
 }
 
-/// A stream of a compound file (version 3 or 4) by name, from the FAT or the mini stream.
-std::optional<std::string> CompoundStream(std::string_view file, std::u16string_view wanted) {
+/// The workbook stream of a compound file (version 3 or 4), found as FreeXL finds it, so that the
+/// check sees the bytes FreeXL will parse: the first entry named "Workbook" or "Book" in the
+/// directory's first sector (FreeXL looks no further), read through the mini stream when the file has
+/// a mini FAT and the stream is no longer than the cut-off, the mini stream being that of the last
+/// "Root Entry" before it. Empty, with `damage` set, when the file does not hold one soundly.
+struct WorkbookStream {
+    std::string bytes;
+    bool biff8 = false;  // "Workbook"; BIFF5's is "Book"
+};
+std::optional<WorkbookStream> FindWorkbookStream(std::string_view file, std::string* damage) {
+    *damage = "不是复合文件，或其文件头已损坏"_gb;
     if (file.size() < 512 || file.substr(0, 8) != std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
         return std::nullopt;
     const unsigned shift = U16(file, 30);
     const unsigned miniShift = U16(file, 32);
-    if (shift < 9 || shift > 12 || miniShift > shift) return std::nullopt;
+    if ((shift != 9 && shift != 12) || miniShift > shift) return std::nullopt;
     const size_t sector = size_t{1} << shift;
+    const bool hasMiniFat = U32(file, 64) > 0;
     const uint32_t miniCutoff = U32(file, 56);
     auto at = [&](uint32_t id) { return (static_cast<size_t>(id) + 1) * sector; };
     // No chain, and no table of the FAT's own sectors, is longer than the file has sectors: one that
     // is goes round in a circle, and a damaged file must not make the reader loop or swell.
     const size_t sectors = file.size() / sector;
+    *damage = "复合文件的扇区表已损坏"_gb;
     // The FAT's sectors: 109 in the header, the rest in the DIFAT chain.
     std::vector<uint32_t> fatSectors;
     for (size_t i = 0; i < 109; ++i)
@@ -69,39 +83,51 @@ std::optional<std::string> CompoundStream(std::string_view file, std::u16string_
         });
         return bytes;
     };
+    *damage = "复合文件的目录已损坏"_gb;
     const std::string directory = streamOf(U32(file, 48));
-    std::string miniStream;
-    std::vector<uint32_t> miniFat;
-    {
-        const std::string table = streamOf(U32(file, 60));
-        for (size_t i = 0; i + 4 <= table.size(); i += 4) miniFat.push_back(U32(table, i));
-    }
     // A name holds 64 bytes at most; FreeXL converts as many as an entry claims.
     for (size_t entry = 0; entry + 128 <= directory.size(); entry += 128)
         if (U16(directory, entry + 64) > 64) return std::nullopt;
-    for (size_t entry = 0; entry + 128 <= directory.size(); entry += 128) {
+    std::optional<size_t> root;
+    std::optional<size_t> found;
+    bool biff8 = false;
+    for (size_t entry = 0; entry + 128 <= std::min(directory.size(), sector) && !found; entry += 128) {
         const size_t nameBytes = U16(directory, entry + 64);
         std::u16string name;
-        for (size_t i = 0; i + 2 < nameBytes && i < 64; i += 2) name.push_back(static_cast<char16_t>(U16(directory, entry + i)));
-        const uint8_t type = static_cast<uint8_t>(directory[entry + 66]);
-        const uint32_t start = U32(directory, entry + 116);
-        const uint32_t size = U32(directory, entry + 120);
-        if (type == 5 && entry == 0) miniStream = streamOf(start);  // the root entry holds the mini stream
-        if (type != 2 || name != wanted) continue;
-        std::string bytes;
-        if (size < miniCutoff) {
-            const size_t mini = size_t{1} << miniShift;
-            chain(start, miniFat, miniStream.size() / mini, [&](uint32_t id) {
-                if ((id + 1) * mini <= miniStream.size()) bytes.append(miniStream, id * mini, mini);
-            });
-        } else {
-            bytes = streamOf(start);
-        }
-        if (bytes.size() < size) return std::nullopt;
-        bytes.resize(size);
-        return bytes;
+        for (size_t i = 0; i + 2 <= nameBytes && U16(directory, entry + i) != 0; i += 2)
+            name.push_back(static_cast<char16_t>(U16(directory, entry + i)));
+        if (name == u"Root Entry") root = entry;
+        if (name == u"Workbook" || name == u"Book") found = entry, biff8 = name == u"Workbook";
     }
-    return std::nullopt;
+    *damage = "找不到工作簿流"_gb;
+    if (!found || directory[*found + 66] != 2) return std::nullopt;  // 2: a stream
+    WorkbookStream stream;
+    stream.biff8 = biff8;
+    const uint32_t start = U32(directory, *found + 116);
+    const uint32_t size = U32(directory, *found + 120);
+    *damage = "工作簿流超出文件"_gb;
+    if (hasMiniFat && size <= miniCutoff) {
+        // FreeXL allocates the mini stream at the size its root entry declares before reading it,
+        // so a size the root's chain in the file cannot hold is refused here.
+        *damage = "迷你流的长度超出文件"_gb;
+        if (!root) return std::nullopt;
+        std::string miniStream = streamOf(U32(directory, *root + 116));
+        const uint32_t miniSize = U32(directory, *root + 120);
+        if (miniSize > miniStream.size()) return std::nullopt;
+        miniStream.resize(miniSize);
+        std::vector<uint32_t> miniFat;
+        const std::string table = streamOf(U32(file, 60));
+        for (size_t i = 0; i + 4 <= table.size(); i += 4) miniFat.push_back(U32(table, i));
+        const size_t mini = size_t{1} << miniShift;
+        chain(start, miniFat, miniStream.size() / mini, [&](uint32_t id) {
+            if ((id + 1) * mini <= miniStream.size()) stream.bytes.append(miniStream, id * mini, mini);
+        });
+    } else {
+        stream.bytes = streamOf(start);
+    }
+    if (stream.bytes.size() < size) return std::nullopt;
+    stream.bytes.resize(size);
+    return stream;
 }
 
 /// A string record's text: character count, flags (bit 0: UTF-16), then the characters.
@@ -200,18 +226,19 @@ bool StringFits(std::string_view data, size_t at, size_t countBytes) {
 
 }  // namespace
 
-bool WorkbookStreamSound(std::string_view file) {
-    std::optional<std::string> stream = CompoundStream(file, u"Workbook");
+std::string WorkbookStreamDamage(std::string_view file) {
+    std::string damage;
+    const std::optional<WorkbookStream> stream = FindWorkbookStream(file, &damage);
+    if (!stream) return damage;
     // BIFF5's "Book" has strings of another form: only its records' lengths are checked.
-    const bool biff8 = stream.has_value();
-    if (!stream) stream = CompoundStream(file, u"Book");
-    if (!stream) return false;
-    const std::string_view bytes = *stream;
+    const bool biff8 = stream->biff8;
+    const std::string_view bytes = stream->bytes;
+    const std::string recordDamage = "工作簿流的记录与其长度不符"_gb;
     uint32_t sharedStrings = 0;
     for (size_t at = 0; at + 4 <= bytes.size();) {
         const uint16_t id = U16(bytes, at);
         const uint16_t length = U16(bytes, at + 2);
-        if (length > kMaxRecordBytes || at + 4 + length > bytes.size()) return false;
+        if (length > kMaxRecordBytes || at + 4 + length > bytes.size()) return recordDamage;
         const std::string_view data = bytes.substr(at + 4, length);
         at += 4 + length;
         if (!biff8) continue;
@@ -220,43 +247,43 @@ bool WorkbookStreamSound(std::string_view file) {
                 std::vector<std::string_view> parts{data};
                 while (at + 4 <= bytes.size() && U16(bytes, at) == 0x003C) {
                     const uint16_t more = U16(bytes, at + 2);
-                    if (more > kMaxRecordBytes || at + 4 + more > bytes.size()) return false;
+                    if (more > kMaxRecordBytes || at + 4 + more > bytes.size()) return recordDamage;
                     parts.push_back(bytes.substr(at + 4, more));
                     at += 4 + more;
                 }
-                if (data.size() < 8) return false;
+                if (data.size() < 8) return recordDamage;
                 sharedStrings = U32(data, 4);
                 ContinuedRecord record(std::move(parts));
-                if (!record.Skip(8)) return false;
+                if (!record.Skip(8)) return recordDamage;
                 for (uint32_t i = 0; i < sharedStrings; ++i)
-                    if (!StringFits(record, 2)) return false;
+                    if (!StringFits(record, 2)) return recordDamage;
                 break;
             }
             case 0x0085:  // BOUNDSHEET8
-                if (data.size() < 8 || !StringFits(data, 6, 1)) return false;
+                if (data.size() < 8 || !StringFits(data, 6, 1)) return recordDamage;
                 break;
             case 0x041E:  // FORMAT
-                if (data.size() < 5 || !StringFits(data, 2, 2)) return false;
+                if (data.size() < 5 || !StringFits(data, 2, 2)) return recordDamage;
                 break;
             case 0x0204:  // LABEL
-                if (data.size() < 9 || !StringFits(data, 6, 2)) return false;
+                if (data.size() < 9 || !StringFits(data, 6, 2)) return recordDamage;
                 break;
             case 0x00FD:  // LABELSST
-                if (data.size() < 10 || U32(data, 6) >= sharedStrings) return false;
+                if (data.size() < 10 || U32(data, 6) >= sharedStrings) return recordDamage;
                 break;
             default:
                 break;
         }
     }
-    return true;
+    return {};
 }
 
 BiffCells ReadFormulaAndBooleanCells(std::string_view file) {
     BiffCells sheets;
-    std::optional<std::string> stream = CompoundStream(file, u"Workbook");
-    if (!stream) stream = CompoundStream(file, u"Book");
+    std::string damage;
+    const std::optional<WorkbookStream> stream = FindWorkbookStream(file, &damage);
     if (!stream) return sheets;
-    const std::string_view bytes = *stream;
+    const std::string_view bytes = stream->bytes;
     // The sheets' substreams, from the BOUNDSHEET8 records of the globals (worksheets only).
     std::vector<uint32_t> offsets;
     for (size_t at = 0; at + 4 <= bytes.size();) {

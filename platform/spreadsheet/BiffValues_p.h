@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -17,11 +18,12 @@ namespace platform::spreadsheet {
 using BiffCells = std::vector<std::map<std::pair<uint32_t, uint16_t>, ReadCell>>;
 BiffCells ReadFormulaAndBooleanCells(std::string_view file);
 
-/// Whether the workbook stream's records hold what they declare: every record inside the stream and
-/// no longer than BIFF8 allows, and each string of the shared-string table, the sheet names, number
+/// What is wrong with the workbook stream (a design text, GB), empty when it is sound. The stream is
+/// found as FreeXL finds it; the mini stream must fit in its chain in the file (FreeXL allocates the
+/// size the root entry declares before reading it); every record must lie inside the stream and be no
+/// longer than BIFF8 allows, and each string of the shared-string table, the sheet names, number
 /// formats and text cells inside its record (the shared strings across their CONTINUE records).
-/// FreeXL trusts these counts and reads past its buffers when they lie, so a file that fails here is
-/// refused before FreeXL sees it.
-bool WorkbookStreamSound(std::string_view file);
+/// FreeXL trusts these sizes and counts, so a file that fails here is refused before FreeXL sees it.
+std::string WorkbookStreamDamage(std::string_view file);
 
 }  // namespace platform::spreadsheet

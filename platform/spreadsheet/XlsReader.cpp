@@ -20,7 +20,9 @@ class XlsReader : public WorkbookReader {
   public:
     explicit XlsReader(const std::string& path) {
         const std::optional<std::string> bytes = ReadWholeFile(path, kMaxWorkbookBytes);
-        if (!bytes || !WorkbookStreamSound(*bytes)) throw EWorkbookRead("Excel 97-2003 工作簿已损坏："_gb + path);
+        if (!bytes) throw EWorkbookRead("Excel 97-2003 工作簿已损坏："_gb + path);
+        if (const std::string damage = WorkbookStreamDamage(*bytes); !damage.empty())
+            throw EWorkbookRead("Excel 97-2003 工作簿已损坏（"_gb + damage + "）："_gb + path);
         const void* opened = nullptr;
         const int status = freexl_open(path.c_str(), &opened);
         // Held before anything can throw: a constructor that throws runs no destructor.

@@ -110,6 +110,32 @@ class PartReader {
     bool failed_ = false;
 };
 
+/// A sheet's rows are numbered from 1 to this.
+constexpr uint32_t kMaxSheetRows = 1048576;
+
+/// The number of a <row> element: its "r", or the one after `previous` without one. Row numbers
+/// out of range or not rising make a damaged sheet (spreadsheet programs say so too): reading on would
+/// report wrong row numbers or run two rows into one, so the workbook is refused.
+uint32_t RowNumber(const std::string& r, uint32_t previous, const std::string& part) {
+    uint64_t number = previous + uint64_t{1};
+    if (!r.empty()) {
+        number = 0;
+        for (const char digit : r) {
+            if (digit < '0' || digit > '9' || number > kMaxSheetRows) {
+                number = 0;
+                break;
+            }
+            number = number * 10 + static_cast<uint64_t>(digit - '0');
+        }
+    }
+    if (number == 0 || number > kMaxSheetRows || number <= previous) {
+        std::string shown = r.empty() ? std::to_string(number) : r.substr(0, 20);
+        std::replace_if(shown.begin(), shown.end(), [](char c) { return c < ' ' || c > '~'; }, '?');
+        Damaged(part + "：行号“"_gb + shown + "”无效（须在 1 到 1048576 之间，逐行递增）"_gb);
+    }
+    return static_cast<uint32_t>(number);
+}
+
 /// The column (from 0) of a cell reference such as "AB12"; -1 without letters.
 int ColumnOf(const std::string& reference) {
     int column = 0;
@@ -217,8 +243,7 @@ class XlsxReader : public WorkbookReader {
         while (part.Next()) {
             if (part.IsStart()) {
                 if (part.Is("row")) {
-                    const std::string r = part.Attribute("r");
-                    number = r.empty() ? number + 1 : static_cast<uint32_t>(std::strtoul(r.c_str(), nullptr, 10));
+                    number = RowNumber(part.Attribute("r"), number, parts_[static_cast<size_t>(sheet)]);
                     cells.clear();
                     column = -1;
                     inRow = true;

@@ -16,6 +16,8 @@
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Label.h"
+#include "framework/kernel/Revision.h"
+#include "tests/framework/display/UdfTestSupport.h"
 #include "tests/jobs/partner-classification/JobFixture.h"
 #include "server/storage/Utf8Text.h"
 #include "tests/support/WorkbookReader.h"
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 
 namespace jobs::testing {
@@ -201,21 +204,66 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"HeadingsOnly", kHeadings, ImportMode::kBoth, "QV", "0/0/0/0", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// New rows go to the server with the columns the file fills; the others are stored empty, not null,
-// as a record typed in the window is, and unmapped columns of the file are not stored at all.
-TEST_F(Ptci08ImportTest, NewRowsLeaveTheColumnsTheFileDoesNotFillUnset) {
-    SpreadsheetImport& import =
-        Checked(WriteXlsx("few.xlsx", {{"分类方式", "编号", "简称", "多余"}, {"1", "F1", "少", "x"}}), ImportMode::kAdd);
-    ASSERT_EQ(Counts(import), "1/0/0/0");
-    ASSERT_TRUE(import.Apply());
-    const auto rows = demo_.QueryCompany(
-        "SELECT MR004, MR005 IS NULL, UDF01 IS NULL, UDF51 IS NULL FROM CMSMR WHERE MR001 = '1' AND MR002 = 'F1'");
-    ASSERT_EQ(rows.size(), 1u);
-    // The full name comes from the short one, as the entry gives it; the rest is not sent.
-    EXPECT_EQ(server::Utf8Of(rows[0][0]), "少");
-    EXPECT_EQ(rows[0][1].AsInteger(), 1);
-    EXPECT_EQ(rows[0][2].AsInteger(), 1);
-    EXPECT_EQ(rows[0][3].AsInteger(), 1);
+// A row the import adds is stored as the same row added in the window: the window's new record (the
+// kind, a user-defined field's default, empty text and 0) with the file's values over it, column by
+// column. A column of the file no field takes is not stored.
+TEST_F(Ptci08ImportTest, NewRowsAreStoredAsTheSameRowsAddedInTheWindow) {
+    if (framework::kCurrentRevision) framework::testing::DefineUserField(demo_, "0001", 1, "UDF01", "=fixed");
+    const struct {
+        const char* name;
+        Sheet sheet;  // one row, code I<n>; the window types the same texts, code W<n>
+    } cases[] = {
+        {"ShortNameOnly", {{"分类方式", "编号", "简称", "多余"}, {"1", "I1", "少", "x"}}},
+        {"EveryText", {{"分类方式", "编号", "简称", "全称", "备注"}, {"2", "I2", "甲", "甲公司", "备"}}},
+        {"KeysOnly", {{"分类方式", "编号"}, {"3", "I3"}}},
+    };
+    Start().KeepOnAdd = false;
+    TdmPtci08& module = *form_->dmPtci08();
+    std::vector<std::string> names;
+    std::string columns;
+    for (int i = 0; i < module.cdsMain->FieldCount(); ++i)
+        if (const platform::TField* field = module.cdsMain->Fields(i); field->FieldKind() == platform::fkData) {
+            names.push_back(field->FieldName());
+            columns += (columns.empty() ? "" : ", ") + field->FieldName();
+        }
+    const std::map<std::string, const char*> fieldOf = {
+        {"分类方式", "MR001"}, {"编号", "MR002"}, {"简称", "MR003"}, {"全称", "MR004"}, {"备注", "MR005"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpreadsheetImport& import = Checked(WriteXlsx(std::string(c.name) + ".xlsx", c.sheet), ImportMode::kAdd);
+        ASSERT_EQ(Counts(import), "1/0/0/0") << Refusals(import);
+        ASSERT_TRUE(import.Apply());
+        EXPECT_EQ(Counts(import), "1/0/0/0");
+
+        const std::string imported = c.sheet[1][1];
+        const std::string typed = "W" + imported.substr(1);
+        ASSERT_TRUE(form_->DoAdd(true));
+        for (size_t col = 0; col < c.sheet[0].size(); ++col)
+            if (const auto field = fieldOf.find(c.sheet[0][col]); field != fieldOf.end())
+                module.cdsMain->FieldByName(field->second)->SetText(col == 1 ? typed : platform::Utf8ToAnsi(c.sheet[1][col]));
+        ASSERT_TRUE(form_->DoSave()) << ::testing::PrintToString(DialogTexts());
+
+        const auto stored = [&](const std::string& code) {
+            return demo_.QueryCompany("SELECT " + columns + " FROM CMSMR WHERE MR002 = ?", {server::WideTextOf(code)});
+        };
+        const auto byImport = stored(imported);
+        const auto byWindow = stored(typed);
+        ASSERT_EQ(byImport.size(), 1u);
+        ASSERT_EQ(byWindow.size(), 1u);
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::string& name = names[i];
+            if (name == "MR002" || name == "CREATE_DATE") continue;  // the code, and the time of the save
+            const auto shown = [](const platform::Variant& value) {
+                return value.IsNull() ? std::string("NULL") : "'" + server::Utf8Of(value) + "'";
+            };
+            EXPECT_EQ(shown(byImport[0][i]), shown(byWindow[0][i])) << name;
+        }
+        // And the record history says the same of both.
+        const std::string kind = c.sheet[1][0];
+        std::vector<std::string> history = History(kind, typed);
+        for (std::string& entry : history) entry = std::regex_replace(entry, std::regex(typed), imported);
+        EXPECT_EQ(History(kind, imported), history);
+    }
 }
 
 TEST_F(Ptci08ImportTest, TextTablesInGbAndBig5) {

@@ -142,8 +142,9 @@ TEST_F(Ptci08ModuleTest, ImportModeAppliesTheFileAndAnswersTheReport) {
     EXPECT_EQ(lines[0].ToStr(), "新增 1 笔，更改 0 笔，未变 0 笔，拒绝 2 笔"_gb);
     EXPECT_NE(lines[1].ToStr().find("此资料已存在"_gb), std::string::npos);
     EXPECT_EQ(Stored("1", "IM1"), "导入|导入|QV");
-    // The added row's history names the user and the program; the refused ones leave none.
-    EXPECT_EQ(History("1", "IM1"), std::vector<std::string>{"I QV/PTCI08 MR001:>1 MR002:>IM1 MR003:>导入 MR004:>导入"});
+    // The added row's history names the user and the program, and the remark the window's new
+    // record starts empty; the refused ones leave none.
+    EXPECT_EQ(History("1", "IM1"), std::vector<std::string>{"I QV/PTCI08 MR001:>1 MR002:>IM1 MR003:>导入 MR004:>导入 MR005:>"});
     EXPECT_EQ(History("1", "DIR").size(), 1u);
     EXPECT_TRUE(History("Z", "IM2").empty());
 }
@@ -170,7 +171,7 @@ TEST_F(Ptci08ModuleTest, QvtoolImportChecksWithDryRunThenApplies) {
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output, "新增 1 笔，更改 0 笔，未变 0 笔，拒绝 0 笔\n");
     EXPECT_EQ(Stored("1", "QT1"), "工具|工具|QV");
-    EXPECT_EQ(History("1", "QT1"), std::vector<std::string>{"I QV/PTCI08 MR001:>1 MR002:>QT1 MR003:>工具 MR004:>工具"});
+    EXPECT_EQ(History("1", "QT1"), std::vector<std::string>{"I QV/PTCI08 MR001:>1 MR002:>QT1 MR003:>工具 MR004:>工具 MR005:>"});
     const auto [again, refused] = run(command);
     EXPECT_EQ(again, 1);
     EXPECT_NE(refused.find("第 2 行: 此资料已存在"), std::string::npos) << refused;

@@ -9,6 +9,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <filesystem>
 #include <map>
@@ -61,6 +62,27 @@ std::string LoopingCompoundFile() {
     file[32] = 6;  // mini sector shift
     for (size_t i = 76; i < 512; ++i) file[i] = '\xFF';  // no FAT sector in the header
     return file;   // the DIFAT starts at sector 0 (offset 68), whose last entry is 0 again
+}
+
+/// A one-sheet .xlsx whose sheet data holds `rows` (the <row> elements), stored as a zip at `path`.
+void WriteXlsx(const std::string& path, const std::string& rows) {
+    const std::pair<const char*, std::string> parts[] = {
+        {"xl/workbook.xml",
+         R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+         R"(<sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="worksheets/sheet1.xml"/>)"
+         R"(</Relationships>)"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"},
+    };
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, text] : parts) {
+        zip_source_t* source = zip_source_buffer(zip, text.data(), text.size(), 0);
+        ASSERT_GE(zip_file_add(zip, name, source, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
 }
 
 class SheetReaderTest : public ::testing::Test {
@@ -223,6 +245,51 @@ TEST_F(SheetReaderTest, RefusesWhatIsNoWorkbookWithItsReason) {
     EXPECT_NE(Reason(dir_.file("missing.xlsx")).find("无法读取文件"), std::string::npos);
 }
 
+// Row numbers count from 1 to 1,048,576 and rise; a sheet whose numbers do not is refused, since a
+// guess would report rows under wrong numbers or run two into one.
+TEST_F(SheetReaderTest, XlsxRowNumbersOutOfRangeOrOrderAreRefused) {
+    const auto row = [](const std::string& r) {
+        return "<row" + (r.empty() ? "" : " r=\"" + r + "\"") + R"(><c t="inlineStr"><is><t>x</t></is></c></row>)";
+    };
+    const struct {
+        const char* name;
+        std::string rows;
+        const char* read;  // the row numbers read, or nullptr when refused
+    } cases[] = {
+        {"numbered", row("1") + row("5"), "1 5"},
+        {"unnumbered", row("") + row("") + row("4") + row(""), "1 2 4 5"},
+        {"last-row", row("1048576"), "1048576"},
+        {"zero", row("0"), nullptr},
+        {"beyond-the-sheet", row("1048577"), nullptr},
+        {"wraps-to-one", row("4294967297"), nullptr},
+        {"absurd", row("99999999999999999999999"), nullptr},
+        {"not-a-number", row("1a"), nullptr},
+        {"negative", row("-1"), nullptr},
+        {"backwards", row("3") + row("2"), nullptr},
+        {"repeated", row("2") + row("2"), nullptr},
+        {"unnumbered-past-the-end", row("1048576") + row(""), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_.file(std::string(c.name) + ".xlsx");
+        WriteXlsx(path, c.rows);
+        const auto reader = OpenWorkbook(path);
+        std::string read;
+        try {
+            reader->ReadSheet(0, [&](uint32_t number, ReadRow&) {
+                read += (read.empty() ? "" : " ") + std::to_string(number);
+                return true;
+            });
+        } catch (const EWorkbookRead& error) {
+            EXPECT_EQ(c.read, nullptr) << "after rows " << read;
+            EXPECT_NE(AnsiToUtf8(error.Message()).find("行号"), std::string::npos) << AnsiToUtf8(error.Message());
+            continue;
+        }
+        ASSERT_NE(c.read, nullptr) << "read " << read;
+        EXPECT_EQ(read, c.read);
+    }
+}
+
 // FreeXL believes the counts of a workbook's strings and reads past its buffers when they lie: such a
 // file is refused before it gets there.
 TEST_F(SheetReaderTest, RefusesWorkbookStringsLongerThanTheirRecords) {
@@ -254,6 +321,35 @@ TEST_F(SheetReaderTest, RefusesWorkbookStringsLongerThanTheirRecords) {
     for (const auto& c : cases)
         EXPECT_NE(Reason(Write(c.name, c.bytes)).find("Excel 97-2003 工作簿已损坏"), std::string::npos) << c.name;
     EXPECT_EQ(Reason(Write("good.xls", good)), "opened");
+}
+
+// FreeXL allocates the mini stream at the size the root entry declares before it reads a sector: a
+// size the root's chain in the file cannot hold is refused first.
+TEST_F(SheetReaderTest, RefusesAMiniStreamLargerThanItsSectors) {
+    const std::string good = *ReadWholeFile(kFixtures + "/libreoffice-kinds.xls");
+    // The root entry (the directory's first, in the sector the header names) declares 0xDC0 bytes in
+    // a chain of 7 sectors of 512; the workbook stream lives in it.
+    const size_t rootSize = 512 + 512 * static_cast<unsigned char>(good[0x30]) + 120;
+    ASSERT_EQ(good.substr(rootSize, 4), std::string("\xC0\x0D\x00\x00", 4));
+    const struct {
+        const char* name;
+        std::string size;
+        bool opens;
+    } cases[] = {
+        {"declared.xls", std::string("\xC0\x0D\x00\x00", 4), true},
+        {"whole-chain.xls", std::string("\x00\x0E\x00\x00", 4), true},
+        {"one-byte-more.xls", std::string("\x01\x0E\x00\x00", 4), false},
+        {"four-gigabytes.xls", std::string("\xC0\xFF\xFF\xFF", 4), false},
+    };
+    for (const auto& c : cases) {
+        std::string file = good;
+        file.replace(rootSize, 4, c.size);
+        const std::string reason = Reason(Write(c.name, file));
+        if (c.opens)
+            EXPECT_EQ(reason, "opened") << c.name;
+        else
+            EXPECT_NE(reason.find("迷你流的长度超出文件"), std::string::npos) << c.name << ": " << reason;
+    }
 }
 
 // A workbook refused after FreeXL opened it is closed again (the sanitizer build sees a leak).
