@@ -158,7 +158,12 @@ std::string TfrmImport::Text(const std::string& design) const {
 }
 
 void TfrmImport::ShowError(const std::string& text) {
-    platform::MessageDlg(text, platform::mtError, {platform::mbOK});
+    // Titled and captioned in the session's language, as the job's own messages are: a bare
+    // MessageDlg would say "Error" and "OK" under any interface language.
+    platform::MessageDialog dialog(text, platform::mtError, {platform::mbOK});
+    dialog.caption = Caption();
+    if (form_ && form_->Broker) form_->Broker->DressDialog(dialog);
+    platform::ShowMessageDialog(dialog);
 }
 
 void TfrmImport::UpdateButtons() {

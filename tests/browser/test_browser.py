@@ -194,7 +194,9 @@ class BrowserTest(unittest.TestCase):
         p.wait_text('edFile', '/etc/passwd…')   # and the upload button
         p.click('btnRead')
         self.assertIn('/etc/passwd', p.wait_dialog('只能导入上传的文件'))
-        p.answer('OK')
+        # The window's own error in the session's language, as the job's messages are.
+        self.assertEqual(self.browser.evaluate("[...document.querySelectorAll('.dialog button')].map(b => b.textContent).join()"), '确定')
+        p.answer('确定')
 
         # A file of another kind is refused at the upload, with the reason.
         script = os.path.join(WORK, 'codes.sh')

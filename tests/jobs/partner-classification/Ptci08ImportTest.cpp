@@ -15,6 +15,8 @@
 #include "platform/vcl/Button.h"
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/Edit.h"
+#include "platform/vcl/Font.h"
+#include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/Label.h"
 #include "tests/jobs/partner-classification/JobFixture.h"
 #include "server/storage/Utf8Text.h"
@@ -319,6 +321,41 @@ TEST_P(Ptci08ImportRoundTripTest, BothExportsMapWithoutAQuestionAndChangeNothing
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Ptci08ImportRoundTripTest, ::testing::Values("936", "950", "437"));
+
+// The window's own errors speak the interface language, as the job's coded messages do: title, OK
+// button and the font the views decode them with.
+struct ErrorDialogCase {
+    const char* codePage;
+    const char16_t* ok;
+    unsigned okCodePage;
+    platform::TFontCharset charset;
+};
+
+class Ptci08ImportErrorTest : public Ptci08ImportTest, public ::testing::WithParamInterface<ErrorDialogCase> {};
+
+TEST_P(Ptci08ImportErrorTest, AFileThatCannotBeReadIsReportedInTheInterfaceLanguage) {
+    const ErrorDialogCase& c = GetParam();
+    UseLanguage(c.codePage);
+    Start();
+    auto* dialog = platform::Create<framework::TfrmImport>(form_);
+    dialog->SetTarget(form_);
+    dialog->edFile->SetText(dir_.file("missing.xlsx"));
+    const size_t before = ui().Dialogs().size();
+    dialog->btnReadClick(nullptr);
+    ASSERT_EQ(ui().Dialogs().size(), before + 1);
+    const platform::MessageDialog& shown = ui().Dialogs().back().dialog;
+    EXPECT_EQ(shown.caption, dialog->Caption());
+    ASSERT_EQ(shown.buttonCaptions.count(platform::mbOK), 1u);
+    EXPECT_EQ(shown.buttonCaptions.at(platform::mbOK), *platform::WideToMultiByte(c.okCodePage, c.ok));
+    EXPECT_EQ(shown.Font().Charset(), c.charset);
+    platform::Free(dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Ptci08ImportErrorTest,
+                         ::testing::Values(ErrorDialogCase{"936", u"确定", 936, platform::GB2312_CHARSET},
+                                           ErrorDialogCase{"950", u"確定", 950, platform::CHINESEBIG5_CHARSET},
+                                           ErrorDialogCase{"437", u"OK", 936, platform::GB2312_CHARSET}),
+                         [](const auto& info) { return std::string(info.param.codePage); });
 
 TEST_F(Ptci08ImportTest, AColumnMappedByHandIsMappedSoTheNextTimeForThisUserOnly) {
     const std::string path = WriteXlsx("own.xlsx", {{"类", "代码", "名字"}, {"1", "H1", "手"}});
