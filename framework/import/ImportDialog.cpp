@@ -391,6 +391,10 @@ void TfrmImport::ShowPreview() {
     gdPreview->SetRowCount(static_cast<int32_t>(std::max<size_t>(rows, 1) + 1));
     gdPreview->SetColWidths(0, 48);
     gdPreview->SetColWidths(1, 56);
+    // A grid keeps a column's width by its index: the reasons' wide column of an earlier file
+    // would stay on whichever of this file's columns now has its index.
+    for (size_t column = 0; column < columns; ++column)
+        gdPreview->SetColWidths(static_cast<int32_t>(kLeadColumns + column), gdPreview->DefaultColWidth());
     gdPreview->SetColWidths(static_cast<int32_t>(kLeadColumns + columns), 300);
     gdPreview->Invalidate();
     mmReport->Lines()->Clear();

@@ -214,6 +214,12 @@ class BrowserTest(unittest.TestCase):
         p.click('btnCheck')
         self.browser.wait_for("/42/.test(document.querySelector('[data-name=\"lblCounts\"]').textContent)",
                               'the counts of the checked rows')
+        # The preview's bars meet at a corner of their own: no cell shows beside or between them.
+        bars = self.browser.evaluate("""(() => { const g = document.querySelector('[data-name="gdPreview"]');
+            const v = g.querySelector('.vbar').getBoundingClientRect(), h = g.querySelector('.hbar').getBoundingClientRect();
+            const c = g.querySelector('.corner').getBoundingClientRect();
+            return [h.right === v.left, v.bottom === h.top, c.left === v.left, c.top === h.top]; })()""")
+        self.assertEqual(bars, [True, True, True, True])
         self.shot('ptci08-web-import')
         p.click('btnClose')
         p.wait_gone('edFile')

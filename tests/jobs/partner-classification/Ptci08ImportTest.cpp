@@ -14,6 +14,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/ComboBox.h"
+#include "platform/vcl/DrawGrid.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Font.h"
 #include "platform/vcl/HeadlessBackend.h"
@@ -417,6 +418,11 @@ TEST_F(Ptci08ImportTest, TheWindowChecksTheFileAsItIsRead) {
     dialog->btnReadClick(nullptr);
     ASSERT_NE(dialog->Engine(), nullptr);
     EXPECT_EQ(dialog->Engine()->CheckedRows(), 1202u);
+    // The file's columns as wide as the grid's default; the reasons in the wide last one.
+    platform::TDrawGrid& preview = *dialog->gdPreview;
+    for (int32_t col = 2; col + 1 < preview.ColCount(); ++col)
+        EXPECT_EQ(preview.ColWidths(col), preview.DefaultColWidth()) << col;
+    EXPECT_EQ(preview.ColWidths(preview.ColCount() - 1), 300);
     EXPECT_EQ(dialog->lblCounts->Caption(), "将新增 1200 笔，将更改 0 笔，未变 1 笔，拒绝 1 笔"_gb);
     EXPECT_TRUE(dialog->btnImport->Enabled());
     EXPECT_TRUE(dialog->btnRead->Enabled());
