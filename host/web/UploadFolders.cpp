@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kUploadPrefix = "qvweb-upload-";
 
-std::string TempFolder() {
+std::string UploadsParentFolder() {
     const char* tmp = std::getenv("TMPDIR");
     return tmp && *tmp ? tmp : "/tmp";
 }
@@ -43,7 +43,7 @@ pid_t UploadFolderMaker(std::string_view name) {
 }  // namespace
 
 std::string MakeUploadFolder() {
-    std::string pattern = TempFolder() + "/" + std::string(kUploadPrefix) + std::to_string(::getpid()) + "-XXXXXX";
+    std::string pattern = UploadsParentFolder() + "/" + std::string(kUploadPrefix) + std::to_string(::getpid()) + "-XXXXXX";
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
@@ -55,7 +55,7 @@ void RemoveUploadFolder(const std::string& folder) {
 int SweepUploadFolders() {
     int removed = 0;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(TempFolder(), error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(UploadsParentFolder(), error)) {
         const pid_t maker = UploadFolderMaker(entry.path().filename().native());
         if (maker == 0 || maker == ::getpid() || IsRunningQvweb(maker)) continue;
         // Only real folders of this user: a link of that name is not followed, another user's is
