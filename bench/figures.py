@@ -167,4 +167,17 @@ ROWS = [
         goal=AtMost(2212), metric='bytes_per_row', unit='bytes'),
     Row('bench_export', 'export without formats (BIFF8 `.xls`), 100,000 rows × 6 columns', 'BM_ExportToXls',
         metric='rows_per_s', unit='rows'),
+    # The job in a browser (bench_web: the web host over the loopback, without a browser's drawing)
+    Row('bench_web', 'key press (a character or Backspace in a field) to the update showing it, one session '
+        'on the loopback: p50', 'BM_KeyToScreen', metric='p50_ms', unit='ms'),
+    Row('bench_web', 'the same: p99', 'BM_KeyToScreen', goal=AtMost(50), metric='p99_ms', unit='ms'),
+    Row('bench_web', 'the same per action with 50 sessions acting at once: p50', 'BM_Sessions/50', metric='p50_ms',
+        unit='ms'),
+    Row('bench_web', 'the same: p99', 'BM_Sessions/50', goal=AtMost(100), metric='p99_ms', unit='ms'),
+    Row('bench_web', 'peak memory of a session\'s worker from its main window to the job open vs a helm process '
+        'with the job open',
+        'BM_WorkerMemory', 'BM_HelmMemory', Ratio(1.5), metric='peak_MiB', unit='MiB'),
+    Row('bench_web', 'bytes to open the job: the page (gzip) and the updates (permessage-deflate)', 'BM_BytesToOpen',
+        goal=AtMost(300), metric='compressed_KB', unit='KB'),
+    Row('bench_web', 'the same uncompressed', 'BM_BytesToOpen', metric='plain_KB', unit='KB'),
 ]

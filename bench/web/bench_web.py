@@ -1,14 +1,25 @@
-"""The web host's figures, over the loopback without a browser (the page's own work is not in them):
-key press to changed screen (p50, p99), the same with SESSIONS sessions acting at once, the memory of
-a session's worker against a helm process with the job open, and the bytes to open the job (as sent,
-and deflated as permessage-deflate sends them).
+"""The web host's figures, over the loopback without a browser (the page's own drawing is not in them).
+It speaks enough of Google Benchmark's command line and JSON for bench/run, which runs it as the
+program `bench_web` (a script the build writes beside the other benchmarks, naming the built programs).
+
+    BM_KeyToScreen         key press to the update that shows it, one session: p50_ms, p99_ms
+    BM_Sessions/N          the same per action with N sessions acting at once (N = SESSIONS, 50)
+    BM_WorkerMemory        peak memory of a session's worker from its main window to the job open: peak_MiB
+    BM_HelmMemory          peak memory of a helm process with the job open: peak_MiB
+    BM_BytesToOpen         what the browser receives to open the job: page_KB (as sent: gzip), updates_KB
+                           (as permessage-deflate sends them), compressed_KB (both), plain_KB (neither)
+
+Each repetition measures afresh; the sessions of BM_Sessions are opened once and act REPETITIONS times.
 
     QVWEB=build/host/web/qvweb QVTOOL=build/tools/qvtool HELM=build/host/helm/helm JOB_DIR=build/C_PKG \\
-        [SESSIONS=50] [WORK=/tmp/bench-web] python3 bench/web/bench_web.py
+        python3 bench/web/bench_web.py [--benchmark_filter=REGEX] [--benchmark_repetitions=N]
 """
 
+import json
 import os
-import resource
+import re
+import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -16,11 +27,14 @@ import threading
 import time
 import zlib
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', '..', 'tests', 'host', 'web'))
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'host', 'web'))
 from webhost import WebHost  # noqa: E402
 
 SESSIONS = int(os.environ.get('SESSIONS', '50'))
-ACTIONS = 40
+KEYS_ONE_SESSION = 200
+KEYS_PER_SESSION = 40
+PAGE = ('/', '/app.js', '/app.css')
 
 
 def percentile(values, p):
@@ -28,10 +42,10 @@ def percentile(values, p):
     return values[min(len(values) - 1, int(len(values) * p / 100))]
 
 
-def rss_kb(pid):
+def peak_kb(pid):
     with open(f'/proc/{pid}/status') as status:
         for line in status:
-            if line.startswith('VmRSS:'):
+            if line.startswith('VmHWM:'):
                 return int(line.split()[1])
     return 0
 
@@ -41,10 +55,13 @@ def panel(session, index):
     return panels[index][0] if len(panels) > index else None
 
 
-def open_job(host, user):
+def open_job(host, user='QV', signed_in=None):
+    """A session with the job open; `signed_in(session)` is called at the main window, before the job."""
     status, answer, cookie, _ = host.login(user=user)
-    assert status == 200, answer
+    if status != 200:
+        raise RuntimeError(f'login refused: {answer}')
     session = host.connect(cookie)
+    session.cookie = cookie
     # What came over the wire, as the page receives it.
     session.raw = []
     receive = session.ws.recv
@@ -55,16 +72,25 @@ def open_job(host, user):
         return text
     session.ws.recv = recorded
     session.wait(lambda s: s.has_form('frmHelm'), 'the main window')
+    if signed_in:
+        signed_in(session)
     programs, props = session.node('lbPrograms')
     session.send({'t': 'mouse', 'e': 'dbl', 'id': programs, 'x': 5, 'y': props['ih'] // 2})
     session.wait(lambda s: panel(s, 3) == '1/42', 'the job')
     return session
 
 
+def close(host, session):
+    """Signs the session out: its worker ends."""
+    session.close()
+    host.request('POST', '/logout', headers={'Cookie': session.cookie, 'Origin': host.origin})
+
+
 def timed_keys(session, count):
     """Seconds from a key to the update that shows it, `count` times, in edit mode."""
-    session.send({'t': 'key', 'k': 0x76, 's': 0})
-    session.wait(lambda s: panel(s, 0) == '更改', 'edit state')
+    if panel(session, 0) != '更改':
+        session.send({'t': 'key', 'k': 0x76, 's': 0})
+        session.wait(lambda s: panel(s, 0) == '更改', 'edit state')
     times = []
     for i in range(count):
         seen = len(session.messages)
@@ -76,59 +102,147 @@ def timed_keys(session, count):
     return times
 
 
-def main():
-    work = os.environ.get('WORK') or tempfile.mkdtemp(prefix='bench-web-')
-    host = WebHost(os.path.join(work, 'host'), f'LoginDelayMs=0\nMaxSessions={SESSIONS + 5}\n'
-                   f'MaxSessionsPerUser={SESSIONS + 5}\nMaxLoginChecks=4\n')
-    try:
-        # A helm process with the job open, for the memory per session.
-        script = os.path.join(work, 'open.helm')
-        with open(script, 'w') as file:
-            file.write('login QV ZEDuvo65 ZEDuvo65\nopen PTCI08\nclose\n')
-        subprocess.run([os.environ['HELM'], '--script', script], env=host.environment, check=True,
-                       stdout=subprocess.DEVNULL)
-        helm_kb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+def latency(times):
+    return {'p50_ms': percentile(times, 50) * 1000, 'p99_ms': percentile(times, 99) * 1000}
 
-        # The page itself: the host sends its assets as they are (no compression of its own).
-        page = sum(len(host.request('GET', path)[2]) for path in ('/', '/app.js', '/app.css'))
-        page_deflated = sum(len(zlib.compress(host.request('GET', path)[2], 6)) for path in ('/', '/app.js', '/app.css'))
-        session = open_job(host, 'QV')
-        sent = ''.join(session.raw)
-        deflate = zlib.compressobj(6, zlib.DEFLATED, -15)
-        compressed = len(deflate.compress(sent.encode()) + deflate.flush(zlib.Z_SYNC_FLUSH))
-        worker_kb = rss_kb(host.worker_of('QV'))
-        single = timed_keys(session, 200)
-        session.close()
 
-        sessions = [open_job(host, 'QV') for _ in range(SESSIONS)]
+class Bench:
+    def __init__(self, work):
+        self.work = work
+        self._host = None
+        self._sessions = None
+
+    def host(self):
+        if self._host is None:
+            self._host = WebHost(os.path.join(self.work, 'host'), f'LoginDelayMs=0\nMaxSessions={SESSIONS + 10}\n'
+                                 f'MaxSessionsPerUser={SESSIONS + 10}\nMaxLoginChecks=4\n')
+        return self._host
+
+    def stop(self):
+        if self._host:
+            self._host.stop()
+
+    def key_to_screen(self):
+        session = open_job(self.host())
+        try:
+            return latency(timed_keys(session, KEYS_ONE_SESSION))
+        finally:
+            close(self.host(), session)
+
+    def sessions(self):
+        if self._sessions is None:
+            self._sessions = [open_job(self.host()) for _ in range(SESSIONS)]
         results = []
         lock = threading.Lock()
 
-        def act(s):
-            times = timed_keys(s, ACTIONS)
+        def act(session):
+            times = timed_keys(session, KEYS_PER_SESSION)
             with lock:
                 results.extend(times)
-
-        threads = [threading.Thread(target=act, args=(s,)) for s in sessions]
+        threads = [threading.Thread(target=act, args=(s,)) for s in self._sessions]
         for thread in threads:
             thread.start()
         for thread in threads:
             thread.join()
-        ms = 1000
-        print('| figure | value | goal |')
-        print('|---|---|---|')
-        print(f'| key press to changed screen, one session | p50 {percentile(single, 50) * ms:.1f} ms, '
-              f'p99 {percentile(single, 99) * ms:.1f} ms | p99 <= 50 ms |')
-        print(f'| per action, {SESSIONS} sessions at once | p50 {percentile(results, 50) * ms:.1f} ms, '
-              f'p99 {percentile(results, 99) * ms:.1f} ms | p99 <= 100 ms |')
-        print(f'| memory of a session\'s worker (RSS) | {worker_kb / 1024:.0f} MiB, helm with the job open '
-              f'{helm_kb / 1024:.0f} MiB ({worker_kb / helm_kb:.2f}x) | <= 1.5x |')
-        print(f'| bytes to open the job | updates {len(sent.encode()) / 1024:.0f} KiB, {compressed / 1024:.0f} KiB '
-              f'deflated; the page {page / 1024:.0f} KiB ({page_deflated / 1024:.0f} KiB were it compressed) '
-              f'| <= 300 KB compressed |')
+        if len(results) != SESSIONS * KEYS_PER_SESSION:
+            raise RuntimeError(f'{len(results)} of {SESSIONS * KEYS_PER_SESSION} actions were answered')
+        return latency(results)
+
+    def worker_memory(self):
+        host = self.host()
+
+        def from_here(_):
+            # The login's password hash (Argon2id, 64 MiB for a moment) is the worker's alone: its
+            # peak counts from the main window on, as helm's, whose login hashes nothing.
+            with open(f'/proc/{host.worker_of("QV")}/clear_refs', 'w') as refs:
+                refs.write('5')
+        session = open_job(host, signed_in=from_here)
+        try:
+            return {'peak_MiB': peak_kb(host.worker_of('QV')) / 1024}
+        finally:
+            close(host, session)
+
+    def helm_memory(self):
+        host = self.host()
+        script = os.path.join(self.work, 'open.helm')
+        with open(script, 'w') as file:
+            file.write('login QV ZEDuvo65 ZEDuvo65\nopen PTCI08\nclose\n')
+        # A process of its own each time: its peak is then this run's alone.
+        done = subprocess.run([sys.executable, '-c', HELM_PEAK, os.environ['HELM'], script], env=host.environment,
+                              check=True, capture_output=True, text=True)
+        return {'peak_MiB': int(done.stdout) / 1024}
+
+    def bytes_to_open(self):
+        host = self.host()
+        plain = sum(len(host.request('GET', path)[2]) for path in PAGE)
+        page = 0
+        for path in PAGE:
+            _, headers, body = host.request('GET', path, headers={'Accept-Encoding': 'gzip, deflate, br'})
+            if headers.get('Content-Encoding') != 'gzip':
+                raise RuntimeError(f'{path} was sent uncompressed')
+            page += len(body)
+        session = open_job(host)
+        close(host, session)
+        sent = ''.join(session.raw).encode()
+        deflate = zlib.compressobj(6, zlib.DEFLATED, -15)
+        updates = len(deflate.compress(sent) + deflate.flush(zlib.Z_SYNC_FLUSH))
+        kb = 1000
+        return {'page_KB': page / kb, 'updates_KB': updates / kb, 'compressed_KB': (page + updates) / kb,
+                'plain_KB': (plain + len(sent)) / kb}
+
+
+# Runs helm and prints its peak resident memory in KiB.
+HELM_PEAK = """
+import resource, subprocess, sys
+subprocess.run([sys.argv[1], '--script', sys.argv[2]], check=True, stdout=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+"""
+
+CASES = [
+    ('BM_KeyToScreen', Bench.key_to_screen),
+    (f'BM_Sessions/{SESSIONS}', Bench.sessions),
+    ('BM_WorkerMemory', Bench.worker_memory),
+    ('BM_HelmMemory', Bench.helm_memory),
+    ('BM_BytesToOpen', Bench.bytes_to_open),
+]
+
+
+def option(argv, name, default):
+    for argument in argv:
+        if argument.startswith(f'--{name}='):
+            return argument.split('=', 1)[1]
+    return default
+
+
+def main(argv):
+    pattern = re.compile(option(argv, 'benchmark_filter', '.'))
+    repetitions = max(1, int(option(argv, 'benchmark_repetitions', '1')))
+    work = tempfile.mkdtemp(prefix='bench-web-')
+    bench = Bench(work)
+    entries = []
+    try:
+        for name, measure in CASES:
+            if not pattern.search(name):
+                continue
+            runs = []
+            for _ in range(repetitions):
+                start = time.perf_counter()
+                runs.append(measure(bench))
+                print(f'{name}: {runs[-1]} ({time.perf_counter() - start:.1f} s)', file=sys.stderr, flush=True)
+            aggregates = [('median', statistics.median)] + ([('min', min), ('max', max)] if repetitions > 1 else [])
+            for aggregate, of in aggregates:
+                entry = {'name': f'{name}_{aggregate}', 'run_name': name, 'run_type': 'aggregate',
+                         'aggregate_name': aggregate, 'repetitions': repetitions, 'iterations': 1,
+                         'real_time': 0, 'cpu_time': 0, 'time_unit': 'ms'}
+                for counter in runs[0]:
+                    entry[counter] = of([run[counter] for run in runs])
+                entries.append(entry)
     finally:
-        host.stop()
+        bench.stop()
+        shutil.rmtree(work, ignore_errors=True)
+    print(json.dumps({'context': {'load_average': list(os.getloadavg())}, 'benchmarks': entries}, indent=1))
+    return 0
 
 
 if __name__ == '__main__':
-    main()
+    sys.exit(main(sys.argv[1:]))

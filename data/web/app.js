@@ -458,22 +458,30 @@ function renderGrid(el, p, id, node) {
       if (notches) send({ t: 'scroll', id, bar: 'v', a: 'line', n: notches });
     }, { passive: false });
   }
-  const width = p.w - (p.vbar ? 16 : 0);
-  const height = p.h - (p.hbar ? 16 : 0);
   const canvas = node.canvas;
   if (canvas.width !== p.w || canvas.height !== p.h) { canvas.width = p.w; canvas.height = p.h; }
   const g = canvas.getContext('2d');
   g.fillStyle = p.bg || '#ffffff';
   g.fillRect(0, 0, canvas.width, canvas.height);
+  const vbar = p.vbar && p.vs[1] > p.vs[0], hbar = p.hbar && p.hs[1] > p.hs[0];
+  const width = p.w - (vbar ? 16 : 0), height = p.h - (hbar ? 16 : 0);
+  // The model paints its whole client; what lies under the bars is not to be seen, and a cell's
+  // text must not reach the bars' corner.
+  g.save();
+  g.beginPath(); g.rect(0, 0, width, height); g.clip();
   if (p.lines) { g.fillStyle = p.lines; g.fillRect(0, 0, p.cells[0], p.cells[1]); }
   replay(g, p.ops);
+  g.restore();
   el.style.cursor = p.cursor === -21 ? 'pointer' : '';
-  scrollBar(el, 'vbar', p.vbar && p.vs[1] > p.vs[0], p.vs, id, 'v', width, height);
-  scrollBar(el, 'hbar', p.hbar && p.hs[1] > p.hs[0], p.hs, id, 'h', width, height);
+  scrollBar(el, 'vbar', vbar, p.vs, id, 'v', width, height, hbar);
+  scrollBar(el, 'hbar', hbar, p.hs, id, 'h', width, height, vbar);
+  let corner = el.querySelector(':scope > .corner');
+  if (vbar && hbar && !corner) { corner = document.createElement('div'); corner.className = 'corner'; el.append(corner); }
+  else if (!(vbar && hbar) && corner) corner.remove();
   gridEditor(el, p, id);
 }
 
-function scrollBar(el, cls, shown, range, id, bar, width, height) {
+function scrollBar(el, cls, shown, range, id, bar, width, height, crossed) {
   let track = el.querySelector(':scope > .' + cls);
   if (!shown) { if (track) track.remove(); return; }
   if (!track) {
@@ -506,7 +514,9 @@ function scrollBar(el, cls, shown, range, id, bar, width, height) {
   const at = 16 + (length - size) * ((value - min) / Math.max(max - min, 1));
   if (bar === 'v') Object.assign(thumb.style, { top: at + 'px', height: size + 'px' });
   else Object.assign(thumb.style, { left: at + 'px', width: size + 'px' });
-  if (bar === 'v') track.style.bottom = el.querySelector(':scope > .hbar') ? '16px' : '0';
+  // Where both bars show, each stops at the corner between them.
+  if (bar === 'v') track.style.bottom = crossed ? '16px' : '0';
+  else track.style.right = crossed ? '16px' : '0';
 }
 
 function gridEditor(el, p, id) {

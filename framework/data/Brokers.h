@@ -129,6 +129,11 @@ class TBrokers : public platform::TComponent {
     int16_t ShowMsg(std::string_view kind, std::string_view code,
                     const std::vector<platform::Variant>& args = {}, bool abortOnCancel = true,
                     platform::TMsgDlgBtn defaultButton = platform::mbOK);
+    /// Captions the buttons of `dialog` and sets its font for the session's interface language, as
+    /// ShowMsg's dialogs are: Chinese captions (GB, or BIG5 for a BIG5 interface), English ones under
+    /// interface code page "437". Other windows' own messages use it so that no dialog falls back to
+    /// the view's English captions.
+    void DressDialog(platform::MessageDialog& dialog) const;
     /// While set, coded messages go here as the text the dialog would show instead of to a dialog,
     /// and are answered as nobody confirmed them (OK for kinds E and I, Cancel otherwise): the
     /// import collects the entry's own messages as the reasons its rows are refused.

@@ -79,6 +79,25 @@ std::string TBrokers::GetMessageText(std::string_view kind, std::string_view cod
     return TextFromShell(platform::OleCall(Manager, "GetMessage", {ShellText(kind), ShellText(code)}));
 }
 
+void TBrokers::DressDialog(platform::MessageDialog& dialog) const {
+    const uint8_t convert = InterfaceConvert();
+    const bool chineseButtons = InterfaceCodePage() != "437";
+    for (size_t i = 0; i < std::size(kButtonNames); ++i) {
+        const auto button = static_cast<platform::TMsgDlgBtn>(i);
+        if (!dialog.buttons.Contains(button)) continue;
+        // English captions are given too: the view would write Chinese ones for a Chinese font.
+        if (chineseButtons) {
+            const std::string caption = ButtonCaption(kButtonNames[i].name);
+            dialog.buttonCaptions[button] = convert == 2 ? GBToBig5Text(caption) : caption;
+        } else {
+            dialog.buttonCaptions[button] = kButtonNames[i].english;
+        }
+    }
+    platform::TFont& font = dialog.Font();
+    font.SetName("SimSun");
+    font.SetCharset(convert == 2 || convert == 3 ? platform::CHINESEBIG5_CHARSET : platform::GB2312_CHARSET);
+}
+
 int16_t TBrokers::ShowMsg(std::string_view kind, std::string_view code, const std::vector<Variant>& args,
                           bool abortOnCancel, platform::TMsgDlgBtn defaultButton) {
     const bool askToContinue = kind == "T";
@@ -94,29 +113,14 @@ int16_t TBrokers::ShowMsg(std::string_view kind, std::string_view code, const st
         if (!confirmed && kind == "W" && abortOnCancel) platform::Abort();
         return static_cast<int16_t>(confirmed ? platform::mrOk : platform::mrCancel);
     }
-    const uint8_t convert = InterfaceConvert();
     const DialogKind dialogKind = DialogOf(kind);
     platform::MessageDialog dialog(text, dialogKind.type, dialogKind.buttons);
-    if (convert != 0 || platform::AnsiCodePage() != platform::kCodePageGb) dialog.text += "      ";
+    if (InterfaceConvert() != 0 || platform::AnsiCodePage() != platform::kCodePageGb) dialog.text += "      ";
     dialog.caption = host_ ? host_->BrokerCaption() : std::string();
-    const bool chineseButtons = InterfaceCodePage() != "437";
-    for (size_t i = 0; i < std::size(kButtonNames); ++i) {
-        const auto button = static_cast<platform::TMsgDlgBtn>(i);
-        if (!dialog.buttons.Contains(button)) continue;
-        // English captions are given too: the view would write Chinese ones for a Chinese font.
-        if (chineseButtons) {
-            const std::string caption = ButtonCaption(kButtonNames[i].name);
-            dialog.buttonCaptions[button] = convert == 2 ? GBToBig5Text(caption) : caption;
-        } else {
-            dialog.buttonCaptions[button] = kButtonNames[i].english;
-        }
-    }
+    DressDialog(dialog);
     // A default the dialog has no button for leaves it without a default, rather than with another.
     dialog.defaultButton =
         dialog.buttons.Contains(defaultButton) ? std::optional(defaultButton) : std::nullopt;
-    platform::TFont& font = dialog.Font();
-    font.SetName("SimSun");
-    font.SetCharset(convert == 2 || convert == 3 ? platform::CHINESEBIG5_CHARSET : platform::GB2312_CHARSET);
 
     const platform::TModalResult answer = platform::ShowMessageDialog(dialog);
     if (kind == "W" && answer != platform::mrOk && abortOnCancel) platform::Abort();

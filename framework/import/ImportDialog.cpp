@@ -158,7 +158,12 @@ std::string TfrmImport::Text(const std::string& design) const {
 }
 
 void TfrmImport::ShowError(const std::string& text) {
-    platform::MessageDlg(text, platform::mtError, {platform::mbOK});
+    // Titled and captioned in the session's language, as the job's own messages are: a bare
+    // MessageDlg would say "Error" and "OK" under any interface language.
+    platform::MessageDialog dialog(text, platform::mtError, {platform::mbOK});
+    dialog.caption = Caption();
+    if (form_ && form_->Broker) form_->Broker->DressDialog(dialog);
+    platform::ShowMessageDialog(dialog);
 }
 
 void TfrmImport::UpdateButtons() {
@@ -386,6 +391,10 @@ void TfrmImport::ShowPreview() {
     gdPreview->SetRowCount(static_cast<int32_t>(std::max<size_t>(rows, 1) + 1));
     gdPreview->SetColWidths(0, 48);
     gdPreview->SetColWidths(1, 56);
+    // A grid keeps a column's width by its index: the reasons' wide column of an earlier file
+    // would stay on whichever of this file's columns now has its index.
+    for (size_t column = 0; column < columns; ++column)
+        gdPreview->SetColWidths(static_cast<int32_t>(kLeadColumns + column), gdPreview->DefaultColWidth());
     gdPreview->SetColWidths(static_cast<int32_t>(kLeadColumns + columns), 300);
     gdPreview->Invalidate();
     mmReport->Lines()->Clear();

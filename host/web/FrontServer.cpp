@@ -1,5 +1,7 @@
 #include "host/web/FrontServer.h"
 
+#include "host/web/Gzip.h"
+#include "host/web/UploadFolders.h"
 #include "host/web/WebAssets.h"
 #include "host/web/WorkerProcess.h"
 #include "platform/web/Channel.h"
@@ -322,7 +324,10 @@ class WsConnection : public std::enable_shared_from_this<WsConnection> {
 class FrontServer::Impl {
   public:
     explicit Impl(WebHostConfig settings)
-        : config(std::move(settings)), throttle(config.loginDelay), children_(io, SIGCHLD) {}
+        : config(std::move(settings)), throttle(config.loginDelay), children_(io, SIGCHLD) {
+        // Once here rather than per request: the files are built into the program.
+        for (const Asset& asset : AllAssets()) gzipped.emplace(asset.path, Gzip(asset.body));
+    }
 
     void Accept();
     void Handle(Request request, const std::string& address, const Reply& reply);
@@ -342,6 +347,10 @@ class FrontServer::Impl {
     std::set<std::shared_ptr<Session>> loggingIn;
     /// Workers whose line was closed and which have not yet ended, by process id.
     std::set<pid_t> ending;
+    /// The browser's files gzip-compressed, by path.
+    std::map<std::string_view, std::string> gzipped;
+    /// Each running worker's upload folder, removed once the worker is reaped however it ended.
+    std::map<pid_t, std::string> uploadFolders;
 
   private:
     asio::signal_set children_;
@@ -525,6 +534,11 @@ void FrontServer::Impl::ReapChildren() {
     pid_t pid;
     while ((pid = ::waitpid(-1, &status, WNOHANG)) > 0) {
         ending.erase(pid);
+        // Before the session is told: whoever sees the session end finds the folder gone.
+        if (const auto folder = uploadFolders.find(pid); folder != uploadFolders.end()) {
+            RemoveUploadFolder(folder->second);
+            uploadFolders.erase(folder);
+        }
         // A worker that ended on its own (a crash, the memory limit) ends its session only.
         std::vector<std::shared_ptr<Session>> all(loggingIn.begin(), loggingIn.end());
         for (const auto& [hash, session] : sessions) all.push_back(session);
@@ -570,12 +584,16 @@ void FrontServer::Impl::Login(const Request& request, const std::string& address
         return reply(Refusal(request, http::status::too_many_requests,
                              "too many failed logins of this user or from this address; try again later"));
     std::string error;
-    const std::optional<SpawnedWorker> worker = SpawnWorker(config.workerMemoryMB, error);
+    const std::string uploads = MakeUploadFolder();
+    const std::optional<SpawnedWorker> worker =
+        uploads.empty() ? std::nullopt : SpawnWorker(config.workerMemoryMB, uploads, error);
     if (!worker) {
         throttle.Settle(key, address, server::LoginThrottle::Outcome::NotCounted);
-        Log(error);
+        Log(uploads.empty() ? "cannot make a folder for a session's uploads" : error);
+        RemoveUploadFolder(uploads);
         return reply(Refusal(request, http::status::service_unavailable, "the server cannot start a session now"));
     }
+    uploadFolders[worker->pid] = uploads;
     auto session = std::make_shared<Session>(*this, io, *worker, key, address);
     loggingIn.insert(session);
     platform::web::JsonWriter login;
@@ -656,8 +674,17 @@ void FrontServer::Impl::Handle(Request request, const std::string& address, cons
         response.set(http::field::content_disposition, "attachment; filename*=UTF-8''" + DispositionName(file->first));
         return reply(std::move(response));
     }
-    if (const Asset* asset = FindAsset(path == "/" ? "/index.html" : path))
-        return reply(MakeResponse(request, http::status::ok, std::string(asset->body), asset->type));
+    if (const Asset* asset = FindAsset(path == "/" ? "/index.html" : path)) {
+        const auto accepted = request.find(http::field::accept_encoding);
+        const bool gzip = accepted != request.end() &&
+                          AcceptsGzip(std::string_view(accepted->value().data(), accepted->value().size()));
+        Response response = MakeResponse(request, http::status::ok,
+                                         std::string(gzip ? std::string_view(gzipped.at(asset->path)) : asset->body),
+                                         asset->type);
+        response.set(http::field::vary, "Accept-Encoding");
+        if (gzip) response.set(http::field::content_encoding, "gzip");
+        return reply(std::move(response));
+    }
     reply(Refusal(request, http::status::not_found, "not found"));
 }
 
@@ -762,6 +789,9 @@ FrontServer::~FrontServer() {
 }
 
 int FrontServer::Listen() {
+    // Folders of workers whose front was killed before it could remove them.
+    if (const int swept = SweepUploadFolders(); swept > 0)
+        Log("removed " + std::to_string(swept) + " upload folder(s) of ended sessions");
     beast::error_code error;
     const auto address = asio::ip::make_address(impl_->config.address, error);
     if (error) throw server::EServerConfigError("the web host's address " + impl_->config.address + " is no address");

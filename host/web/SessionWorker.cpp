@@ -1,5 +1,7 @@
 #include "host/web/SessionWorker.h"
 
+#include "host/web/UploadFolders.h"
+
 #include "host/helm/ClientSettings.h"
 #include "host/helm/MainWindow.h"
 #include "host/helm/Shell.h"
@@ -37,18 +39,15 @@ void Answer(platform::web::Channel& channel, bool accepted, const std::string& r
     channel.Send('L', out.Text());
 }
 
-/// The session's own folder for uploads, gone with the session.
+/// The session's own folder for uploads, gone with the session: the one the front made for it (the
+/// front removes it too, should this process be killed), or one of its own when started by hand.
 class UploadFolder {
   public:
     UploadFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qvweb-upload-XXXXXX";
-        if (::mkdtemp(pattern.data())) path_ = pattern;
+        const char* given = std::getenv(kUploadFolderVariable);
+        path_ = given && *given && std::filesystem::is_directory(given) ? given : MakeUploadFolder();
     }
-    ~UploadFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
+    ~UploadFolder() { RemoveUploadFolder(path_); }
     UploadFolder(const UploadFolder&) = delete;
     UploadFolder& operator=(const UploadFolder&) = delete;
     const std::string& Path() const { return path_; }

@@ -1,5 +1,7 @@
 #include "host/web/WorkerProcess.h"
 
+#include "host/web/UploadFolders.h"
+
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -25,7 +27,7 @@ bool WorkerKeepsVariable(std::string_view name) {
     return false;
 }
 
-std::optional<SpawnedWorker> SpawnWorker(size_t memoryMB, std::string& error) {
+std::optional<SpawnedWorker> SpawnWorker(size_t memoryMB, const std::string& uploadFolder, std::string& error) {
     char self[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) {
@@ -45,6 +47,7 @@ std::optional<SpawnedWorker> SpawnWorker(size_t memoryMB, std::string& error) {
         if (WorkerKeepsVariable(entry.substr(0, entry.find('=')))) kept.emplace_back(entry);
     }
     kept.emplace_back("QT_QPA_PLATFORM=offscreen");
+    kept.emplace_back(std::string(kUploadFolderVariable) + "=" + uploadFolder);
     std::vector<char*> environment;
     for (std::string& entry : kept) environment.push_back(entry.data());
     environment.push_back(nullptr);

@@ -15,8 +15,8 @@ struct SpawnedWorker {
     int fd = -1;
 };
 
-/// Starts a worker; nullopt with `error` set when it cannot.
-std::optional<SpawnedWorker> SpawnWorker(size_t memoryMB, std::string& error);
+/// Starts a worker that keeps its uploads in `uploadFolder`; nullopt with `error` set when it cannot.
+std::optional<SpawnedWorker> SpawnWorker(size_t memoryMB, const std::string& uploadFolder, std::string& error);
 
 /// The environment variables a worker keeps; everything else of the front's environment stays behind.
 bool WorkerKeepsVariable(std::string_view name);

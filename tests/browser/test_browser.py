@@ -194,7 +194,9 @@ class BrowserTest(unittest.TestCase):
         p.wait_text('edFile', '/etc/passwd…')   # and the upload button
         p.click('btnRead')
         self.assertIn('/etc/passwd', p.wait_dialog('只能导入上传的文件'))
-        p.answer('OK')
+        # The window's own error in the session's language, as the job's messages are.
+        self.assertEqual(self.browser.evaluate("[...document.querySelectorAll('.dialog button')].map(b => b.textContent).join()"), '确定')
+        p.answer('确定')
 
         # A file of another kind is refused at the upload, with the reason.
         script = os.path.join(WORK, 'codes.sh')
@@ -212,6 +214,12 @@ class BrowserTest(unittest.TestCase):
         p.click('btnCheck')
         self.browser.wait_for("/42/.test(document.querySelector('[data-name=\"lblCounts\"]').textContent)",
                               'the counts of the checked rows')
+        # The preview's bars meet at a corner of their own: no cell shows beside or between them.
+        bars = self.browser.evaluate("""(() => { const g = document.querySelector('[data-name="gdPreview"]');
+            const v = g.querySelector('.vbar').getBoundingClientRect(), h = g.querySelector('.hbar').getBoundingClientRect();
+            const c = g.querySelector('.corner').getBoundingClientRect();
+            return [h.right === v.left, v.bottom === h.top, c.left === v.left, c.top === h.top]; })()""")
+        self.assertEqual(bars, [True, True, True, True])
         self.shot('ptci08-web-import')
         p.click('btnClose')
         p.wait_gone('edFile')

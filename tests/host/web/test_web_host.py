@@ -2,9 +2,11 @@
 refusals, the session cookie and the Origin checks, the limits, and a worker per session that takes
 only its own session down."""
 
+import gzip
 import json
 import os
 import signal
+import subprocess
 import sys
 import threading
 import unittest
@@ -13,10 +15,29 @@ sys.path.insert(0, os.path.dirname(__file__))
 from webhost import WebHost  # noqa: E402
 
 
+def ended_pid():
+    """The process id of a process that has ended."""
+    done = subprocess.Popen(['true'])
+    done.wait()
+    return done.pid
+
+
+# Folders in the host's TMPDIR before it starts: upload folders of a front that was killed, of a
+# process id now held by another program, and names that are not upload folders of ours.
+LEFTOVERS = {
+    f'qvweb-upload-{ended_pid()}-AbC123': False,
+    f'qvweb-upload-{os.getpid()}-XyZ789': False,
+    'qvweb-upload-Qq1234': True,
+    'qvweb-upload-12-toolongname': True,
+    'other-folder': True,
+}
+
+
 class WebHostTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.host = WebHost(os.path.join(os.environ['WORK'], 'host'), 'MaxSessionsPerUser=2\nLoginDelayMs=0\nMaxUploadBytes=4096\n')
+        cls.host = WebHost(os.path.join(os.environ['WORK'], 'host'), 'MaxSessionsPerUser=2\nLoginDelayMs=0\nMaxUploadBytes=4096\n',
+                           leftovers=LEFTOVERS)
 
     @classmethod
     def tearDownClass(cls):
@@ -35,6 +56,30 @@ class WebHostTest(unittest.TestCase):
         self.assertNotIn(b'<script>', self.host.request('GET', '/')[2])
         self.assertEqual(self.host.request('GET', '/../../etc/passwd')[0], 404)
         self.assertEqual(self.host.request('GET', '/session')[0], 401)
+
+    def test_pages_are_sent_gzipped_to_browsers_that_take_it(self):
+        plain = {path: self.host.request('GET', path)[2] for path in ('/', '/app.js', '/app.css')}
+        cases = (  # Accept-Encoding, gzipped
+            (None, False),
+            ('gzip, deflate, br', True),
+            ('br;q=1.0, GZIP;q=0.5', True),
+            ('*', True),
+            ('deflate', False),
+            ('gzip;q=0', False),
+            ('gzip;q=0.000, *', False),
+            ('identity', False),
+        )
+        for accepted, gzipped in cases:
+            for path, body in plain.items():
+                with self.subTest(accepted=accepted, path=path):
+                    status, headers, data = self.host.request(
+                        'GET', path, headers={'Accept-Encoding': accepted} if accepted else {})
+                    self.assertEqual(status, 200)
+                    self.assertEqual(headers['Vary'], 'Accept-Encoding')
+                    self.assertEqual(headers.get('Content-Encoding'), 'gzip' if gzipped else None)
+                    self.assertEqual(gzip.decompress(data) if gzipped else data, body)
+                    if gzipped:
+                        self.assertLess(len(data), len(body))
 
     def test_a_refused_login_says_why_and_sets_no_cookie(self):
         cases = (
@@ -113,13 +158,25 @@ class WebHostTest(unittest.TestCase):
         _, code = first.node('edMR002')
         self.assertEqual(code['k'], 'edit')
 
-        os.kill(self.host.worker_of('CLERK'), signal.SIGKILL)
+        killed = self.host.worker_of('CLERK')
+        uploads = self.host.upload_folder_of(killed)
+        self.assertTrue(os.path.isdir(uploads), uploads)
+        os.kill(killed, signal.SIGKILL)
         sessions[1].wait(lambda s: s.messages[-1]['t'] == 'end', 'the end of the killed session')
         self.assertIn('signal 9', sessions[1].messages[-1]['reason'])
+        # The front removed what the worker could not.
+        self.assertFalse(os.path.exists(uploads), 'the killed worker\'s upload folder')
+        self.assertTrue(os.path.isdir(self.host.upload_folder_of(self.host.worker_of('QV'))))
         # The other session goes on.
         first.send({'t': 'key', 'k': 0x75, 's': 0})  # F6: the query window
         first.wait(lambda s: any(s.node(name)[0] for name in ('frmQBE', 'sg1')), 'the query window')
         self.assertEqual(self.host.process.poll(), None, 'the host runs on')
+
+    def test_the_front_removes_upload_folders_of_dead_fronts_at_its_start(self):
+        self.host.wait_log('removed 2 upload folder')
+        for name, kept in LEFTOVERS.items():
+            with self.subTest(name):
+                self.assertEqual(os.path.isdir(os.path.join(self.host.tmp, name)), kept)
 
     def test_a_user_may_hold_only_so_many_sessions(self):
         cookies = []

@@ -21,7 +21,8 @@ NO_CHECK.verify_mode = ssl.CERT_NONE   # the demo's self-signed certificate
 
 
 class WebHost:
-    def __init__(self, work, settings=''):
+    def __init__(self, work, settings='', leftovers=()):
+        """`leftovers`: folders made in the host's own TMPDIR before it starts."""
         self.work = work
         shutil.rmtree(work, ignore_errors=True)
         os.makedirs(work)
@@ -31,7 +32,12 @@ class WebHost:
         with open(os.path.join(demo, 'server', 'DirivoS.ini'), 'a') as ini:
             ini.write('\n[WebHost]\nPort=0\n' + settings)
         self.demo = demo
-        self.environment = dict(os.environ, QVR_REGISTRY=os.path.join(demo, 'registry.ini'))
+        # A TMPDIR of its own: the workers' upload folders are this host's alone.
+        self.tmp = os.path.join(work, 'tmp')
+        for name in leftovers:
+            os.makedirs(os.path.join(self.tmp, name, 'inside'))
+        os.makedirs(self.tmp, exist_ok=True)
+        self.environment = dict(os.environ, QVR_REGISTRY=os.path.join(demo, 'registry.ini'), TMPDIR=self.tmp)
         self.passwords = {}
         for name in os.listdir(os.path.join(demo, 'passwords')):
             with open(os.path.join(demo, 'passwords', name)) as file:
@@ -101,6 +107,17 @@ class WebHost:
             origin=self.origin if origin is True else origin, timeout=60))
         session.send({'t': 'hello'})
         return session
+
+    def upload_folders(self):
+        return sorted(name for name in os.listdir(self.tmp) if name.startswith('qvweb-upload-'))
+
+    def upload_folder_of(self, pid):
+        """The upload folder the front handed to the worker `pid`."""
+        with open(f'/proc/{pid}/environ', 'rb') as environ:
+            for entry in environ.read().split(b'\0'):
+                if entry.startswith(b'QVWEB_UPLOADS='):
+                    return entry.split(b'=', 1)[1].decode()
+        return None
 
     def worker_of(self, user):
         """The process id of the worker of the user's last session."""

@@ -14,7 +14,10 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/ComboBox.h"
+#include "platform/vcl/DrawGrid.h"
 #include "platform/vcl/Edit.h"
+#include "platform/vcl/Font.h"
+#include "platform/vcl/HeadlessBackend.h"
 #include "platform/vcl/Label.h"
 #include "framework/kernel/Revision.h"
 #include "tests/framework/display/UdfTestSupport.h"
@@ -368,6 +371,41 @@ TEST_P(Ptci08ImportRoundTripTest, BothExportsMapWithoutAQuestionAndChangeNothing
 
 INSTANTIATE_TEST_SUITE_P(Languages, Ptci08ImportRoundTripTest, ::testing::Values("936", "950", "437"));
 
+// The window's own errors speak the interface language, as the job's coded messages do: title, OK
+// button and the font the views decode them with.
+struct ErrorDialogCase {
+    const char* codePage;
+    const char16_t* ok;
+    unsigned okCodePage;
+    platform::TFontCharset charset;
+};
+
+class Ptci08ImportErrorTest : public Ptci08ImportTest, public ::testing::WithParamInterface<ErrorDialogCase> {};
+
+TEST_P(Ptci08ImportErrorTest, AFileThatCannotBeReadIsReportedInTheInterfaceLanguage) {
+    const ErrorDialogCase& c = GetParam();
+    UseLanguage(c.codePage);
+    Start();
+    auto* dialog = platform::Create<framework::TfrmImport>(form_);
+    dialog->SetTarget(form_);
+    dialog->edFile->SetText(dir_.file("missing.xlsx"));
+    const size_t before = ui().Dialogs().size();
+    dialog->btnReadClick(nullptr);
+    ASSERT_EQ(ui().Dialogs().size(), before + 1);
+    const platform::MessageDialog& shown = ui().Dialogs().back().dialog;
+    EXPECT_EQ(shown.caption, dialog->Caption());
+    ASSERT_EQ(shown.buttonCaptions.count(platform::mbOK), 1u);
+    EXPECT_EQ(shown.buttonCaptions.at(platform::mbOK), *platform::WideToMultiByte(c.okCodePage, c.ok));
+    EXPECT_EQ(shown.Font().Charset(), c.charset);
+    platform::Free(dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Ptci08ImportErrorTest,
+                         ::testing::Values(ErrorDialogCase{"936", u"确定", 936, platform::GB2312_CHARSET},
+                                           ErrorDialogCase{"950", u"確定", 950, platform::CHINESEBIG5_CHARSET},
+                                           ErrorDialogCase{"437", u"OK", 936, platform::GB2312_CHARSET}),
+                         [](const auto& info) { return std::string(info.param.codePage); });
+
 TEST_F(Ptci08ImportTest, AColumnMappedByHandIsMappedSoTheNextTimeForThisUserOnly) {
     const std::string path = WriteXlsx("own.xlsx", {{"类", "代码", "名字"}, {"1", "H1", "手"}});
     const struct {
@@ -428,6 +466,11 @@ TEST_F(Ptci08ImportTest, TheWindowChecksTheFileAsItIsRead) {
     dialog->btnReadClick(nullptr);
     ASSERT_NE(dialog->Engine(), nullptr);
     EXPECT_EQ(dialog->Engine()->CheckedRows(), 1202u);
+    // The file's columns as wide as the grid's default; the reasons in the wide last one.
+    platform::TDrawGrid& preview = *dialog->gdPreview;
+    for (int32_t col = 2; col + 1 < preview.ColCount(); ++col)
+        EXPECT_EQ(preview.ColWidths(col), preview.DefaultColWidth()) << col;
+    EXPECT_EQ(preview.ColWidths(preview.ColCount() - 1), 300);
     EXPECT_EQ(dialog->lblCounts->Caption(), "将新增 1200 笔，将更改 0 笔，未变 1 笔，拒绝 1 笔"_gb);
     EXPECT_TRUE(dialog->btnImport->Enabled());
     EXPECT_TRUE(dialog->btnRead->Enabled());
