@@ -29,12 +29,6 @@ TCustomGrid& GridOf(TControl& control) {
     return static_cast<TCustomGrid&>(control);
 }
 
-// The dataset whose records a data grid scrolls through; nullptr for other grids and closed links.
-TDataSet* ScrolledDataSet(TCustomGrid& grid) {
-    auto* dataGrid = dynamic_cast<TCustomDBGrid*>(&grid);
-    return dataGrid && dataGrid->DataLink().Active() ? dataGrid->DataSet() : nullptr;
-}
-
 // The record's place on a data grid's scroll bar, from 0.
 int RecordPosition(const TDataSet& dataSet) {
     return std::max(dataSet.RecNo(), 1) - 1;

@@ -123,6 +123,11 @@ TDataSet* TCustomDBGrid::DataSet() const {
     return dataLink_->DataSet();
 }
 
+TDataSet* ScrolledDataSet(TCustomGrid& grid) {
+    auto* dataGrid = dynamic_cast<TCustomDBGrid*>(&grid);
+    return dataGrid && dataGrid->DataLink().Active() ? dataGrid->DataSet() : nullptr;
+}
+
 void TCustomDBGrid::SetOptions(TDBGridOptions options) {
     dbOptions_ = options;
     TCustomGrid::SetOptions(GridOptionsOf(options));

@@ -154,4 +154,7 @@ class TDBGrid : public TCustomDBGrid {
     using TCustomDBGrid::TCustomDBGrid;
 };
 
+/// The dataset whose records a data grid scrolls through; nullptr for other grids and closed links.
+TDataSet* ScrolledDataSet(TCustomGrid& grid);
+
 }  // namespace platform

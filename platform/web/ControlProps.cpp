@@ -99,12 +99,6 @@ std::string GlyphOf(WebView& view, const TBitmap& glyph, int count) {
     return view.ImageKey(first);
 }
 
-// The dataset whose records a data grid scrolls through; nullptr for other grids and closed links.
-TDataSet* ScrolledDataSet(TCustomGrid& grid) {
-    auto* dataGrid = dynamic_cast<TCustomDBGrid*>(&grid);
-    return dataGrid && dataGrid->DataLink().Active() ? dataGrid->DataSet() : nullptr;
-}
-
 std::string Range(int minimum, int maximum, int value, int page) {
     JsonWriter out;
     out.BeginArray().Int(minimum).Int(std::max(minimum, maximum)).Int(value).Int(std::max(page, 1)).EndArray();

@@ -50,11 +50,6 @@ void PlaceCaret(TCustomEdit& edit, int32_t position) {
     if (edit.SelStart() != bytes || edit.SelLength() != 0) edit.SetSelStart(bytes);
 }
 
-TDataSet* ScrolledDataSet(TCustomGrid& grid) {
-    auto* dataGrid = dynamic_cast<TCustomDBGrid*>(&grid);
-    return dataGrid && dataGrid->DataLink().Active() ? dataGrid->DataSet() : nullptr;
-}
-
 // The scroll bars and the wheel: a data grid moves its record (past the last fetched record the
 // dataset fetches its next packet), other grids their top row or left column.
 void Scroll(TCustomGrid& grid, const JsonValue& message) {

@@ -146,8 +146,9 @@ Variant RemoteObject::Run(CallKind kind, std::string_view name, std::span<Varian
         // so the server answers it as it was kept, if it was.
         saved = EncodeVariant(Variant::ArrayOf(call.arguments));
         const bool again = unanswered_ && unanswered_->save == saved;
-        call.arguments.push_back(Variant(again ? unanswered_->token : NewApplyToken()));
-        unanswered_ = UnansweredSave{saved, call.arguments.back().ToStr()};
+        std::string token = again ? unanswered_->token : NewApplyToken();
+        call.arguments.emplace_back(token);
+        unanswered_ = UnansweredSave{saved, std::move(token)};
     }
     const CallReply reply = Send(call, !IsUnrepeatable(call));
     if (save) unanswered_.reset();
