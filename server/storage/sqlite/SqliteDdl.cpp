@@ -25,11 +25,13 @@ std::string ColumnSql(const ColumnDef& column) {
     std::string sql = name + " " + TypeName(column.type);
     if (column.notNull) sql += " NOT NULL";
     if (column.size > 0) sql += " CHECK (length(" + name + ") <= " + std::to_string(column.size) + ")";
+    // Compared one by one: SQLite checks an IN list of more than two values by building a
+    // temporary index of them for every row written.
     if (!column.allowedValues.empty()) {
         std::string values;
         for (const std::string& value : column.allowedValues)
-            values += (values.empty() ? "" : ", ") + QuoteLiteral(value);
-        sql += " CHECK (" + name + " IN (" + values + "))";
+            values += (values.empty() ? "" : " OR ") + name + " = " + QuoteLiteral(value);
+        sql += " CHECK (" + values + ")";
     }
     return sql;
 }
@@ -55,6 +57,22 @@ std::vector<std::string> CreateIndexSql(const TableDef& table) {
     return statements;
 }
 
+namespace {
+
+constexpr const char* kHistoryEvents[] = {"INSERT", "UPDATE", "DELETE"};
+
+std::string HistoryTriggerName(const std::string& table, const char* event) {
+    return table + "_HISTORY_" + event;
+}
+
+}  // namespace
+
+bool IsHistoryTrigger(std::string_view name) {
+    return std::ranges::any_of(kHistoryEvents, [name](const char* event) {
+        return name.ends_with(HistoryTriggerName("", event)) && name.size() > HistoryTriggerName("", event).size();
+    });
+}
+
 std::vector<std::string> KeepHistorySql(const TableDef& table, const std::vector<std::string>& unrecorded) {
     std::vector<const ColumnDef*> recorded;
     for (const ColumnDef& column : table.columns)
@@ -77,19 +95,38 @@ std::vector<std::string> KeepHistorySql(const TableDef& table, const std::vector
                             " AS TEXT), '')");
         return text;
     };
-    // The changed columns as HistoryFieldsText writes them: of a new or deleted row those with a
-    // value, of a changed one those whose value changed.
+    // A column's part of the changed columns as HistoryFieldsText writes it, NULL where it has
+    // none: of a new or deleted row the columns with a value, of a changed one those whose value
+    // changed. A new row's old side and a deleted one's new side are known to be none.
+    const auto columnText = [&](const char* oldRow, const char* newRow, const ColumnDef& column) {
+        const std::string label = QuoteLiteral(column.name + "|");
+        const std::string oldValue = oldRow ? std::string(oldRow) + "." + QuoteIdentifier(column.name) : "";
+        const std::string newValue = newRow ? std::string(newRow) + "." + QuoteIdentifier(column.name) : "";
+        const auto oneSide = [&](const std::string& value, const char* before, const char* after) {
+            return "CASE WHEN " + value + " IS NOT NULL THEN " + label + " || '" + before + "' || " +
+                   escaped("CAST(" + value + " AS TEXT)") + " || '" + after + "' END";
+        };
+        if (!oldRow) return oneSide(newValue, "~|=", "|");
+        if (!newRow) return oneSide(oldValue, "=", "|~|");
+        return "CASE WHEN " + oldValue + " IS NOT " + newValue + " THEN " + label + " || " +
+               valueText(oldValue) + " || '|' || " + valueText(newValue) + " || '|' END";
+    };
+    // The whole text in one pass: printf writes its arguments side by side (NULL as nothing), where
+    // a chain of || would copy the text built so far once per column. SQLite takes up to 127
+    // arguments by default, so a wide table's columns go in groups.
     const auto fieldsText = [&](const char* oldRow, const char* newRow) {
+        constexpr size_t kColumnsPerCall = 100;
         std::string text;
-        for (const ColumnDef* column : recorded) {
-            const std::string name = QuoteIdentifier(column->name);
-            const std::string oldValue = oldRow ? std::string(oldRow) + "." + name : "NULL";
-            const std::string newValue = newRow ? std::string(newRow) + "." + name : "NULL";
-            text += std::string(text.empty() ? "" : " || ") + "CASE WHEN " + oldValue + " IS NOT " +
-                    newValue + " THEN " + QuoteLiteral(column->name + "|") + " || " + valueText(oldValue) +
-                    " || '|' || " + valueText(newValue) + " || '|' ELSE '' END";
+        for (size_t first = 0; first < recorded.size(); first += kColumnsPerCall) {
+            const size_t last = std::min(recorded.size(), first + kColumnsPerCall);
+            std::string format, arguments;
+            for (size_t i = first; i < last; ++i) {
+                format += "%s";
+                arguments += ", " + columnText(oldRow, newRow, *recorded[i]);
+            }
+            text += std::string(text.empty() ? "" : " || ") + "printf('" + format + "'" + arguments + ")";
         }
-        return text;
+        return text.empty() ? std::string("''") : text;
     };
     // Written as from outside the server; a server connection's own trigger names its writer
     // (HistoryWriterSql).
@@ -106,13 +143,18 @@ std::vector<std::string> KeepHistorySql(const TableDef& table, const std::vector
         changed += std::string(changed.empty() ? "" : " OR ") + "OLD." + name + " IS NOT NEW." + name;
     }
     const auto trigger = [&](const char* event, const std::string& when, const std::string& body) {
-        return "CREATE TRIGGER " + QuoteIdentifier(table.name + "_HISTORY_" + event) + " AFTER " + event +
+        return "CREATE TRIGGER " + QuoteIdentifier(HistoryTriggerName(table.name, event)) + " AFTER " + event +
                " ON " + QuoteIdentifier(table.name) + (when.empty() ? "" : " WHEN " + when) + " BEGIN " +
                body + "END";
     };
-    return {trigger("INSERT", "", entry("I", nullptr, "NEW")),
-            trigger("UPDATE", changed, entry("U", "OLD", "NEW")),
-            trigger("DELETE", "", entry("D", "OLD", nullptr))};
+    // Kept tables get their triggers again when a new version writes them otherwise.
+    std::vector<std::string> statements;
+    for (const char* event : kHistoryEvents)
+        statements.push_back("DROP TRIGGER IF EXISTS " + QuoteIdentifier(HistoryTriggerName(table.name, event)));
+    statements.insert(statements.end(), {trigger("INSERT", "", entry("I", nullptr, "NEW")),
+                                         trigger("UPDATE", changed, entry("U", "OLD", "NEW")),
+                                         trigger("DELETE", "", entry("D", "OLD", nullptr))});
+    return statements;
 }
 
 std::vector<std::string> HistoryWriterSql(const std::optional<HistoryWriter>& writer) {
