@@ -78,21 +78,22 @@ std::vector<std::string> KeepHistorySql(const TableDef& table, const std::vector
     for (const ColumnDef& column : table.columns)
         if (std::ranges::none_of(unrecorded, [&](const std::string& name) { return name == column.name; }))
             recorded.push_back(&column);
+    // A value as text with '\' and '|' escaped by a '\'. Most values hold neither: the test costs
+    // them no copy. The text of a number is the one CAST would give, a concatenation's.
     const auto escaped = [](const std::string& value) {
-        return "replace(replace(" + value + ", '\\', '\\\\'), '|', '\\|')";
+        return "CASE WHEN " + value + " GLOB '*[|\\]*' THEN replace(replace(" + value +
+               ", '\\', '\\\\'), '|', '\\|') ELSE " + value + " END";
     };
     // A value as HistoryFieldsText writes it: "~" for none, else "=" and the value escaped.
     const auto valueText = [&](const std::string& value) {
-        return "CASE WHEN " + value + " IS NULL THEN '~' ELSE '=' || " +
-               escaped("CAST(" + value + " AS TEXT)") + " END";
+        return "CASE WHEN " + value + " IS NULL THEN '~' ELSE '=' || " + escaped(value) + " END";
     };
     // The key text as HistoryKeyText builds it.
     const auto keyText = [&](const char* row) {
         std::string text;
         for (const std::string& column : table.primaryKey)
             text += std::string(text.empty() ? "" : " || '|' || ") +
-                    escaped("coalesce(CAST(" + std::string(row) + "." + QuoteIdentifier(column) +
-                            " AS TEXT), '')");
+                    escaped("coalesce(" + std::string(row) + "." + QuoteIdentifier(column) + ", '')");
         return text;
     };
     // A column's part of the changed columns as HistoryFieldsText writes it, NULL where it has
@@ -104,7 +105,7 @@ std::vector<std::string> KeepHistorySql(const TableDef& table, const std::vector
         const std::string newValue = newRow ? std::string(newRow) + "." + QuoteIdentifier(column.name) : "";
         const auto oneSide = [&](const std::string& value, const char* before, const char* after) {
             return "CASE WHEN " + value + " IS NOT NULL THEN " + label + " || '" + before + "' || " +
-                   escaped("CAST(" + value + " AS TEXT)") + " || '" + after + "' END";
+                   escaped(value) + " || '" + after + "' END";
         };
         if (!oldRow) return oneSide(newValue, "~|=", "|");
         if (!newRow) return oneSide(oldValue, "=", "|~|");
