@@ -84,9 +84,17 @@ std::vector<std::string> KeepHistorySql(const TableDef& table, const std::vector
         return "CASE WHEN " + value + " GLOB '*[|\\]*' THEN replace(replace(" + value +
                ", '\\', '\\\\'), '|', '\\|') ELSE " + value + " END";
     };
+    // A column's value as text, escaped. A whole number in a REAL column is written as the integer
+    // it is (3, not 3.0, as PostgreSQL writes it): the engine's text of a real number goes through
+    // its printf, the costliest part of an entry.
+    const auto columnValue = [&](const ColumnDef& column, const std::string& value) {
+        if (column.type != ColumnType::Real) return escaped(value);
+        return "CASE WHEN " + value + " = CAST(" + value + " AS INTEGER) THEN CAST(CAST(" + value +
+               " AS INTEGER) AS TEXT) ELSE " + escaped(value) + " END";
+    };
     // A value as HistoryFieldsText writes it: "~" for none, else "=" and the value escaped.
-    const auto valueText = [&](const std::string& value) {
-        return "CASE WHEN " + value + " IS NULL THEN '~' ELSE '=' || " + escaped(value) + " END";
+    const auto valueText = [&](const ColumnDef& column, const std::string& value) {
+        return "CASE WHEN " + value + " IS NULL THEN '~' ELSE '=' || " + columnValue(column, value) + " END";
     };
     // The key text as HistoryKeyText builds it.
     const auto keyText = [&](const char* row) {
@@ -100,17 +108,13 @@ std::vector<std::string> KeepHistorySql(const TableDef& table, const std::vector
     // none: of a new or deleted row the columns with a value, of a changed one those whose value
     // changed. A new row's old side and a deleted one's new side are known to be none.
     const auto columnText = [&](const char* oldRow, const char* newRow, const ColumnDef& column) {
-        const std::string label = QuoteLiteral(column.name + "|");
         const std::string oldValue = oldRow ? std::string(oldRow) + "." + QuoteIdentifier(column.name) : "";
         const std::string newValue = newRow ? std::string(newRow) + "." + QuoteIdentifier(column.name) : "";
-        const auto oneSide = [&](const std::string& value, const char* before, const char* after) {
-            return "CASE WHEN " + value + " IS NOT NULL THEN " + label + " || '" + before + "' || " +
-                   escaped(value) + " || '" + after + "' END";
-        };
-        if (!oldRow) return oneSide(newValue, "~|=", "|");
-        if (!newRow) return oneSide(oldValue, "=", "|~|");
-        return "CASE WHEN " + oldValue + " IS NOT " + newValue + " THEN " + label + " || " +
-               valueText(oldValue) + " || '|' || " + valueText(newValue) + " || '|' END";
+        // NULL for none, as a concatenation with NULL is.
+        if (!oldRow) return QuoteLiteral(column.name + "|~|=") + " || " + columnValue(column, newValue) + " || '|'";
+        if (!newRow) return QuoteLiteral(column.name + "|=") + " || " + columnValue(column, oldValue) + " || '|~|'";
+        return "CASE WHEN " + oldValue + " IS NOT " + newValue + " THEN " + QuoteLiteral(column.name + "|") +
+               " || " + valueText(column, oldValue) + " || '|' || " + valueText(column, newValue) + " || '|' END";
     };
     // The whole text in one pass: printf writes its arguments side by side (NULL as nothing), where
     // a chain of || would copy the text built so far once per column. SQLite takes up to 127
