@@ -89,7 +89,8 @@ int SqliteAuthorizer::Decide(int action, const char* first, const char* second, 
                        : Refuse("reading table " + Text(first) + " is not allowed here");
         case SQLITE_FUNCTION:
             // The history's triggers build an entry with printf and a format of their own.
-            if (triggerOrView && second && IsHistoryTrigger(triggerOrView) && platform::SameText(second, "printf"))
+            if (triggerOrView && second && IsHistoryTrigger(triggerOrView) &&
+                platform::SameText(second, "printf"))
                 return SQLITE_OK;
             return IsHarmlessFunction(second) ? SQLITE_OK
                                               : Refuse("the function " + Text(second) + " is not allowed");

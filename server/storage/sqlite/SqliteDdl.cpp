@@ -69,7 +69,8 @@ std::string HistoryTriggerName(const std::string& table, const char* event) {
 
 bool IsHistoryTrigger(std::string_view name) {
     return std::ranges::any_of(kHistoryEvents, [name](const char* event) {
-        return name.ends_with(HistoryTriggerName("", event)) && name.size() > HistoryTriggerName("", event).size();
+        return name.ends_with(HistoryTriggerName("", event)) &&
+               name.size() > HistoryTriggerName("", event).size();
     });
 }
 
@@ -111,10 +112,13 @@ std::vector<std::string> KeepHistorySql(const TableDef& table, const std::vector
         const std::string oldValue = oldRow ? std::string(oldRow) + "." + QuoteIdentifier(column.name) : "";
         const std::string newValue = newRow ? std::string(newRow) + "." + QuoteIdentifier(column.name) : "";
         // NULL for none, as a concatenation with NULL is.
-        if (!oldRow) return QuoteLiteral(column.name + "|~|=") + " || " + columnValue(column, newValue) + " || '|'";
-        if (!newRow) return QuoteLiteral(column.name + "|=") + " || " + columnValue(column, oldValue) + " || '|~|'";
+        if (!oldRow)
+            return QuoteLiteral(column.name + "|~|=") + " || " + columnValue(column, newValue) + " || '|'";
+        if (!newRow)
+            return QuoteLiteral(column.name + "|=") + " || " + columnValue(column, oldValue) + " || '|~|'";
         return "CASE WHEN " + oldValue + " IS NOT " + newValue + " THEN " + QuoteLiteral(column.name + "|") +
-               " || " + valueText(column, oldValue) + " || '|' || " + valueText(column, newValue) + " || '|' END";
+               " || " + valueText(column, oldValue) + " || '|' || " + valueText(column, newValue) +
+               " || '|' END";
     };
     // The whole text in one pass: printf writes its arguments side by side (NULL as nothing), where
     // a chain of || would copy the text built so far once per column. SQLite takes up to 127
@@ -148,14 +152,15 @@ std::vector<std::string> KeepHistorySql(const TableDef& table, const std::vector
         changed += std::string(changed.empty() ? "" : " OR ") + "OLD." + name + " IS NOT NEW." + name;
     }
     const auto trigger = [&](const char* event, const std::string& when, const std::string& body) {
-        return "CREATE TRIGGER " + QuoteIdentifier(HistoryTriggerName(table.name, event)) + " AFTER " + event +
-               " ON " + QuoteIdentifier(table.name) + (when.empty() ? "" : " WHEN " + when) + " BEGIN " +
-               body + "END";
+        return "CREATE TRIGGER " + QuoteIdentifier(HistoryTriggerName(table.name, event)) + " AFTER " +
+               event + " ON " + QuoteIdentifier(table.name) + (when.empty() ? "" : " WHEN " + when) +
+               " BEGIN " + body + "END";
     };
     // Kept tables get their triggers again when a new version writes them otherwise.
     std::vector<std::string> statements;
     for (const char* event : kHistoryEvents)
-        statements.push_back("DROP TRIGGER IF EXISTS " + QuoteIdentifier(HistoryTriggerName(table.name, event)));
+        statements.push_back("DROP TRIGGER IF EXISTS " +
+                             QuoteIdentifier(HistoryTriggerName(table.name, event)));
     statements.insert(statements.end(), {trigger("INSERT", "", entry("I", nullptr, "NEW")),
                                          trigger("UPDATE", changed, entry("U", "OLD", "NEW")),
                                          trigger("DELETE", "", entry("D", "OLD", nullptr))});

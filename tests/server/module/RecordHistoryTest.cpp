@@ -276,15 +276,24 @@ TEST_P(RecordHistoryTest, AnEntryGivesBackEveryValueAsItWas) {
     } cases[] = {
         {"INSERT INTO CMSMR (MR001, MR002, MR003, MR004, MR005, UDF01, UDF51) "
          "VALUES ('1', 'A|1', 'a|b', 'c\\d', '', '%s%n%.*c', 2.5)",
-         {{"MR001", std::nullopt, "1"}, {"MR002", std::nullopt, "A|1"}, {"MR003", std::nullopt, "a|b"},
-          {"MR004", std::nullopt, "c\\d"}, {"MR005", std::nullopt, ""}, {"UDF01", std::nullopt, "%s%n%.*c"},
+         {{"MR001", std::nullopt, "1"},
+          {"MR002", std::nullopt, "A|1"},
+          {"MR003", std::nullopt, "a|b"},
+          {"MR004", std::nullopt, "c\\d"},
+          {"MR005", std::nullopt, ""},
+          {"UDF01", std::nullopt, "%s%n%.*c"},
           {"UDF51", std::nullopt, "2.5"}}},
         {"UPDATE CMSMR SET MR003 = NULL, MR004 = '|\\', MR005 = NULL, UDF51 = 3",
-         {{"MR003", "a|b", std::nullopt}, {"MR004", "c\\d", "|\\"}, {"MR005", "", std::nullopt},
+         {{"MR003", "a|b", std::nullopt},
+          {"MR004", "c\\d", "|\\"},
+          {"MR005", "", std::nullopt},
           {"UDF51", "2.5", "3"}}},
         {"DELETE FROM CMSMR",
-         {{"MR001", "1", std::nullopt}, {"MR002", "A|1", std::nullopt}, {"MR004", "|\\", std::nullopt},
-          {"UDF01", "%s%n%.*c", std::nullopt}, {"UDF51", "3", std::nullopt}}},
+         {{"MR001", "1", std::nullopt},
+          {"MR002", "A|1", std::nullopt},
+          {"MR004", "|\\", std::nullopt},
+          {"UDF01", "%s%n%.*c", std::nullopt},
+          {"UDF51", "3", std::nullopt}}},
     };
     for (const auto& [sql, expected] : cases) {
         SCOPED_TRACE(sql);
@@ -293,12 +302,15 @@ TEST_P(RecordHistoryTest, AnEntryGivesBackEveryValueAsItWas) {
         const auto entry = Texts(*company_, "SELECT FIELDS FROM HISTORY WHERE ENTRY_ID > ?", {before});
         ASSERT_EQ(entry.size(), 1u);
         std::vector<Field> fields = server::HistoryFieldsOf(entry[0][0]);
-        std::erase_if(fields, [](const Field& field) { return !field.name.starts_with("MR") && !field.name.starts_with("UDF"); });
+        std::erase_if(fields, [](const Field& field) {
+            return !field.name.starts_with("MR") && !field.name.starts_with("UDF");
+        });
         std::ranges::sort(fields, {}, &Field::name);
         // Numbers as the engine writes them: 3 or 3.0.
         for (Field& field : fields)
             for (std::optional<std::string>* value : {&field.oldValue, &field.newValue})
-                if (field.name == "UDF51" && *value && value->value().ends_with(".0")) value->value().resize(value->value().size() - 2);
+                if (field.name == "UDF51" && *value && value->value().ends_with(".0"))
+                    value->value().resize(value->value().size() - 2);
         EXPECT_EQ(fields, expected);
     }
 }
@@ -321,10 +333,12 @@ TEST_P(RecordHistoryTest, AWideTableRecordsEveryColumn) {
     }
     Write(*company_, "INSERT INTO WIDE (" + names + ") VALUES (" + values + ")");
     Write(*company_, "UPDATE WIDE SET C149 = 'w'");
-    const auto entries = Texts(*company_, "SELECT FIELDS FROM HISTORY WHERE TABLE_NAME = 'WIDE' ORDER BY ENTRY_ID");
+    const auto entries =
+        Texts(*company_, "SELECT FIELDS FROM HISTORY WHERE TABLE_NAME = 'WIDE' ORDER BY ENTRY_ID");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(server::HistoryFieldsOf(entries[0][0]).size(), 151u);
-    EXPECT_EQ(server::HistoryFieldsOf(entries[1][0]), (std::vector<server::HistoryField>{{"C149", "v149", "w"}}));
+    EXPECT_EQ(server::HistoryFieldsOf(entries[1][0]),
+              (std::vector<server::HistoryField>{{"C149", "v149", "w"}}));
 }
 
 TEST_P(RecordHistoryTest, EmptyingTheTableAtOnceIsRefusedWhereItWouldLeaveNoTrace) {

@@ -78,7 +78,8 @@ TEST_F(SqliteBackendTest, TheLogStartsOverOnceNoReaderHoldsIt) {
     EXPECT_LT(logPages(), 1200);
 
     // A reader in an older snapshot keeps the log from starting over.
-    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM CMSMR", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM CMSMR", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     save(kSaves);
     ASSERT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     save(kSaves);
