@@ -3,9 +3,9 @@
 // and of as many new rows, against the same UPDATEs through the plain SQLite C API in one
 // transaction. Items per second are rows saved per second.
 
+#include "bench/server/BenchCompany.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/db/ProviderProtocol.h"
-#include "server/module/RemoteDataModule.h"
 #include "server/schema/StandardBackend.h"
 #include "server/storage/Database.h"
 #include "server/storage/Query.h"
@@ -25,7 +25,6 @@ namespace {
 using platform::Variant;
 
 constexpr int kRows = 1000;
-constexpr const char* kCompanyDb = "Bench";
 
 // "A00042": MR002 holds six characters.
 std::string Code(int row) {
@@ -34,17 +33,8 @@ std::string Code(int row) {
 }
 
 void Seed(server::Backend& backend) {
-    const auto system = backend.CreateSystem();
-    server::TransactionGuard systemWrite(*system);
-    server::ExecuteWrite(*system, "INSERT INTO COMPANIES (COMPANY_ID, DB_NAME) VALUES ('QV01', 'Bench')");
-    server::ExecuteWrite(*system, "INSERT INTO QVRMA (MA001) VALUES ('U1')");
-    server::ExecuteWrite(*system, "INSERT INTO PROGRAMS (PROGRAM_ID, M11_TABLE) VALUES ('PTCI08', 'CMSMR')");
-    server::ExecuteWrite(*system,
-                         "INSERT INTO USER_PERMISSIONS (USER_ID, PROGRAM_ID, POWER_DATA) "
-                         "VALUES ('U1', 'PTCI08', 'PTCI08,N,N,YYYYYYYYYYYY')");
-    systemWrite.Commit();
-
-    const auto company = backend.CreateCompany(kCompanyDb);
+    benchserver::SeedBenchSystem(backend);
+    const auto company = backend.CreateCompany(benchserver::kBenchCompanyDb);
     server::TransactionGuard companyWrite(*company);
     for (int row = 0; row < kRows; ++row)
         server::ExecuteWrite(
@@ -57,11 +47,8 @@ struct Bench {
     Bench() {
         std::shared_ptr<server::Backend> backend = server::OpenSqliteBackend(dir.path());
         Seed(*backend);
-        module = Variant(std::make_shared<server::RemoteDataModule>(backend));
-        std::vector<Variant> login = {
-            Variant::ArrayOf({"PTCI08", "U1", "QV01", kCompanyDb, "True", "False"})};
-        platform::OleCall(module, "Connect", login);
-        if (sqlite3_open((dir.path() + "/" + kCompanyDb + ".db").c_str(), &raw) != SQLITE_OK)
+        module = benchserver::ConnectedBenchModule(backend);
+        if (sqlite3_open((dir.path() + "/" + benchserver::kBenchCompanyDb + ".db").c_str(), &raw) != SQLITE_OK)
             throw std::runtime_error("cannot open the bench database");
         sqlite3_busy_timeout(raw, 10000);
         // As the server's own connections write.

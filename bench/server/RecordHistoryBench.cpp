@@ -3,8 +3,8 @@
 // 1,000,000 entries of other records. The entries of a record are found through the index on the
 // table and key, so both sizes should cost the same.
 
+#include "bench/server/BenchCompany.h"
 #include "platform/automation/Dispatch.h"
-#include "server/module/RemoteDataModule.h"
 #include "server/schema/StandardBackend.h"
 #include "server/storage/Database.h"
 #include "server/storage/Query.h"
@@ -15,29 +15,19 @@
 
 #include <map>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
 using platform::Variant;
 
-constexpr const char* kCompanyDb = "Bench";
 constexpr int kRecordEntries = 20;
 
 void Seed(server::Backend& backend, int64_t entries) {
-    const auto system = backend.CreateSystem();
-    server::TransactionGuard systemWrite(*system);
-    server::ExecuteWrite(*system, "INSERT INTO COMPANIES (COMPANY_ID, DB_NAME) VALUES ('QV01', 'Bench')");
-    server::ExecuteWrite(*system, "INSERT INTO QVRMA (MA001) VALUES ('U1')");
-    server::ExecuteWrite(*system, "INSERT INTO PROGRAMS (PROGRAM_ID, M11_TABLE) VALUES ('PTCI08', 'CMSMR')");
-    server::ExecuteWrite(*system,
-                         "INSERT INTO USER_PERMISSIONS (USER_ID, PROGRAM_ID, POWER_DATA) "
-                         "VALUES ('U1', 'PTCI08', 'PTCI08,N,N,YYYYYYYYYYYY')");
-    systemWrite.Commit();
+    benchserver::SeedBenchSystem(backend);
 
     // The history of other records written as the triggers write it, 20 entries a record; then the
     // record read, changed 20 times through the server.
-    const auto company = backend.CreateCompany(kCompanyDb);
+    const auto company = backend.CreateCompany(benchserver::kBenchCompanyDb);
     server::TransactionGuard companyWrite(*company);
     server::ExecuteWrite(
         *company,
@@ -59,11 +49,7 @@ struct Installation {
     explicit Installation(int64_t entries) {
         std::shared_ptr<server::Backend> backend = server::OpenSqliteBackend(dir.path());
         Seed(*backend, entries);
-        module = Variant(std::make_shared<server::RemoteDataModule>(backend));
-        std::vector<Variant> login = {
-            Variant::ArrayOf({"PTCI08", "U1", "QV01", kCompanyDb, "True", "False"})};
-        if (platform::OleCall(module, "Connect", login).AsInteger() != 0)
-            throw std::runtime_error("the bench module did not connect");
+        module = benchserver::ConnectedBenchModule(backend);
     }
 
     testsupport::TempDir dir;

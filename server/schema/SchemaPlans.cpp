@@ -48,11 +48,16 @@ void WidenAuditDates(Database& database) {
         }
 }
 
+// The triggers that record the kept tables' writes; again where a later version writes them otherwise.
+void KeepHistoryTriggers(Database& database) {
+    for (const std::string& name : HistoryCompanyTables())
+        database.KeepHistory(*FindTable(CompanyTables(), name), UnrecordedColumns());
+}
+
 // The record history and the triggers that keep it.
 void KeepRecordHistory(Database& database) {
     database.CreateTable(HistoryTable());
-    for (const std::string& name : HistoryCompanyTables())
-        database.KeepHistory(*FindTable(CompanyTables(), name), UnrecordedColumns());
+    KeepHistoryTriggers(database);
 }
 
 }  // namespace
@@ -77,7 +82,9 @@ SchemaPlan CompanySchemaPlan() {
                                    database.WithdrawFromClients(table);
                        }},
                       {7, WidenAuditDates},
-                      {8, KeepRecordHistory}}};
+                      {8, KeepRecordHistory},
+                      // The history's triggers build an entry's fields in one pass.
+                      {9, KeepHistoryTriggers}}};
 }
 
 SchemaPlan SystemSchemaPlan() {

@@ -112,7 +112,9 @@ std::vector<std::string> PgKeepHistorySql(const TableDef& table, const std::vect
     const std::string arguments = QuoteLiteral(table.name) + ", " +
                                   QuoteLiteral(lowerList(table.primaryKey)) + ", " +
                                   QuoteLiteral(lowerList(unrecorded));
-    return {history, refuseTruncate,
+    // Kept tables get their triggers again when a new version writes them otherwise.
+    return {history, refuseTruncate, "DROP TRIGGER IF EXISTS qvr_history ON " + table.name,
+            "DROP TRIGGER IF EXISTS qvr_history_truncate ON " + table.name,
             "CREATE TRIGGER qvr_history AFTER INSERT OR UPDATE OR DELETE ON " + table.name +
                 " FOR EACH ROW EXECUTE FUNCTION qvr_history(" + arguments + ")",
             "CREATE TRIGGER qvr_history_truncate BEFORE TRUNCATE ON " + table.name +

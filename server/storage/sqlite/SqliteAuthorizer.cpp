@@ -3,6 +3,7 @@
 #include "platform/core/AnsiString.h"
 #include "server/storage/History.h"
 #include "server/storage/RowCounts.h"
+#include "server/storage/sqlite/SqliteDdl_p.h"
 
 #include <algorithm>
 #include <string_view>
@@ -87,6 +88,10 @@ int SqliteAuthorizer::Decide(int action, const char* first, const char* second, 
                        ? SQLITE_OK
                        : Refuse("reading table " + Text(first) + " is not allowed here");
         case SQLITE_FUNCTION:
+            // The history's triggers build an entry with printf and a format of their own.
+            if (triggerOrView && second && IsHistoryTrigger(triggerOrView) &&
+                platform::SameText(second, "printf"))
+                return SQLITE_OK;
             return IsHarmlessFunction(second) ? SQLITE_OK
                                               : Refuse("the function " + Text(second) + " is not allowed");
         case SQLITE_RECURSIVE:

@@ -23,6 +23,8 @@ constexpr size_t kKeptStatements = 32;
 constexpr size_t kKeptClientStatements = 16;
 // SQLite names the tables as the database.table dialect does.
 constexpr int kSqlTypeDatabaseDotTable = 1;
+// Pages the write-ahead log grows by between two checkpoints (SQLite's own default).
+constexpr int kCheckpointPages = 1000;
 
 }  // namespace
 
@@ -56,6 +58,7 @@ SqliteDatabase::SqliteDatabase(const std::string& fileName, SqliteOpen mode, con
         Execute("PRAGMA recursive_triggers = ON", "switching recursive triggers on");
         Execute("PRAGMA journal_mode = WAL", "switching to the write-ahead log");
         Execute("PRAGMA synchronous = NORMAL", "setting the synchronous mode");
+        sqlite3_wal_hook(db_, &SqliteDatabase::CheckpointWhenGrown, this);
         shelf_ = std::make_shared<SqliteStatementShelf>(db_, kKeptStatements);
         clientShelf_ = std::make_shared<SqliteStatementShelf>(db_, kKeptClientStatements);
     } catch (...) {
@@ -193,6 +196,22 @@ void SqliteDatabase::KeepHistory(const TableDef& table, const std::vector<std::s
 void SqliteDatabase::SetWriter(std::optional<HistoryWriter> writer) {
     if (!HasTable(HistoryTable().name)) return;
     for (const std::string& sql : HistoryWriterSql(writer)) Execute(sql, "naming the writer of the history");
+}
+
+// SQLite's own rule checkpoints after every commit once the log holds 1,000 pages. While a reader
+// keeps an older snapshot (a list a window has not read to its end) the log cannot start over, so
+// that would sort the whole growing log again at every save. The log's growth since the last
+// checkpoint this connection made decides instead: the same while nobody holds the log, and one
+// checkpoint per 1,000 pages written while somebody does.
+int SqliteDatabase::CheckpointWhenGrown(void* self, sqlite3* db, const char* schema, int pages) {
+    auto& database = *static_cast<SqliteDatabase*>(self);
+    if (pages < database.checkpointedAt_) database.checkpointedAt_ = 0;  // the log started over
+    if (pages - database.checkpointedAt_ >= kCheckpointPages) {
+        // A checkpoint that cannot finish now is tried again after the next 1,000 pages.
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        database.checkpointedAt_ = pages;
+    }
+    return SQLITE_OK;
 }
 
 int SqliteDatabase::SqlType() const {

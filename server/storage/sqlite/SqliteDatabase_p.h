@@ -56,6 +56,9 @@ class SqliteDatabase final : public Database {
     /// as PrepareClient says.
     SqliteShelfItem CompileClient(std::string_view sql, const AccessRule& rule);
     void Execute(const std::string& sql, std::string_view doing);
+    /// The write-ahead log's hook after each commit: a passive checkpoint once the log grew by
+    /// kCheckpointPages since this connection's last one.
+    static int CheckpointWhenGrown(void* self, sqlite3* db, const char* schema, int pages);
     bool HasFurtherStatement(const char* tail, const char* end);
 
     sqlite3* db_ = nullptr;
@@ -63,6 +66,8 @@ class SqliteDatabase final : public Database {
     std::unique_ptr<SqliteAuthorizerSeat> seat_;
     std::shared_ptr<SqliteStatementShelf> shelf_;
     std::shared_ptr<SqliteStatementShelf> clientShelf_;
+    /// The log's pages at this connection's last checkpoint.
+    int checkpointedAt_ = 0;
 };
 
 }  // namespace server

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace server {
@@ -22,6 +23,9 @@ std::vector<std::string> CreateIndexSql(const TableDef& table);
 /// each entry as written from outside the server; the columns
 /// `unrecorded` are left out, and an update that changes none of the others records nothing.
 std::vector<std::string> KeepHistorySql(const TableDef& table, const std::vector<std::string>& unrecorded);
+/// True for the name of such a trigger. They build an entry's fields with printf, which client SQL
+/// may not call; the authorizer lets these triggers call it.
+bool IsHistoryTrigger(std::string_view name);
 
 /// The statements that make a connection's entries name `writer` (History.h): a temporary trigger,
 /// the connection's own, that fills in each entry as the schema's triggers write it; without a

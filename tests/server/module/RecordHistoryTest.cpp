@@ -8,6 +8,7 @@
 #include "server/services/RecordHistory.h"
 #include "server/services/ServiceValues.h"
 #include "server/sql/TransactionSql.h"
+#include "server/storage/ColumnBuilders.h"
 #include "server/storage/History.h"
 #include "server/storage/StorageErrors.h"
 #include "server/storage/TransactionGuard.h"
@@ -236,23 +237,108 @@ TEST_P(RecordHistoryTest, NoClientReadsWritesOrForgesTheHistory) {
     EXPECT_EQ(EntriesAfter(entries), std::vector<std::string>{"U 1|A01 U1/PTCI08 MR003:北京>上海"});
 }
 
+// A database without the history keeps its rows and records from then on; one whose triggers an
+// earlier version wrote keeps its entries and gets this version's triggers.
 TEST_P(RecordHistoryTest, ADatabaseOfAnOlderVersionKeepsItsRowsAndRecordsFromThenOn) {
-    testsupport::TempDir older;
-    server::SchemaPlan before = server::CompanySchemaPlan();
-    std::erase_if(before.steps, [](const server::MigrationStep& step) { return step.version >= 8; });
-    {
-        const auto backend = GetParam().open(older.path(), before, server::SystemSchemaPlan());
-        const auto company = backend->CreateCompany(kCompanyDb);
-        Write(*company, "INSERT INTO CMSMR (MR001, MR002, MR003) VALUES ('1', 'A01', 'a')");
-        EXPECT_FALSE(company->HasTable("HISTORY"));
+    const struct {
+        int before;
+        std::vector<std::vector<std::string>> entries;
+    } cases[] = {
+        {8, {{"1|A01", "MR003|=a|=b|"}}},
+        {9, {{"1|A01", "MR001|~|=1|MR002|~|=A01|MR003|~|=a|"}, {"1|A01", "MR003|=a|=b|"}}},
+    };
+    for (const auto& [before, entries] : cases) {
+        SCOPED_TRACE(before);
+        testsupport::TempDir older;
+        server::SchemaPlan plan = server::CompanySchemaPlan();
+        std::erase_if(plan.steps, [&](const server::MigrationStep& step) { return step.version >= before; });
+        {
+            const auto backend = GetParam().open(older.path(), plan, server::SystemSchemaPlan());
+            const auto company = backend->CreateCompany(kCompanyDb);
+            Write(*company, "INSERT INTO CMSMR (MR001, MR002, MR003) VALUES ('1', 'A01', 'a')");
+            EXPECT_EQ(company->HasTable("HISTORY"), before > 8);
+        }
+        const auto backend =
+            GetParam().open(older.path(), server::CompanySchemaPlan(), server::SystemSchemaPlan());
+        const auto company = backend->OpenCompany(kCompanyDb);
+        Write(*company, "UPDATE CMSMR SET MR003 = 'b'");
+        EXPECT_EQ(Texts(*company, "SELECT KEY_TEXT, FIELDS FROM HISTORY ORDER BY ENTRY_ID"), entries);
     }
-    const auto backend =
-        GetParam().open(older.path(), server::CompanySchemaPlan(), server::SystemSchemaPlan());
-    const auto company = backend->OpenCompany(kCompanyDb);
-    EXPECT_EQ(Texts(*company, "SELECT COUNT(*) FROM HISTORY")[0][0], "0");
-    Write(*company, "UPDATE CMSMR SET MR003 = 'b'");
-    EXPECT_EQ(Texts(*company, "SELECT KEY_TEXT, FIELDS FROM HISTORY"),
-              (std::vector<std::vector<std::string>>{{"1|A01", "MR003|=a|=b|"}}));
+}
+
+// Whatever a value holds, its entry gives it back as it was: the escapes, a text that reads like a
+// format, an empty text apart from none, numbers.
+TEST_P(RecordHistoryTest, AnEntryGivesBackEveryValueAsItWas) {
+    using Field = server::HistoryField;
+    const struct {
+        const char* sql;
+        std::vector<Field> fields;
+    } cases[] = {
+        {"INSERT INTO CMSMR (MR001, MR002, MR003, MR004, MR005, UDF01, UDF51) "
+         "VALUES ('1', 'A|1', 'a|b', 'c\\d', '', '%s%n%.*c', 2.5)",
+         {{"MR001", std::nullopt, "1"},
+          {"MR002", std::nullopt, "A|1"},
+          {"MR003", std::nullopt, "a|b"},
+          {"MR004", std::nullopt, "c\\d"},
+          {"MR005", std::nullopt, ""},
+          {"UDF01", std::nullopt, "%s%n%.*c"},
+          {"UDF51", std::nullopt, "2.5"}}},
+        {"UPDATE CMSMR SET MR003 = NULL, MR004 = '|\\', MR005 = NULL, UDF51 = 3",
+         {{"MR003", "a|b", std::nullopt},
+          {"MR004", "c\\d", "|\\"},
+          {"MR005", "", std::nullopt},
+          {"UDF51", "2.5", "3"}}},
+        {"DELETE FROM CMSMR",
+         {{"MR001", "1", std::nullopt},
+          {"MR002", "A|1", std::nullopt},
+          {"MR004", "|\\", std::nullopt},
+          {"UDF01", "%s%n%.*c", std::nullopt},
+          {"UDF51", "3", std::nullopt}}},
+    };
+    for (const auto& [sql, expected] : cases) {
+        SCOPED_TRACE(sql);
+        const int64_t before = LastEntry();
+        Write(*company_, sql);
+        const auto entry = Texts(*company_, "SELECT FIELDS FROM HISTORY WHERE ENTRY_ID > ?", {before});
+        ASSERT_EQ(entry.size(), 1u);
+        std::vector<Field> fields = server::HistoryFieldsOf(entry[0][0]);
+        std::erase_if(fields, [](const Field& field) {
+            return !field.name.starts_with("MR") && !field.name.starts_with("UDF");
+        });
+        std::ranges::sort(fields, {}, &Field::name);
+        // Numbers as the engine writes them: 3 or 3.0.
+        for (Field& field : fields)
+            for (std::optional<std::string>* value : {&field.oldValue, &field.newValue})
+                if (field.name == "UDF51" && *value && value->value().ends_with(".0"))
+                    value->value().resize(value->value().size() - 2);
+        EXPECT_EQ(fields, expected);
+    }
+}
+
+// A table of more columns than one call of the engine takes arguments records every one of them.
+TEST_P(RecordHistoryTest, AWideTableRecordsEveryColumn) {
+    std::vector<server::ColumnDef> columns = {server::Text("K", 10, true)};
+    for (int i = 0; i < 150; ++i) columns.push_back(server::Text("C" + std::to_string(i), 10));
+    const server::TableDef wide = server::Table("WIDE", columns, {"K"});
+    {
+        server::TransactionGuard transaction(*company_);
+        company_->CreateTable(wide);
+        company_->KeepHistory(wide, {});
+        transaction.Commit();
+    }
+    std::string names = "K", values = "'k'";
+    for (int i = 0; i < 150; ++i) {
+        names += ", C" + std::to_string(i);
+        values += ", 'v" + std::to_string(i) + "'";
+    }
+    Write(*company_, "INSERT INTO WIDE (" + names + ") VALUES (" + values + ")");
+    Write(*company_, "UPDATE WIDE SET C149 = 'w'");
+    const auto entries =
+        Texts(*company_, "SELECT FIELDS FROM HISTORY WHERE TABLE_NAME = 'WIDE' ORDER BY ENTRY_ID");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(server::HistoryFieldsOf(entries[0][0]).size(), 151u);
+    EXPECT_EQ(server::HistoryFieldsOf(entries[1][0]),
+              (std::vector<server::HistoryField>{{"C149", "v149", "w"}}));
 }
 
 TEST_P(RecordHistoryTest, EmptyingTheTableAtOnceIsRefusedWhereItWouldLeaveNoTrace) {

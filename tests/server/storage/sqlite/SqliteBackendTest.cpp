@@ -50,6 +50,44 @@ TEST_F(SqliteBackendTest, EachDatabaseIsAFileInTheDataFolder) {
 
 // Opening neither makes the data folder nor a file; an empty file, or a database of something else,
 // is refused by its file name and left as it is.
+// The write-ahead log is checkpointed as it grows and starts over: while nobody holds it, and again
+// once a reader that held an older snapshot is gone.
+TEST_F(SqliteBackendTest, TheLogStartsOverOnceNoReaderHoldsIt) {
+    const auto company = backend_.CreateCompany("ZEDuvo65");
+    const std::string file = Folder() + "/ZEDuvo65.db";
+    int saved = 0;
+    const auto save = [&](int times) {
+        for (int i = 0; i < times; ++i, ++saved) {
+            TransactionGuard transaction(*company);
+            ExecuteWrite(*company, "INSERT INTO CMSMR (MR001, MR002, MR003) VALUES ('1', ?, 'x')",
+                         {std::to_string(saved)});
+            transaction.Commit();
+        }
+    };
+    // The pages the log holds now (a passive checkpoint of its own tells it).
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &reader, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const auto logPages = [&] {
+        int pages = -1;
+        sqlite3_wal_checkpoint_v2(reader, "main", SQLITE_CHECKPOINT_PASSIVE, &pages, nullptr);
+        return pages;
+    };
+    // Each save writes a few pages; 1,000 pages at most stay before a checkpoint.
+    constexpr int kSaves = 1500;
+    save(kSaves);
+    EXPECT_LT(logPages(), 1200);
+
+    // A reader in an older snapshot keeps the log from starting over.
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM CMSMR", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    save(kSaves);
+    ASSERT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    save(kSaves);
+    EXPECT_LT(logPages(), 1200);
+    EXPECT_EQ(RawValue(file, "SELECT COUNT(*) FROM CMSMR"), std::to_string(saved));
+    sqlite3_close(reader);
+}
+
 TEST_F(SqliteBackendTest, MissingAndEmptyFilesAreRefusedByName) {
     const auto refusal = [this](const std::function<void()>& open) {
         try {
