@@ -180,4 +180,12 @@ ROWS = [
     Row('bench_web', 'bytes to open the job: the page (gzip) and the updates (permessage-deflate)', 'BM_BytesToOpen',
         goal=AtMost(300), metric='compressed_KB', unit='KB'),
     Row('bench_web', 'the same uncompressed', 'BM_BytesToOpen', metric='plain_KB', unit='KB'),
+    # The job in a browser with its drawing (bench_browser: headless Chromium over the DevTools protocol)
+    Row('bench_browser', 'key press (a character or Backspace in a field of a new record) to the changed screen in '
+        'headless Chromium, from the driver\'s dispatch to the frame drawn: p50', 'BM_KeyToPaint', metric='p50_ms',
+        unit='ms'),
+    Row('bench_browser', 'the same: p99', 'BM_KeyToPaint', goal=AtMost(50), metric='p99_ms', unit='ms'),
+    Row('bench_browser', 'the same in the page\'s own clock, its keydown to the frame drawn: p50', 'BM_KeyToPaint',
+        metric='page_p50_ms', unit='ms'),
+    Row('bench_browser', 'the same: p99', 'BM_KeyToPaint', metric='page_p99_ms', unit='ms'),
 ]

@@ -15,11 +15,8 @@ Each repetition measures afresh; the sessions of BM_Sessions are opened once and
         python3 bench/web/bench_web.py [--benchmark_filter=REGEX] [--benchmark_repetitions=N]
 """
 
-import json
 import os
-import re
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -28,18 +25,16 @@ import time
 import zlib
 
 sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'host', 'web'))
 from webhost import WebHost  # noqa: E402
+import gbench  # noqa: E402
+from gbench import latency  # noqa: E402
 
 SESSIONS = int(os.environ.get('SESSIONS', '50'))
 KEYS_ONE_SESSION = 200
 KEYS_PER_SESSION = 40
 PAGE = ('/', '/app.js', '/app.css')
-
-
-def percentile(values, p):
-    values = sorted(values)
-    return values[min(len(values) - 1, int(len(values) * p / 100))]
 
 
 def peak_kb(pid):
@@ -100,10 +95,6 @@ def timed_keys(session, count):
         session.wait(lambda s: any(m['t'] == 'u' for m in s.messages[seen:]), 'the update')
         times.append(time.perf_counter() - start)
     return times
-
-
-def latency(times):
-    return {'p50_ms': percentile(times, 50) * 1000, 'p99_ms': percentile(times, 99) * 1000}
 
 
 class Bench:
@@ -207,41 +198,14 @@ CASES = [
 ]
 
 
-def option(argv, name, default):
-    for argument in argv:
-        if argument.startswith(f'--{name}='):
-            return argument.split('=', 1)[1]
-    return default
-
-
 def main(argv):
-    pattern = re.compile(option(argv, 'benchmark_filter', '.'))
-    repetitions = max(1, int(option(argv, 'benchmark_repetitions', '1')))
     work = tempfile.mkdtemp(prefix='bench-web-')
     bench = Bench(work)
-    entries = []
-    try:
-        for name, measure in CASES:
-            if not pattern.search(name):
-                continue
-            runs = []
-            for _ in range(repetitions):
-                start = time.perf_counter()
-                runs.append(measure(bench))
-                print(f'{name}: {runs[-1]} ({time.perf_counter() - start:.1f} s)', file=sys.stderr, flush=True)
-            aggregates = [('median', statistics.median)] + ([('min', min), ('max', max)] if repetitions > 1 else [])
-            for aggregate, of in aggregates:
-                entry = {'name': f'{name}_{aggregate}', 'run_name': name, 'run_type': 'aggregate',
-                         'aggregate_name': aggregate, 'repetitions': repetitions, 'iterations': 1,
-                         'real_time': 0, 'cpu_time': 0, 'time_unit': 'ms'}
-                for counter in runs[0]:
-                    entry[counter] = of([run[counter] for run in runs])
-                entries.append(entry)
-    finally:
+
+    def stop():
         bench.stop()
         shutil.rmtree(work, ignore_errors=True)
-    print(json.dumps({'context': {'load_average': list(os.getloadavg())}, 'benchmarks': entries}, indent=1))
-    return 0
+    return gbench.run(argv, CASES, bench, stop)
 
 
 if __name__ == '__main__':

@@ -108,6 +108,13 @@ class Page:
         self.click('btnOpen')
         self.b.wait_for("!!document.querySelector('.win[data-name=\"frmPtci08\"]')", 'the job window')
 
+    def open_job(self, user, company, password):
+        """Signs in and opens the program chosen in the main window: the job, at its first record."""
+        self.login(user, company, password)
+        self.open_program()
+        self.b.wait_for("(() => { const e = document.querySelector('[data-name=\"Status\"]');"
+                        " return !!e && /^1\\/\\d+$/.test(e.children[3].textContent); })()", 'the first record')
+
     # ------------------------------------------------------------------ menus and dialogs
 
     def click_menu(self, top, item):

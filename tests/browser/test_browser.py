@@ -54,10 +54,7 @@ class BrowserTest(unittest.TestCase):
         self.browser.screenshot(os.path.join(SHOTS, name + '.png'))
 
     def sign_in(self, user='QV'):
-        self.page.login(user, 'ZEDuvo65', self.host.passwords[user])
-        self.page.open_program()
-        self.browser.wait_for("(() => { const e = document.querySelector('[data-name=\"Status\"]');"
-                              " return !!e && /^1\\/\\d+$/.test(e.children[3].textContent); })()", 'the first record')
+        self.page.open_job(user, 'ZEDuvo65', self.host.passwords[user])
 
     def test_a_session_of_the_job(self):
         p = self.page
