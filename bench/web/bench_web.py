@@ -1,4 +1,5 @@
-"""The web host's figures, over the loopback without a browser (the page's own drawing is not in them).
+"""The web host's figures, over the loopback without a browser (the page's own drawing is
+bench_browser.py's).
 It speaks enough of Google Benchmark's command line and JSON for bench/run, which runs it as the
 program `bench_web` (a script the build writes beside the other benchmarks, naming the built programs).
 
