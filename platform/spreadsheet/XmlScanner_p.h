@@ -94,7 +94,6 @@ class XmlScanner {
     std::vector<size_t> openAt_;
     bool rootSeen_ = false;
     bool rootClosed_ = false;
-    bool pendingEnd_ = false;
 };
 
 }  // namespace platform::spreadsheet
