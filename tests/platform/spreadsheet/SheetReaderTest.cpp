@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::spreadsheet {
 namespace {
@@ -61,6 +63,44 @@ std::string LoopingCompoundFile() {
     file[32] = 6;  // mini sector shift
     for (size_t i = 76; i < 512; ++i) file[i] = '\xFF';  // no FAT sector in the header
     return file;   // the DIFAT starts at sector 0 (offset 68), whose last entry is 0 again
+}
+
+/// A zip of `parts` stored without compression: a workbook whose XML a test writes itself.
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& parts) {
+    auto crc32 = [](std::string_view bytes) {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (const char c : bytes) {
+            crc ^= static_cast<unsigned char>(c);
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    auto put = [](std::string& out, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    std::string zip;
+    std::string directory;
+    for (const auto& [name, bytes] : parts) {
+        const uint32_t offset = static_cast<uint32_t>(zip.size());
+        const uint32_t crc = crc32(bytes);
+        const auto size = static_cast<uint32_t>(bytes.size());
+        put(zip, 0x04034b50, 4), put(zip, 20, 2), put(zip, 0, 2), put(zip, 0, 2), put(zip, 0, 4);
+        put(zip, crc, 4), put(zip, size, 4), put(zip, size, 4), put(zip, static_cast<uint32_t>(name.size()), 2);
+        put(zip, 0, 2);
+        zip += name + bytes;
+        put(directory, 0x02014b50, 4), put(directory, 20, 2), put(directory, 20, 2), put(directory, 0, 2);
+        put(directory, 0, 2), put(directory, 0, 4), put(directory, crc, 4), put(directory, size, 4);
+        put(directory, size, 4), put(directory, static_cast<uint32_t>(name.size()), 2), put(directory, 0, 2);
+        put(directory, 0, 2), put(directory, 0, 2), put(directory, 0, 2), put(directory, 0, 4);
+        put(directory, offset, 4);
+        directory += name;
+    }
+    const auto at = static_cast<uint32_t>(zip.size());
+    zip += directory;
+    put(zip, 0x06054b50, 4), put(zip, 0, 2), put(zip, 0, 2), put(zip, static_cast<uint32_t>(parts.size()), 2);
+    put(zip, static_cast<uint32_t>(parts.size()), 2), put(zip, static_cast<uint32_t>(directory.size()), 4);
+    put(zip, at, 4), put(zip, 0, 2);
+    return zip;
 }
 
 class SheetReaderTest : public ::testing::Test {
@@ -221,6 +261,53 @@ TEST_F(SheetReaderTest, RefusesWhatIsNoWorkbookWithItsReason) {
     for (const auto& c : cases)
         EXPECT_NE(Reason(Write(c.name, c.bytes)).find(c.reason), std::string::npos) << c.name;
     EXPECT_NE(Reason(dir_.file("missing.xlsx")).find("无法读取文件"), std::string::npos);
+}
+
+// The sheet's XML as other writers may put it (prefixes, entities, CDATA), and XML that is not
+// well-formed or not UTF-8 refused as a damaged workbook naming the part.
+TEST_F(SheetReaderTest, ReadsTheSheetsXmlAndRefusesItWhenNotWellFormed) {
+    auto workbook = [](const std::string& sheetData) {
+        return StoredZip({
+            {"xl/workbook.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns:r=\"urn:r\"><sheets>"
+                                "<sheet name=\"代码\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+            {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\" "
+                                           "Type=\"urn:worksheet\"/></Relationships>"},
+            {"xl/worksheets/sheet1.xml", "<x:worksheet xmlns:x=\"urn:x\"><x:sheetData>" + sheetData +
+                                             "</x:sheetData></x:worksheet>"},
+        });
+    };
+    const std::string good =
+        "<x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>A&amp;B &#x5206;</x:t></x:is></x:c>"
+        "<x:c r=\"B1\" t=\"str\"><x:v><![CDATA[<1>]]></x:v></x:c><x:c r=\"C1\"><x:v>12.5</x:v></x:c></x:row>";
+    {
+        const auto reader = OpenWorkbook(Write("good.xlsx", workbook(good)));
+        ASSERT_EQ(reader->SheetNames(), (std::vector<std::string>{"代码"}));
+        auto cells = Cells(*reader, 0);
+        EXPECT_EQ(cells["1:0"], "A&B 分");
+        EXPECT_EQ(cells["1:1"], "<1>");
+        EXPECT_EQ(cells["1:2"], "n12.5");
+    }
+    const struct {
+        const char* name;
+        std::string sheetData;
+    } damaged[] = {
+        {"unclosed.xlsx", "<x:row r=\"1\"><x:c r=\"A1\"><x:v>1</x:v></x:c>"},
+        {"mismatched.xlsx", "<x:row r=\"1\"><x:c r=\"A1\"><x:v>1</x:c></x:v></x:row>"},
+        {"latin1.xlsx", "<x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>caf\xE9</x:t></x:is></x:c></x:row>"},
+        {"entity.xlsx", "<x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>&nbsp;</x:t></x:is></x:c></x:row>"},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        const auto reader = OpenWorkbook(Write(c.name, workbook(c.sheetData)));
+        try {
+            Cells(*reader, 0);
+            ADD_FAILURE() << "read";
+        } catch (const EWorkbookRead& error) {
+            const std::string reason = AnsiToUtf8(error.Message());
+            EXPECT_NE(reason.find("Excel 工作簿已损坏"), std::string::npos) << reason;
+            EXPECT_NE(reason.find("xl/worksheets/sheet1.xml"), std::string::npos) << reason;
+        }
+    }
 }
 
 // FreeXL believes the counts of a workbook's strings and reads past its buffers when they lie: such a
