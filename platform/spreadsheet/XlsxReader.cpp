@@ -1,7 +1,7 @@
 // ".xlsx": the parts come out of the zip (libzip, from the file's bytes in memory) and are read by
-// a streaming XML scanner of our own (XmlScanner_p.h), so a sheet is never held whole and its
-// cells cost no allocation of the parser's. Shared strings and the styles' number
-// formats (to tell dates from numbers) are read once, before the first sheet.
+// libxml2's SAX2 push parser behind a pull interface (XmlScanner_p.h), so a sheet is never held whole
+// and its cells cost no allocation. Shared strings and the styles' number formats (to tell dates
+// from numbers) are read once, before the first sheet.
 #include "platform/core/DesignText.h"
 #include "platform/spreadsheet/SheetReaders_p.h"
 #include "platform/spreadsheet/XmlScanner_p.h"

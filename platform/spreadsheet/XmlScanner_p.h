@@ -1,18 +1,22 @@
 #pragma once
-// A pull reader of the UTF-8 XML a workbook package holds, node by node out of a stream: start tags
-// with their attributes, end tags and texts (entities and character references resolved, CDATA as
-// text); comments and processing instructions are passed over. It keeps one buffer for the input
-// and reuses its strings, so a sheet of many cells costs no allocation per cell. Anything that is
-// not well-formed, a document type declaration, an encoding other than UTF-8 and bytes that are
-// not UTF-8 end the read with EXmlScan: workbooks are written without them.
+// A pull reader of the XML a workbook package holds, node by node out of a stream: start tags with
+// their attributes, end tags and texts (entities and character references resolved, CDATA as text,
+// adjacent pieces joined); comments and processing instructions are passed over. libxml2's SAX2 push
+// parser does the reading: the scanner feeds it the stream a chunk at a time and queues the nodes its
+// callbacks report, reusing the queue's strings, so a sheet of many cells costs no allocation per
+// cell. Anything not well-formed, a document type declaration and an encoding libxml2 cannot read end
+// the read with EXmlScan; no external resource is ever loaded.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct _xmlParserCtxt;
 
 namespace platform::spreadsheet {
 
@@ -30,70 +34,72 @@ class XmlScanner {
     enum class Node : uint8_t { kNone, kStart, kEnd, kText };
 
     explicit XmlScanner(Source source);
+    ~XmlScanner();
+    XmlScanner(const XmlScanner&) = delete;
+    XmlScanner& operator=(const XmlScanner&) = delete;
 
-    /// The next node; false after the root element's end. EXmlScan for anything not well-formed.
+    /// The next node; false after the document's end. EXmlScan for anything not well-formed.
     bool Next();
 
-    Node Kind() const { return node_; }
+    Node Kind() const { return current_ ? current_->kind : Node::kNone; }
     /// A start tag that closes itself ("<c/>"): no end node follows it.
-    bool IsEmptyElement() const { return empty_; }
+    bool IsEmptyElement() const { return current_ && current_->empty; }
     /// The element's name without its prefix, for start and end nodes.
     std::string_view LocalName() const;
     /// Open elements around the node (the root's start is at 0).
-    int Depth() const { return depth_; }
+    int Depth() const { return current_ ? current_->depth : 0; }
     /// A text node's text.
-    const std::string& Text() const { return text_; }
+    const std::string& Text() const;
     /// The value of the start tag's attribute named `localName` (prefix ignored; namespace
     /// declarations are no attributes); nullptr when it has none.
     const std::string* Attribute(std::string_view localName) const;
 
   private:
+    /// Names point into the parser's dictionary, which keeps them while the parser lives.
     struct Attr {
-        size_t nameAt = 0;
-        size_t nameSize = 0;
+        const char* name = nullptr;
         std::string value;
     };
+    /// A node the parser reported; its strings keep their capacity when the slot is used again.
+    struct Queued {
+        Node kind = Node::kNone;
+        bool empty = false;
+        int depth = 0;
+        const char* name = nullptr;
+        std::string text;
+        std::vector<Attr> attrs;
+        size_t attrCount = 0;
+    };
+    struct Callbacks;
+    struct ContextFreer {
+        void operator()(_xmlParserCtxt* context) const;
+    };
 
-    /// Makes buffer_[pos_ + n - 1] readable; false when the document ends before.
-    bool Have(size_t n) { return buffer_.size() - pos_ >= n || Fill(n); }
-    bool Fill(size_t n);
-    /// The index of `c` at or after `from` (reading on as needed); npos at the document's end.
-    size_t Find(char c, size_t from);
-    size_t Find(std::string_view text, size_t from);
-    void StartTag();
-    void EndTag();
-    /// Passes over "<?...?>" (reading the declaration's encoding) and "<!--...-->".
-    void Instruction();
-    void Comment();
-    void Cdata();
-    void CharacterData(size_t end);
-    /// A name at `at`; returns its end. EXmlScan when there is none.
-    size_t NameEnd(size_t at) const;
-    /// Appends [from, to) to `out` with references resolved and line ends normalised, checking
-    /// that it is UTF-8 and has no character XML forbids; blanks become spaces in attributes, and
-    /// a CDATA section's text stands as it is.
-    enum class Content : uint8_t { kText, kAttribute, kCdata };
-    void Decode(size_t from, size_t to, std::string& out, Content content) const;
+    /// A free slot at the queue's end.
+    Queued& Push(Node kind);
+    /// Feeds the parser the next chunk of the stream (or its end); false once the document has ended.
+    bool Feed();
+    /// Stops the parser with `reason` unless it already has one.
+    void Fail(std::string reason);
+    [[noreturn]] void Raise() const;
 
     Source source_;
-    std::string buffer_;
-    size_t pos_ = 0;
-    bool ended_ = false;
-    bool started_ = false;
+    std::unique_ptr<_xmlParserCtxt, ContextFreer> context_;
+    std::vector<char> chunk_;
+    bool finished_ = false;
 
-    Node node_ = Node::kNone;
-    bool empty_ = false;
+    std::vector<Queued> queue_;
+    size_t queued_ = 0;
+    /// The next node to hand out.
+    size_t next_ = 0;
+    const Queued* current_ = nullptr;
     int depth_ = 0;
-    size_t nameAt_ = 0;
-    size_t nameSize_ = 0;
-    std::string text_;
-    std::vector<Attr> attrs_;
-    size_t attrCount_ = 0;
-    /// The open elements' qualified names, each ended by a '>'.
-    std::string open_;
-    std::vector<size_t> openAt_;
-    bool rootSeen_ = false;
-    bool rootClosed_ = false;
+    /// The start just queued closes itself: its end is no node.
+    bool emptyOpen_ = false;
+    /// The reason a read failed: the first error libxml2 reported or why the scanner stopped it.
+    std::string error_;
+    bool errorFatal_ = false;
+    bool stopped_ = false;
 };
 
 }  // namespace platform::spreadsheet

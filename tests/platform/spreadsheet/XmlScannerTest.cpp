@@ -56,6 +56,10 @@ TEST(XmlScannerTest, GivesTheNodesOfWellFormedMarkupInAnyChunks) {
          "<t>'<b>&amp;</b>'</t>"},
         {"<t xml:space=\"preserve\"> </t>", "<t>' '</t>"},
         {"<e/>", "<e/>"},
+        // A prefix never declared costs the part nothing: only its local name counts.
+        {"<a x:r=\"1\"><y:b/></a>", "<a r=1><b/></a>"},
+        // Another declared encoding is read into UTF-8.
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><t r=\"\xE9\">caf\xE9</t>", "<t r=\xC3\xA9>'caf\xC3\xA9'</t>"},
     };
     for (const auto& c : cases)
         for (const size_t chunk : {size_t{1}, size_t{3}, size_t{1} << 20}) {
@@ -100,6 +104,27 @@ TEST(XmlScannerTest, RefusesWhatIsNotWellFormed) {
     for (const char* xml : cases) {
         SCOPED_TRACE(xml);
         EXPECT_THROW(Trace(xml, 2), EXmlScan);
+    }
+}
+
+TEST(XmlScannerTest, NamesWhyItRefuses) {
+    const struct {
+        std::string xml;
+        const char* reason;
+    } cases[] = {
+        {"<!DOCTYPE a><a/>", "document type declaration"},
+        {"<a>\n</b>", "line 2"},
+        // libxml2's default limits hold: nothing parses as huge.
+        {"<a r=\"" + std::string(10'000'001, 'x') + "\"/>", "too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml.substr(0, 40));
+        try {
+            Trace(c.xml, size_t{1} << 16);
+            ADD_FAILURE() << "read";
+        } catch (const EXmlScan& error) {
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        }
     }
 }
 
