@@ -10,8 +10,9 @@
 namespace platform::spreadsheet {
 namespace {
 
-/// Bytes fed to the parser at a time.
-constexpr size_t kScanChunk = 64 * 1024;
+/// Bytes fed to the parser at a time. The queue holds a chunk's nodes, so a small chunk keeps it
+/// small; larger chunks read no faster.
+constexpr size_t kScanChunk = 16 * 1024;
 /// libxml2 tells the document's encoding from its first four bytes, so the first chunk has them.
 constexpr size_t kScanEncodingBytes = 4;
 
