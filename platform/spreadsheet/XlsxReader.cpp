@@ -58,7 +58,6 @@ class PartReader {
     }
     bool IsStart() const { return scanner_->Kind() == XmlScanner::Node::kStart; }
     bool IsEnd() const { return scanner_->Kind() == XmlScanner::Node::kEnd; }
-    bool IsEmptyElement() const { return scanner_->IsEmptyElement(); }
     bool IsText() const { return scanner_->Kind() == XmlScanner::Node::kText; }
     /// The local name (without a prefix) of an element's start or end.
     bool Is(const char* name) const { return scanner_->LocalName() == name; }
@@ -197,7 +196,6 @@ class XlsxReader : public WorkbookReader {
                     cells.clear();
                     column = -1;
                     inRow = true;
-                    if (part.IsEmptyElement()) inRow = false;
                 } else if (part.Is("c") && inRow) {
                     const int at = ColumnOf(part.Attribute("r"));
                     column = at >= 0 ? at : column + 1;
@@ -207,7 +205,6 @@ class XlsxReader : public WorkbookReader {
                     style = s.empty() ? 0 : std::atoi(s.c_str());
                     value.clear();
                     cell = &cells[static_cast<size_t>(column)];
-                    if (part.IsEmptyElement()) finishCell();
                 } else if (cell && part.Is("v")) {
                     text = kValue;
                 } else if (cell && part.Is("rPh")) {
@@ -278,11 +275,10 @@ class XlsxReader : public WorkbookReader {
             if (part.IsStart()) {
                 if (part.Is("si")) {
                     current.clear();
-                    if (part.IsEmptyElement()) strings_.emplace_back();
                 } else if (part.Is("rPh")) {
-                    inPhonetic = !part.IsEmptyElement();
+                    inPhonetic = true;
                 } else if (part.Is("t") && !inPhonetic) {
-                    inText = !part.IsEmptyElement();
+                    inText = true;
                 }
             } else if (part.IsText()) {
                 if (inText) current += part.Value();
@@ -307,7 +303,7 @@ class XlsxReader : public WorkbookReader {
                     if (IsDateFormatCode(part.Attribute("formatCode")))
                         dateFormats.insert(std::atoi(part.Attribute("numFmtId").c_str()));
                 } else if (part.Is("cellXfs")) {
-                    inCellFormats = !part.IsEmptyElement();
+                    inCellFormats = true;
                 } else if (part.Is("xf") && inCellFormats) {
                     const int id = std::atoi(part.Attribute("numFmtId").c_str());
                     dateStyles_.push_back(IsBuiltInDateFormat(id) || dateFormats.contains(id));

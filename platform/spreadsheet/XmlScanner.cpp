@@ -46,10 +46,6 @@ struct XmlScanner::Callbacks {
             Queued& node = self.Push(Node::kStart);
             node.name = ScanName(localName);
             node.depth = self.depth_++;
-            // The parser reports the start before it passes over the tag's end, so "/>" is still ahead.
-            const xmlParserInputPtr input = self.context_->input;
-            node.empty = input && input->cur && input->cur[0] == '/';
-            self.emptyOpen_ = node.empty;
             // Five pointers an attribute: local name, prefix, namespace, value and the value's end.
             const size_t count = static_cast<size_t>(attributeCount);
             if (node.attrs.size() < count) node.attrs.resize(count);
@@ -65,10 +61,6 @@ struct XmlScanner::Callbacks {
     static void EndElement(void* user, const xmlChar* localName, const xmlChar*, const xmlChar*) {
         Guarded(user, [&](XmlScanner& self) {
             --self.depth_;
-            if (self.emptyOpen_) {
-                self.emptyOpen_ = false;
-                return;
-            }
             Queued& node = self.Push(Node::kEnd);
             node.name = ScanName(localName);
             node.depth = self.depth_;
@@ -142,7 +134,6 @@ XmlScanner::Queued& XmlScanner::Push(Node kind) {
     Queued& node = queue_[queued_++];
     node.kind = kind;
     node.name = nullptr;
-    node.empty = false;
     node.attrCount = 0;
     return node;
 }

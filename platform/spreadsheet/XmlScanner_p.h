@@ -1,6 +1,6 @@
 #pragma once
 // A pull reader of the XML a workbook package holds, node by node out of a stream: start tags with
-// their attributes, end tags and texts (entities and character references resolved, CDATA as text,
+// their attributes, end tags (an empty element "<c/>" gives a start and an end) and texts (entities and character references resolved, CDATA as text,
 // adjacent pieces joined); comments and processing instructions are passed over. libxml2's SAX2 push
 // parser does the reading: the scanner feeds it the stream a chunk at a time and queues the nodes its
 // callbacks report, reusing the queue's strings, so a sheet of many cells costs no allocation per
@@ -42,8 +42,6 @@ class XmlScanner {
     bool Next();
 
     Node Kind() const { return current_ ? current_->kind : Node::kNone; }
-    /// A start tag that closes itself ("<c/>"): no end node follows it.
-    bool IsEmptyElement() const { return current_ && current_->empty; }
     /// The element's name without its prefix, for start and end nodes.
     std::string_view LocalName() const;
     /// Open elements around the node (the root's start is at 0).
@@ -63,7 +61,6 @@ class XmlScanner {
     /// A node the parser reported; its strings keep their capacity when the slot is used again.
     struct Queued {
         Node kind = Node::kNone;
-        bool empty = false;
         int depth = 0;
         const char* name = nullptr;
         std::string text;
@@ -94,8 +91,6 @@ class XmlScanner {
     size_t next_ = 0;
     const Queued* current_ = nullptr;
     int depth_ = 0;
-    /// The start just queued closes itself: its end is no node.
-    bool emptyOpen_ = false;
     /// The reason a read failed: the first error libxml2 reported or why the scanner stopped it.
     std::string error_;
     bool errorFatal_ = false;

@@ -9,7 +9,7 @@
 namespace platform::spreadsheet {
 namespace {
 
-/// The nodes as one line: "<name a=v>" (attributes r, t and id when present), "<name/>", "</name>",
+/// The nodes as one line: "<name a=v>" (attributes r, t and id when present), "</name>",
 /// "'text'"; the stream handed over `chunk` bytes at a time.
 std::string Trace(const std::string& xml, size_t chunk) {
     size_t at = 0;
@@ -26,7 +26,7 @@ std::string Trace(const std::string& xml, size_t chunk) {
                 trace += "<" + std::string(scanner.LocalName());
                 for (const char* name : {"r", "t", "id"})
                     if (const std::string* value = scanner.Attribute(name)) trace += " " + std::string(name) + "=" + *value;
-                trace += scanner.IsEmptyElement() ? "/>" : ">";
+                trace += ">";
                 break;
             case XmlScanner::Node::kEnd: trace += "</" + std::string(scanner.LocalName()) + ">"; break;
             case XmlScanner::Node::kText: trace += "'" + scanner.Text() + "'"; break;
@@ -44,7 +44,7 @@ TEST(XmlScannerTest, GivesTheNodesOfWellFormedMarkupInAnyChunks) {
         {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
          "<worksheet xmlns=\"urn:x\"><sheetData><row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r='B2'/></row>"
          "</sheetData></worksheet>",
-         "<worksheet><sheetData><row r=2><c r=A2 t=s><v>'0'</v></c><c r=B2/></row></sheetData></worksheet>"},
+         "<worksheet><sheetData><row r=2><c r=A2 t=s><v>'0'</v></c><c r=B2></c></row></sheetData></worksheet>"},
         // Prefixes fall away from elements and attributes; namespace declarations are no attributes.
         {"<x:sheet xmlns:x=\"urn:x\" xmlns:r=\"urn:r\" r:id=\"rId1\"></x:sheet >",
          "<sheet id=rId1></sheet>"},
@@ -55,9 +55,10 @@ TEST(XmlScannerTest, GivesTheNodesOfWellFormedMarkupInAnyChunks) {
         {"<!-- before --><t><![CDATA[<b>&amp;</b>]]><?pi data?><!-- inside --></t><!-- after -->",
          "<t>'<b>&amp;</b>'</t>"},
         {"<t xml:space=\"preserve\"> </t>", "<t>' '</t>"},
-        {"<e/>", "<e/>"},
+        // An empty element is a start and an end, as "<e></e>" is.
+        {"<e/>", "<e></e>"},
         // A prefix never declared costs the part nothing: only its local name counts.
-        {"<a x:r=\"1\"><y:b/></a>", "<a r=1><b/></a>"},
+        {"<a x:r=\"1\"><y:b/></a>", "<a r=1><b></b></a>"},
         // Another declared encoding is read into UTF-8.
         {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><t r=\"\xE9\">caf\xE9</t>", "<t r=\xC3\xA9>'caf\xC3\xA9'</t>"},
     };
