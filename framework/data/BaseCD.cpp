@@ -13,6 +13,9 @@
 #include "platform/vcl/PropertyBuilder.h"
 #include "platform/vcl/StringList.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace framework {
 
 using platform::TDataSet;
@@ -92,9 +95,14 @@ void TdmBase::SetKeyFields(const std::string& keyFields) {
 
 bool TdmBase::IsKeyColumn(const platform::TField& field) const {
     if (field.DataSet() != cdsMain && (!entryCopy_ || field.DataSet() != entryCopy_)) return false;
-    std::string names = keyFields_;
-    while (!names.empty())
-        if (platform::SameText(platform::Trim(PopToken(names, ",")), field.FieldName())) return true;
+    // Asked for every field a handler enters (an import: every cell), so the list is read in place.
+    // A ',' is never the second byte of a double-byte character.
+    std::string_view names = keyFields_;
+    while (!names.empty()) {
+        const size_t comma = std::min(names.find(','), names.size());
+        if (platform::SameText(platform::TrimmedView(names.substr(0, comma)), field.FieldName())) return true;
+        names.remove_prefix(std::min(comma + 1, names.size()));
+    }
     return false;
 }
 

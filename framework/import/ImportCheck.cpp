@@ -30,8 +30,9 @@ using platform::Variant;
 
 namespace {
 
-/// Keys go to the server this many at a time, in one condition.
-constexpr size_t kKeysPerStatement = 200;
+/// Keys go to the server this many at a time, in one condition: a check's step of rows in one
+/// statement. Preparing and guarding the provider's select cost more than its index look-ups.
+constexpr size_t kKeysPerStatement = SpreadsheetImport::kBatchRows;
 
 /// Sets a flag for a scope and puts back what it held.
 template <class T>

@@ -1,10 +1,11 @@
 // ".xlsx": the parts come out of the zip (libzip, from the file's bytes in memory) and are read by
-// libxml2's streaming reader, so a sheet is never held whole. Shared strings and the styles' number
-// formats (to tell dates from numbers) are read once, before the first sheet.
+// libxml2's SAX2 push parser behind a pull interface (XmlScanner_p.h), so a sheet is never held whole
+// and its cells cost no allocation. Shared strings and the styles' number formats (to tell dates
+// from numbers) are read once, before the first sheet.
 #include "platform/core/DesignText.h"
 #include "platform/spreadsheet/SheetReaders_p.h"
+#include "platform/spreadsheet/XmlScanner_p.h"
 
-#include <libxml/xmlreader.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -32,10 +33,6 @@ struct ZipCloser {
 struct ZipFileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
-struct ReaderCloser {
-    void operator()(xmlTextReaderPtr reader) const { xmlFreeTextReader(reader); }
-};
-
 /// One part of the package, read as a stream of XML nodes.
 class PartReader {
   public:
@@ -46,68 +43,45 @@ class PartReader {
         if ((stat.valid & ZIP_STAT_SIZE) && stat.size > kMaxPartBytes) Damaged(name + " > 256 MiB");
         file_.reset(zip_fopen(zip, name.c_str(), 0));
         if (!file_) Damaged(name);
-        reader_.reset(xmlReaderForIO(&PartReader::Read, nullptr, this, name.c_str(), nullptr,
-                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE));
-        if (!reader_) Damaged(name);
+        scanner_ = std::make_unique<XmlScanner>([this](char* buffer, size_t size) { return Read(buffer, size); });
     }
 
-    bool Exists() const { return reader_ != nullptr; }
+    bool Exists() const { return scanner_ != nullptr; }
 
     /// The next node; false at the end. Damaged() for XML that does not parse.
     bool Next() {
-        const int result = xmlTextReaderRead(reader_.get());
-        if (result < 0 || failed_) Damaged(name_);
-        return result == 1;
+        try {
+            return scanner_->Next();
+        } catch (const EXmlScan&) {
+            Damaged(name_);
+        }
     }
-    bool IsStart() const { return xmlTextReaderNodeType(reader_.get()) == XML_READER_TYPE_ELEMENT; }
-    bool IsEnd() const { return xmlTextReaderNodeType(reader_.get()) == XML_READER_TYPE_END_ELEMENT; }
-    bool IsEmptyElement() const { return xmlTextReaderIsEmptyElement(reader_.get()) == 1; }
-    bool IsText() const {
-        const int type = xmlTextReaderNodeType(reader_.get());
-        return type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE ||
-               type == XML_READER_TYPE_WHITESPACE || type == XML_READER_TYPE_CDATA;
-    }
-    /// The local name (without a prefix).
-    bool Is(const char* name) const {
-        const xmlChar* local = xmlTextReaderConstLocalName(reader_.get());
-        return local && std::strcmp(reinterpret_cast<const char*>(local), name) == 0;
-    }
-    int Depth() const { return xmlTextReaderDepth(reader_.get()); }
-    std::string Value() const {
-        const xmlChar* value = xmlTextReaderConstValue(reader_.get());
-        return value ? reinterpret_cast<const char*>(value) : "";
-    }
+    bool IsStart() const { return scanner_->Kind() == XmlScanner::Node::kStart; }
+    bool IsEnd() const { return scanner_->Kind() == XmlScanner::Node::kEnd; }
+    bool IsText() const { return scanner_->Kind() == XmlScanner::Node::kText; }
+    /// The local name (without a prefix) of an element's start or end.
+    bool Is(const char* name) const { return scanner_->LocalName() == name; }
+    int Depth() const { return scanner_->Depth(); }
+    const std::string& Value() const { return scanner_->Text(); }
     /// An attribute of the current element by its local name, whatever its namespace.
     std::string Attribute(const char* name) const {
-        std::string found;
-        if (xmlTextReaderMoveToFirstAttribute(reader_.get()) != 1) return found;
-        do {
-            if (Is(name)) {
-                found = Value();
-                break;
-            }
-        } while (xmlTextReaderMoveToNextAttribute(reader_.get()) == 1);
-        xmlTextReaderMoveToElement(reader_.get());
-        return found;
+        const std::string* value = scanner_->Attribute(name);
+        return value ? *value : std::string();
     }
 
   private:
-    static int Read(void* context, char* buffer, int length) {
-        auto* self = static_cast<PartReader*>(context);
-        const zip_int64_t read = zip_fread(self->file_.get(), buffer, static_cast<zip_uint64_t>(length));
-        self->unpacked_ += read > 0 ? static_cast<zip_uint64_t>(read) : 0;
-        if (read < 0 || self->unpacked_ > kMaxPartBytes) {
-            self->failed_ = true;
-            return -1;
-        }
-        return static_cast<int>(read);
+    size_t Read(char* buffer, size_t length) {
+        const zip_int64_t read = zip_fread(file_.get(), buffer, length);
+        if (read < 0) Damaged(name_);
+        unpacked_ += static_cast<zip_uint64_t>(read);
+        if (unpacked_ > kMaxPartBytes) Damaged(name_ + " > 256 MiB");
+        return static_cast<size_t>(read);
     }
 
     std::string name_;
     std::unique_ptr<zip_file_t, ZipFileCloser> file_;
-    std::unique_ptr<xmlTextReader, ReaderCloser> reader_;
+    std::unique_ptr<XmlScanner> scanner_;
     zip_uint64_t unpacked_ = 0;
-    bool failed_ = false;
 };
 
 /// A sheet's rows are numbered from 1 to this.
@@ -247,7 +221,6 @@ class XlsxReader : public WorkbookReader {
                     cells.clear();
                     column = -1;
                     inRow = true;
-                    if (part.IsEmptyElement()) inRow = false;
                 } else if (part.Is("c") && inRow) {
                     const int at = ColumnOf(part.Attribute("r"));
                     column = at >= 0 ? at : column + 1;
@@ -257,7 +230,6 @@ class XlsxReader : public WorkbookReader {
                     style = s.empty() ? 0 : std::atoi(s.c_str());
                     value.clear();
                     cell = &cells[static_cast<size_t>(column)];
-                    if (part.IsEmptyElement()) finishCell();
                 } else if (cell && part.Is("v")) {
                     text = kValue;
                 } else if (cell && part.Is("rPh")) {
@@ -328,11 +300,10 @@ class XlsxReader : public WorkbookReader {
             if (part.IsStart()) {
                 if (part.Is("si")) {
                     current.clear();
-                    if (part.IsEmptyElement()) strings_.emplace_back();
                 } else if (part.Is("rPh")) {
-                    inPhonetic = !part.IsEmptyElement();
+                    inPhonetic = true;
                 } else if (part.Is("t") && !inPhonetic) {
-                    inText = !part.IsEmptyElement();
+                    inText = true;
                 }
             } else if (part.IsText()) {
                 if (inText) current += part.Value();
@@ -357,7 +328,7 @@ class XlsxReader : public WorkbookReader {
                     if (IsDateFormatCode(part.Attribute("formatCode")))
                         dateFormats.insert(std::atoi(part.Attribute("numFmtId").c_str()));
                 } else if (part.Is("cellXfs")) {
-                    inCellFormats = !part.IsEmptyElement();
+                    inCellFormats = true;
                 } else if (part.Is("xf") && inCellFormats) {
                     const int id = std::atoi(part.Attribute("numFmtId").c_str());
                     dateStyles_.push_back(IsBuiltInDateFormat(id) || dateFormats.contains(id));

@@ -62,8 +62,9 @@ TEST_F(BiffWorkbookTest, TextsLongerThanARecordContinue) {
     for (int i = 0; i < 400; ++i) {
         std::u16string text(static_cast<size_t>(i * 7 % 97 + 1), static_cast<char16_t>(i % 2 ? u'汉' : u'a'));
         text += static_cast<char16_t>(u'0' + i % 10);
+        const std::string number = std::to_string(i);
         texts.push_back(text + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u"#" +
-                        std::u16string(std::to_string(i).begin(), std::to_string(i).end()));
+                        std::u16string(number.begin(), number.end()));
     }
     texts.push_back(std::u16string(20000, u'x'));
     texts.push_back(std::u16string(9000, u'字'));

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::spreadsheet {
 namespace {
@@ -64,9 +66,21 @@ std::string LoopingCompoundFile() {
     return file;   // the DIFAT starts at sector 0 (offset 68), whose last entry is 0 again
 }
 
+/// A zip of `parts` (name, bytes) at `path`: a workbook whose XML a test writes itself.
+void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts) {
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, text] : parts) {
+        zip_source_t* source = zip_source_buffer(zip, text.data(), text.size(), 0);
+        ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
 /// A one-sheet .xlsx whose sheet data holds `rows` (the <row> elements), stored as a zip at `path`.
 void WriteXlsx(const std::string& path, const std::string& rows) {
-    const std::pair<const char*, std::string> parts[] = {
+    WriteZip(path, {
         {"xl/workbook.xml",
          R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
          R"(<sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
@@ -74,15 +88,7 @@ void WriteXlsx(const std::string& path, const std::string& rows) {
          R"(<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="worksheets/sheet1.xml"/>)"
          R"(</Relationships>)"},
         {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"},
-    };
-    int error = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, text] : parts) {
-        zip_source_t* source = zip_source_buffer(zip, text.data(), text.size(), 0);
-        ASSERT_GE(zip_file_add(zip, name, source, ZIP_FL_OVERWRITE), 0);
-    }
-    ASSERT_EQ(zip_close(zip), 0);
+    });
 }
 
 class SheetReaderTest : public ::testing::Test {
@@ -287,6 +293,55 @@ TEST_F(SheetReaderTest, XlsxRowNumbersOutOfRangeOrOrderAreRefused) {
         }
         ASSERT_NE(c.read, nullptr) << "read " << read;
         EXPECT_EQ(read, c.read);
+    }
+}
+
+// The sheet's XML as other writers may put it (prefixes, entities, CDATA), and XML that is not
+// well-formed or not UTF-8 refused as a damaged workbook naming the part.
+TEST_F(SheetReaderTest, ReadsTheSheetsXmlAndRefusesItWhenNotWellFormed) {
+    auto workbook = [this](const char* name, const std::string& sheetData) {
+        const std::string path = dir_.file(name);
+        WriteZip(path, {
+            {"xl/workbook.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns:r=\"urn:r\"><sheets>"
+                                "<sheet name=\"代码\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+            {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\" "
+                                           "Type=\"urn:worksheet\"/></Relationships>"},
+            {"xl/worksheets/sheet1.xml", "<x:worksheet xmlns:x=\"urn:x\"><x:sheetData>" + sheetData +
+                                             "</x:sheetData></x:worksheet>"},
+        });
+        return path;
+    };
+    const std::string good =
+        "<x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>A&amp;B &#x5206;</x:t></x:is></x:c>"
+        "<x:c r=\"B1\" t=\"str\"><x:v><![CDATA[<1>]]></x:v></x:c><x:c r=\"C1\"><x:v>12.5</x:v></x:c></x:row>";
+    {
+        const auto reader = OpenWorkbook(workbook("good.xlsx", good));
+        ASSERT_EQ(reader->SheetNames(), (std::vector<std::string>{"代码"}));
+        auto cells = Cells(*reader, 0);
+        EXPECT_EQ(cells["1:0"], "A&B 分");
+        EXPECT_EQ(cells["1:1"], "<1>");
+        EXPECT_EQ(cells["1:2"], "n12.5");
+    }
+    const struct {
+        const char* name;
+        std::string sheetData;
+    } damaged[] = {
+        {"unclosed.xlsx", "<x:row r=\"1\"><x:c r=\"A1\"><x:v>1</x:v></x:c>"},
+        {"mismatched.xlsx", "<x:row r=\"1\"><x:c r=\"A1\"><x:v>1</x:c></x:v></x:row>"},
+        {"latin1.xlsx", "<x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>caf\xE9</x:t></x:is></x:c></x:row>"},
+        {"entity.xlsx", "<x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>&nbsp;</x:t></x:is></x:c></x:row>"},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        const auto reader = OpenWorkbook(workbook(c.name, c.sheetData));
+        try {
+            Cells(*reader, 0);
+            ADD_FAILURE() << "read";
+        } catch (const EWorkbookRead& error) {
+            const std::string reason = AnsiToUtf8(error.Message());
+            EXPECT_NE(reason.find("Excel 工作簿已损坏"), std::string::npos) << reason;
+            EXPECT_NE(reason.find("xl/worksheets/sheet1.xml"), std::string::npos) << reason;
+        }
     }
 }
 
