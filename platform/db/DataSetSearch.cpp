@@ -6,6 +6,8 @@
 #include "platform/db/IndexDefs.h"
 #include "platform/db/StoredValue.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -29,11 +31,19 @@ bool Matches(const Variant& stored, const Criterion& criterion, TLocateOptions o
     const Variant& key = criterion.key;
     if (stored.IsEmptyOrNull() || key.IsEmptyOrNull()) return stored.IsEmptyOrNull() == key.IsEmptyOrNull();
     if (!criterion.text) return SameStoredValue(stored, key);
-    const std::string value = stored.AsString();
-    const std::string& wanted = criterion.wanted;
+    // Kept ANSI text is read in place: a copy per scanned row would cost more than the compare.
+    std::string converted;
+    std::string_view value;
+    if (stored.Type() == varString) {
+        value = stored.AnsiTextView();
+    } else {
+        converted = stored.AsString();
+        value = converted;
+    }
+    const std::string_view wanted = criterion.wanted;
     const bool ignoreCase = options.Contains(loCaseInsensitive);
     if (options.Contains(loPartialKey))
-        return ignoreCase ? StartsText(wanted, value) : value.compare(0, wanted.size(), wanted) == 0;
+        return ignoreCase ? StartsText(wanted, value) : value.starts_with(wanted);
     return ignoreCase ? SameText(value, wanted) : value == wanted;
 }
 
@@ -50,12 +60,20 @@ int TDataSet::FindRow(std::string_view keyFields, const Variant& keyValues, TLoc
         criteria.push_back({field->FieldSlot(), text ? key : ToStoredValue(field->DataType(), key), text,
                             text && !key.IsEmptyOrNull() ? key.AsString() : std::string()});
     }
-    for (size_t row = 0; row < view_.size(); ++row) {
+    static const Variant null = Variant::Null();
+    // Each row is two pointers away (record, then its values): fetch them ahead of the scan, as
+    // a plain array would be by the hardware.
+    constexpr size_t kRecordAhead = 16;
+    constexpr size_t kValuesAhead = 8;
+    const size_t rows = view_.size();
+    for (size_t row = 0; row < rows; ++row) {
+        if (row + kRecordAhead < rows) __builtin_prefetch(view_[row + kRecordAhead]);
+        if (row + kValuesAhead < rows) __builtin_prefetch(view_[row + kValuesAhead]->values.data());
         const std::vector<Variant>& values = view_[row]->values;
         bool all = true;
         for (const Criterion& criterion : criteria) {
-            const Variant& stored =
-                criterion.slot < static_cast<int>(values.size()) ? values[criterion.slot] : Variant::Null();
+            // A reference, not a copy of each scanned value: a conditional with a temporary would copy.
+            const Variant& stored = criterion.slot < static_cast<int>(values.size()) ? values[criterion.slot] : null;
             if (!Matches(stored, criterion, options)) {
                 all = false;
                 break;

@@ -23,8 +23,9 @@ int CompareStoredValues(const Variant& a, const Variant& b, bool caseInsensitive
     const bool bNull = b.IsEmptyOrNull();
     if (aNull || bNull) return aNull == bNull ? 0 : (aNull ? -1 : 1);
     if (a.Type() == varString && b.Type() == varString) {
-        const std::string& x = a.AsString();
-        const std::string& y = b.AsString();
+        // Read in place: AsString would copy both sides at every step of a search or sort.
+        const std::string_view x = a.AnsiTextView();
+        const std::string_view y = b.AnsiTextView();
         const int result = caseInsensitive ? CompareText(x, y) : x.compare(y);
         return (result > 0) - (result < 0);
     }

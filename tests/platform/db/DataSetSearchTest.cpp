@@ -51,6 +51,33 @@ INSTANTIATE_TEST_SUITE_P(
                       LocateCase{"QTY", Variant("3"), {}, 3}, LocateCase{"QTY", Variant(7), {}, 0},
                       LocateCase{"CODE", Variant::Null(), {}, 0}));
 
+TEST(DataSetSearchWideTest, LocateMatchesWideTextWithEachOption) {
+    // Wide text is kept as varOleStr, not read in place as ANSI text is.
+    TClientDataSet dataSet(nullptr);
+    dataSet.FieldDefs()->Add("NAME", ftWideString, 20);
+    dataSet.CreateDataSet();
+    for (const char16_t* name : {u"North", u"South", u"north"}) {
+        dataSet.Append();
+        dataSet.FieldByName("NAME")->SetValue(Variant(name));
+        dataSet.Post();
+    }
+    const struct {
+        Variant key;
+        TLocateOptions options;
+        int recNo;  // 0: not found
+    } cases[] = {{Variant(u"north"), {}, 3},
+                 {Variant("NORTH"), {loCaseInsensitive}, 1},
+                 {Variant(u"Sou"), {loPartialKey}, 2},
+                 {Variant("sou"), {loPartialKey}, 0},
+                 {Variant("sou"), {loPartialKey, loCaseInsensitive}, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.AsString());
+        dataSet.First();
+        EXPECT_EQ(dataSet.Locate("NAME", c.key, c.options), c.recNo != 0);
+        EXPECT_EQ(dataSet.RecNo(), c.recNo != 0 ? c.recNo : 1);
+    }
+}
+
 TEST_F(DataSetSearchTest, LocateAnnouncesTheScrollEvenWhenNothingIsFound) {
     int before = 0, after = 0;
     dataSet_->BeforeScroll = [&](TDataSet*) { ++before; };
