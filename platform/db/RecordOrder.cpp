@@ -65,22 +65,10 @@ size_t RecordOrder::InsertPosition(const std::vector<Record*>& view, const Recor
 }
 
 size_t RecordOrder::LowerBound(const std::vector<Record*>& view, std::span<const Variant> key) const {
-    // std::lower_bound's steps, fetching the records of both possible next probes while this one
-    // compares: each record is a pointer away, and in a large view a miss costs more than the compare.
-    size_t first = 0;
-    size_t count = view.size();
-    while (count > 0) {
-        const size_t half = count / 2;
-        __builtin_prefetch(view[first + half / 2]);
-        if (const size_t above = count - half - 1; above > 0) __builtin_prefetch(view[first + half + 1 + above / 2]);
-        if (CompareKey(*view[first + half], key) < 0) {
-            first += half + 1;
-            count -= half + 1;
-        } else {
-            count = half;
-        }
-    }
-    return first;
+    const auto at = std::lower_bound(
+        view.begin(), view.end(), key,
+        [this](const Record* record, std::span<const Variant> k) { return CompareKey(*record, k) < 0; });
+    return static_cast<size_t>(at - view.begin());
 }
 
 }  // namespace platform
