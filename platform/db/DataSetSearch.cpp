@@ -61,14 +61,7 @@ int TDataSet::FindRow(std::string_view keyFields, const Variant& keyValues, TLoc
                             text && !key.IsEmptyOrNull() ? key.AsString() : std::string()});
     }
     static const Variant null = Variant::Null();
-    // Each row is two pointers away (record, then its values): fetch them ahead of the scan, as
-    // a plain array would be by the hardware.
-    constexpr size_t kRecordAhead = 16;
-    constexpr size_t kValuesAhead = 8;
-    const size_t rows = view_.size();
-    for (size_t row = 0; row < rows; ++row) {
-        if (row + kRecordAhead < rows) __builtin_prefetch(view_[row + kRecordAhead]);
-        if (row + kValuesAhead < rows) __builtin_prefetch(view_[row + kValuesAhead]->values.data());
+    for (size_t row = 0; row < view_.size(); ++row) {
         const std::vector<Variant>& values = view_[row]->values;
         bool all = true;
         for (const Criterion& criterion : criteria) {
