@@ -22,9 +22,7 @@ presses KEYS keys in the same session, after a few unmeasured ones.
 
 import os
 import random
-import shutil
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True
@@ -132,13 +130,7 @@ CASES = [('BM_KeyToPaint', Bench.key_to_paint)]
 
 
 def main(argv):
-    work = tempfile.mkdtemp(prefix='bench-browser-')
-    bench = Bench(work)
-
-    def stop():
-        bench.stop()
-        shutil.rmtree(work, ignore_errors=True)
-    return gbench.run(argv, CASES, bench, stop)
+    return gbench.run_in_folder(argv, CASES, Bench, 'bench-browser-')
 
 
 if __name__ == '__main__':

@@ -17,10 +17,8 @@ Each repetition measures afresh; the sessions of BM_Sessions are opened once and
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import zlib
@@ -200,13 +198,7 @@ CASES = [
 
 
 def main(argv):
-    work = tempfile.mkdtemp(prefix='bench-web-')
-    bench = Bench(work)
-
-    def stop():
-        bench.stop()
-        shutil.rmtree(work, ignore_errors=True)
-    return gbench.run(argv, CASES, bench, stop)
+    return gbench.run_in_folder(argv, CASES, Bench, 'bench-web-')
 
 
 if __name__ == '__main__':

@@ -5,8 +5,10 @@ figures as counters) that bench/report.py reads, and the percentiles of a run.""
 import json
 import os
 import re
+import shutil
 import statistics
 import sys
+import tempfile
 import time
 
 
@@ -54,3 +56,18 @@ def run(argv, cases, bench, stop):
         stop()
     print(json.dumps({'context': {'load_average': list(os.getloadavg())}, 'benchmarks': entries}, indent=1))
     return 0
+
+
+def run_in_folder(argv, cases, make_bench, prefix):
+    """run() on a bench made by make_bench(folder) in a folder of its own, removed with the bench."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    try:
+        bench = make_bench(work)
+    except BaseException:
+        shutil.rmtree(work, ignore_errors=True)
+        raise
+
+    def stop():
+        bench.stop()
+        shutil.rmtree(work, ignore_errors=True)
+    return run(argv, cases, bench, stop)
