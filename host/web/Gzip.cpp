@@ -1,39 +1,20 @@
 #include "host/web/Gzip.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/core/AnsiString.h"
+
 #include <optional>
 #include <stdexcept>
 
+#include <boost/beast/http/rfc7230.hpp>
 #include <zlib.h>
 
 namespace web {
 namespace {
 
-std::string_view TrimmedCoding(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-bool SameCoding(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 // A q of zero: "q=0", "q=0.0", "q=0.000".
-bool RefusedByWeight(std::string_view parameters) {
-    for (size_t at = 0; at < parameters.size();) {
-        const size_t end = std::min(parameters.find(';', at), parameters.size());
-        const std::string_view parameter = TrimmedCoding(parameters.substr(at, end - at));
-        if (parameter.size() > 2 && (parameter[0] == 'q' || parameter[0] == 'Q') && parameter[1] == '=') {
-            const std::string_view weight = parameter.substr(2);
-            return weight.find_first_not_of("0.") == std::string_view::npos;
-        }
-        at = end + 1;
-    }
+bool RefusedByWeight(const boost::beast::http::param_list& parameters) {
+    for (const auto& [name, value] : parameters)
+        if (platform::SameText(name, "q")) return !value.empty() && value.find_first_not_of("0.") == std::string_view::npos;
     return false;
 }
 
@@ -57,19 +38,15 @@ std::string Gzip(std::string_view bytes) {
 }
 
 bool AcceptsGzip(std::string_view acceptEncoding) {
-    // gzip named decides; "*" stands for the codings not named.
+    // gzip named decides; "*" stands for the codings not named. Beast parses the list (codings with
+    // their parameters, as RFC 7230 writes such lists).
     std::optional<bool> named, anyOther;
-    for (size_t at = 0; at <= acceptEncoding.size();) {
-        const size_t end = std::min(acceptEncoding.find(',', at), acceptEncoding.size());
-        const std::string_view item = acceptEncoding.substr(at, end - at);
-        const size_t semicolon = item.find(';');
-        const std::string_view coding = TrimmedCoding(item.substr(0, semicolon));
-        const bool accepted = semicolon == std::string_view::npos || !RefusedByWeight(item.substr(semicolon + 1));
-        if (SameCoding(coding, "gzip") || SameCoding(coding, "x-gzip"))
+    for (const auto& [coding, parameters] : boost::beast::http::ext_list(acceptEncoding)) {
+        const bool accepted = !RefusedByWeight(parameters);
+        if (platform::SameText(coding, "gzip") || platform::SameText(coding, "x-gzip"))
             named = accepted;
         else if (coding == "*")
             anyOther = accepted;
-        at = end + 1;
     }
     return named.value_or(anyOther.value_or(false));
 }
