@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,14 +94,9 @@ constexpr uint32_t kMaxSheetRows = 1048576;
 uint32_t RowNumber(const std::string& r, uint32_t previous, const std::string& part) {
     uint64_t number = previous + uint64_t{1};
     if (!r.empty()) {
-        number = 0;
-        for (const char digit : r) {
-            if (digit < '0' || digit > '9' || number > kMaxSheetRows) {
-                number = 0;
-                break;
-            }
-            number = number * 10 + static_cast<uint64_t>(digit - '0');
-        }
+        const char* end = r.data() + r.size();
+        const auto [stop, error] = std::from_chars(r.data(), end, number);
+        if (error != std::errc() || stop != end) number = 0;
     }
     if (number == 0 || number > kMaxSheetRows || number <= previous) {
         std::string shown = r.empty() ? std::to_string(number) : r.substr(0, 20);
