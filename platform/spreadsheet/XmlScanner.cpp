@@ -3,7 +3,6 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
-#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -121,11 +120,8 @@ std::string_view XmlScanner::LocalName() const {
 
 const std::string* XmlScanner::Attribute(std::string_view localName) const {
     if (!current_ || current_->kind != Node::kStart) return nullptr;
-    for (size_t i = 0; i < current_->attrCount; ++i) {
-        const char* name = current_->attrs[i].name;
-        if (std::strncmp(name, localName.data(), localName.size()) == 0 && name[localName.size()] == '\0')
-            return &current_->attrs[i].value;
-    }
+    for (size_t i = 0; i < current_->attrCount; ++i)
+        if (current_->attrs[i].name == localName) return &current_->attrs[i].value;
     return nullptr;
 }
 
