@@ -1,5 +1,6 @@
 #include "host/web/UploadFolders.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,16 +29,14 @@ bool IsRunningQvweb(pid_t pid) {
 
 // The maker's process id in a folder name `qvweb-upload-<pid>-XXXXXX`; 0 for any other name.
 pid_t UploadFolderMaker(std::string_view name) {
-    if (name.substr(0, kUploadPrefix.size()) != kUploadPrefix) return 0;
+    if (!name.starts_with(kUploadPrefix)) return 0;
     name.remove_prefix(kUploadPrefix.size());
     const size_t dash = name.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash > 9 || name.size() - dash - 1 != 6) return 0;
+    if (dash == std::string_view::npos || name.size() - dash - 1 != 6) return 0;
     pid_t pid = 0;
-    for (const char c : name.substr(0, dash)) {
-        if (c < '0' || c > '9') return 0;
-        pid = pid * 10 + (c - '0');
-    }
-    return pid;
+    const char* end = name.data() + dash;
+    const auto [stop, error] = std::from_chars(name.data(), end, pid);
+    return error == std::errc() && stop == end && pid > 0 ? pid : 0;
 }
 
 }  // namespace
