@@ -10,7 +10,9 @@
 //    the first time the screen may paint (the backend's first round of events): by then the first
 //    screen's rows are read and checked; the rest is read and checked after it. Process CPU time.
 //  - ApplyDeltas/100000: the baseline, the same rows as 100 insert deltas of 1,000 rows sent to the
-//    remote data module (bench_server_apply's path), without reading or checking anything.
+//    remote data module (bench_server_apply's path), without reading or checking anything. The
+//    same rows: every column an import stores (the window's new record fills the user-defined
+//    columns with '' and 0), read back from an import made once before the timing.
 //
 // Real time: the server runs in this process either way.
 #include "bench/job/JobHost.h"
@@ -44,8 +46,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -137,6 +141,24 @@ int64_t PeakRssKiB() {
     return usage.ru_maxrss;
 }
 
+// The workbook imported through the shell's mode 14, as qvtool import runs it; false when the job did
+// not start or a row was refused.
+bool Import(Setup& setup, const Variant& manager, bool dryRun) {
+    std::unique_ptr<module::TDLLBaseController> controller(ModuleEntry()());
+    controller->Manager = manager;
+    if (controller->Initialize(Variant::ArrayOf({kUser, kCompany, kCompany, 0, ""})) != 0) return false;
+    controller->SetRunMode(14, 0xFF, Variant::ArrayOf({setup.workbook, "add", dryRun, "0", "", ""}));
+    Variant result;
+    controller->RunModal(result);
+    return result.IsArray() && result[0].AsInteger() == 0;
+}
+
+// One import, untimed, for the rows the baseline sends again.
+bool ImportOnce(Setup& setup) {
+    setup.RemoveImported();
+    return Import(setup, NewManager(), false);
+}
+
 void BM_ImportXlsx(benchmark::State& state) {
     Setup& setup = TheSetup();
     const bool dryRun = state.range(1) != 0;
@@ -147,17 +169,8 @@ void BM_ImportXlsx(benchmark::State& state) {
         setup.RemoveImported();
         const Variant manager = NewManager();
         state.ResumeTiming();
-        std::unique_ptr<module::TDLLBaseController> controller(ModuleEntry()());
-        controller->Manager = manager;
-        if (controller->Initialize(Variant::ArrayOf({kUser, kCompany, kCompany, 0, ""})) != 0) {
-            state.SkipWithError("the job did not start");
-            return;
-        }
-        controller->SetRunMode(14, 0xFF, Variant::ArrayOf({setup.workbook, "add", dryRun, "0", "", ""}));
-        Variant result;
-        controller->RunModal(result);
-        if (!result.IsArray() || result[0].AsInteger() != 0) {
-            state.SkipWithError("the import refused rows");
+        if (!Import(setup, manager, dryRun)) {
+            state.SkipWithError("the job did not start, or the import refused rows");
             return;
         }
     }
@@ -218,28 +231,63 @@ void BM_PreviewFirstScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewFirstScreen)->Arg(kRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
+// The rows an import stored, as insert entries: every column the client sends (the server stamps the
+// audit columns and FLAG) that the import filled.
+struct StoredRows {
+    Variant names;
+    std::vector<Variant> values;
+};
+
+StoredRows ReadImportedRows(Setup& setup) {
+    const auto company = setup.backend->OpenCompany(kCompany);
+    static const std::set<std::string> stamped = {"COMPANY", "CREATOR", "USR_GROUP", "CREATE_DATE",
+                                                  "MODIFIER", "MODI_DATE", "FLAG"};
+    std::vector<std::string> columns;
+    for (const server::Row& column : server::QueryRows(*company, "SELECT name FROM pragma_table_info('CMSMR')"))
+        if (!stamped.count(column[0].ToStr())) columns.push_back(column[0].ToStr());
+    std::string select;
+    for (const std::string& column : columns) select += (select.empty() ? "" : ", ") + column;
+    const std::vector<server::Row> rows =
+        server::QueryRows(*company, "SELECT " + select + " FROM CMSMR WHERE MR002 LIKE 'I%' ORDER BY MR002");
+    if (rows.size() != static_cast<size_t>(kRows)) throw std::runtime_error("the import stored no rows to send again");
+    // A column the import left NULL it did not send.
+    std::vector<size_t> sent;
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (!rows.front()[c].IsNull()) sent.push_back(c);
+    StoredRows stored;
+    std::vector<Variant> names;
+    for (const size_t c : sent) names.emplace_back(platform::Utf8ToWide(columns[c]));
+    names.emplace_back(u"FLAG");
+    stored.names = Variant::ArrayOf(std::move(names));
+    for (const server::Row& row : rows) {
+        std::vector<Variant> values;
+        for (const size_t c : sent)
+            values.push_back(row[c]);
+        values.emplace_back(1.0);
+        stored.values.push_back(Variant::ArrayOf(std::move(values)));
+    }
+    return stored;
+}
+
 void BM_ApplyDeltas(benchmark::State& state) {
     Setup& setup = TheSetup();
+    if (!ImportOnce(setup)) {
+        state.SkipWithError("the import refused rows");
+        return;
+    }
+    const StoredRows stored = ReadImportedRows(setup);
     const Variant module = Variant(std::make_shared<server::RemoteDataModule>(setup.backend));
     std::vector<Variant> login = {Variant::ArrayOf({"PTCI08", kUser, kCompany, kCompany, "True", "False"})};
     platform::OleCall(module, "Connect", login);
-    const Variant names = Variant::ArrayOf({u"MR001", u"MR002", u"MR003", u"MR004", u"MR005", u"FLAG"});
     for (auto _ : state) {
         state.PauseTiming();
         setup.RemoveImported();
         state.ResumeTiming();
         for (int from = 0; from < kRows; from += kBatch) {
             std::vector<Variant> entries;
-            for (int row = from; row < from + kBatch; ++row) {
-                const std::string code = Code(row);
-                entries.push_back(Variant::ArrayOf(
-                    {1, Variant(),
-                     Variant::ArrayOf({Variant(platform::Utf8ToWide(Kind(row))), Variant(platform::Utf8ToWide(code)),
-                                       Variant(platform::Utf8ToWide("分类" + code)),
-                                       Variant(platform::Utf8ToWide("交易对象分类" + code)), Variant(u"导入"), 1.0}),
-                     Variant()}));
-            }
-            std::vector<Variant> args = {u"pvdMain", Variant::ArrayOf({names, Variant::ArrayOf(std::move(entries))}), 0, 0};
+            for (int row = from; row < from + kBatch; ++row)
+                entries.push_back(Variant::ArrayOf({1, Variant(), stored.values[static_cast<size_t>(row)], Variant()}));
+            std::vector<Variant> args = {u"pvdMain", Variant::ArrayOf({stored.names, Variant::ArrayOf(std::move(entries))}), 0, 0};
             if (!platform::OleCall(module, platform::wire::kApplyUpdates, args)[platform::wire::kResultCommitted].AsBoolean()) {
                 state.SkipWithError("a delta was refused");
                 return;
