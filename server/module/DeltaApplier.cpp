@@ -63,6 +63,7 @@ DeltaApplier::DeltaApplier(Database& company, const TableDef& table, Applicant a
       applicant_(std::move(applicant)),
       stamp_{applicant_.companyId, applicant_.userId, applicant_.userGroup, AuditTime()},
       previousCodes_(previousCodes) {
+    applicant_.systemParameter = ReadingOncePerName(std::move(applicant_.systemParameter));
     for (const std::string& column : table_.primaryKey)
         keyWhere_ += (keyWhere_.empty() ? " WHERE " : " AND ") + QuoteIdentifier(column) + " = ?";
     // A save checks FLAG and who created the row, and reads the rest only to show a refusal.
