@@ -114,7 +114,7 @@ ROWS = [
     Row('bench_server_apply', 'apply a delta changing 1 row through the remote data module vs the plain UPDATE',
         'ModuleChanges/1', 'RawChanges/1', metric='items_per_second', unit='rows'),
     Row('bench_server_apply', 'apply a delta changing 1,000 rows vs the plain UPDATEs', 'ModuleChanges/1000',
-        'RawChanges/1000', metric='items_per_second', unit='rows'),
+        'RawChanges/1000', Ratio(2), metric='items_per_second', unit='rows'),
     Row('bench_server_apply', 'apply a delta inserting 1 row', 'ModuleInserts/1', metric='items_per_second',
         unit='rows'),
     Row('bench_server_apply', 'apply a delta inserting 1,000 rows', 'ModuleInserts/1000',

@@ -63,12 +63,32 @@ DeltaApplier::DeltaApplier(Database& company, const TableDef& table, Applicant a
       applicant_(std::move(applicant)),
       stamp_{applicant_.companyId, applicant_.userId, applicant_.userGroup, AuditTime()},
       previousCodes_(previousCodes) {
+    applicant_.systemParameter = ReadingOncePerName(std::move(applicant_.systemParameter));
     for (const std::string& column : table_.primaryKey)
         keyWhere_ += (keyWhere_.empty() ? " WHERE " : " AND ") + QuoteIdentifier(column) + " = ?";
+    // A save checks FLAG and who created the row, and reads the rest only to show a refusal.
+    const ColumnDef* flag = FindColumn(table_, "FLAG");
+    std::vector<std::string> checkedNames;
+    for (size_t i = 0; i < table_.columns.size(); ++i) {
+        const ColumnDef& column = table_.columns[i];
+        if (&column == flag || IsCreationColumn(column.name)) {
+            checkedColumns_.push_back(i);
+            checkedNames.push_back(column.name);
+        }
+        insertedValues_.push_back(IsAuditColumn(column.name)
+                                      ? std::optional<Variant>(InsertedValue(column.name, stamp_))
+                                      : std::nullopt);
+        if (auto value = ModifiedValue(column.name, stamp_)) {
+            modifiedAssignments_ += QuoteIdentifier(column.name) + " = ?, ";
+            modifiedValues_.push_back(std::move(*value));
+        }
+    }
     // The row is read under a lock where the engine has row locks, so the FLAG check and the write
     // cannot interleave with another user's save of the same row.
-    selectByKey_ = "SELECT " + QuotedList(ColumnNames(table_)) + " FROM " + QuoteIdentifier(table_.name) +
-                   keyWhere_ + std::string(company_.RowLockSuffix());
+    const std::string fromByKey =
+        " FROM " + QuoteIdentifier(table_.name) + keyWhere_ + std::string(company_.RowLockSuffix());
+    selectCheckedByKey_ = "SELECT " + QuotedList(checkedNames) + fromByKey;
+    selectByKey_ = "SELECT " + QuotedList(ColumnNames(table_)) + fromByKey;
 }
 
 DeltaApplier::~DeltaApplier() = default;
@@ -151,8 +171,13 @@ std::optional<Refusal> DeltaApplier::ApplyEntry(const DeltaLayout& layout, const
     const bool inserting = kind == platform::ukInsert;
     const Variant& row = entry[inserting ? platform::wire::kEntryNewValues : platform::wire::kEntryOldValues];
     const std::vector<Variant> values = layout.Values(row);
-    context = KeyText(table_, KeyOf(layout, values));
+    std::optional<Refusal> refusal = ApplyKind(layout, entry, kind, values);
+    if (refusal) context = KeyText(table_, KeyOf(layout, values));
+    return refusal;
+}
 
+std::optional<Refusal> DeltaApplier::ApplyKind(const DeltaLayout& layout, const std::vector<Variant>& entry,
+                                               int kind, const std::vector<Variant>& values) {
     if (entry.size() > platform::wire::kEntryNested && !entry[platform::wire::kEntryNested].IsEmptyOrNull())
         return NestedNotSupported();
     switch (kind) {
@@ -177,11 +202,12 @@ std::optional<Refusal> DeltaApplier::Insert(const DeltaLayout& layout, const std
     std::vector<Variant> stored;
     std::string columns;
     std::string marks;
-    for (const ColumnDef& column : table_.columns) {
+    for (size_t i = 0; i < table_.columns.size(); ++i) {
+        const ColumnDef& column = table_.columns[i];
         const std::optional<size_t> position = layout.PositionOf(column);
         Variant value;
-        if (IsAuditColumn(column.name)) {
-            value = InsertedValue(column.name, stamp_);
+        if (insertedValues_[i]) {
+            value = *insertedValues_[i];
         } else if (!position) {
             if (column.notNull) return RequiredMissing(column.name);
             continue;
@@ -198,7 +224,7 @@ std::optional<Refusal> DeltaApplier::Insert(const DeltaLayout& layout, const std
     for (const std::string& name : table_.primaryKey)
         for (size_t i = 0; i < written.size(); ++i)
             if (written[i]->name == name) key.push_back(stored[i]);
-    if (const auto existing = FindRow(key)) return KeyViolation(CurrentValues(layout, *existing));
+    if (FindCheckedRow(key)) return KeyViolation(CurrentValues(layout, key));
     return Write("INSERT INTO " + QuoteIdentifier(table_.name) + " (" + columns + ") VALUES (" + marks + ")",
                  stored);
 }
@@ -213,6 +239,7 @@ std::optional<Refusal> DeltaApplier::Modify(const DeltaLayout& layout, const std
     std::string assignments;
     std::vector<Variant> parameters;
     std::vector<Variant> newKey = KeyOf(layout, oldValues);
+    bool keyAssigned = false;
     for (size_t i = 0; i < layout.Width(); ++i) {
         const ColumnDef& column = layout.Column(i);
         if (newValues[i].IsEmpty() || i == layout.FlagPosition()) continue;
@@ -225,18 +252,17 @@ std::optional<Refusal> DeltaApplier::Modify(const DeltaLayout& layout, const std
         Variant stored;
         if (auto refusal = PrepareValue(column, newValues[i], stored)) return refusal;
         for (size_t k = 0; k < layout.KeyPositions().size(); ++k)
-            if (layout.KeyPositions()[k] == i) newKey[k] = stored;
+            if (layout.KeyPositions()[k] == i) {
+                newKey[k] = stored;
+                keyAssigned = true;
+            }
         assignments += QuoteIdentifier(column.name) + " = ?, ";
         parameters.push_back(std::move(stored));
     }
-    if (KeyText(table_, newKey) != KeyText(table_, KeyOf(layout, oldValues)))
-        if (const auto existing = FindRow(newKey)) return KeyViolation(CurrentValues(layout, *existing));
-    for (const ColumnDef& column : table_.columns) {
-        if (auto value = ModifiedValue(column.name, stamp_)) {
-            assignments += QuoteIdentifier(column.name) + " = ?, ";
-            parameters.push_back(std::move(*value));
-        }
-    }
+    if (keyAssigned && KeyText(table_, newKey) != KeyText(table_, KeyOf(layout, oldValues)))
+        if (FindCheckedRow(newKey)) return KeyViolation(CurrentValues(layout, newKey));
+    assignments += modifiedAssignments_;
+    parameters.insert(parameters.end(), modifiedValues_.begin(), modifiedValues_.end());
 
     const Variant& storedFlag = current[layout.TableIndex(layout.FlagPosition())];
     parameters.push_back(NextFlag(storedFlag));
@@ -268,13 +294,29 @@ std::optional<Refusal> DeltaApplier::Delete(const DeltaLayout& layout,
                  parameters);
 }
 
-std::optional<Row> DeltaApplier::FindRow(const std::vector<Variant>& key) {
-    Statement& select = Compiled(selectByKey_);
+std::optional<Row> DeltaApplier::FindCheckedRow(const std::vector<Variant>& key) {
+    Statement& select = Compiled(selectCheckedByKey_);
     BindAll(select, key);
     std::optional<Row> row;
-    if (select.Step()) row = ReadRow(select);
+    if (select.Step()) {
+        row.emplace(table_.columns.size());
+        for (size_t i = 0; i < checkedColumns_.size(); ++i)
+            (*row)[checkedColumns_[i]] = select.Column(static_cast<int>(i));
+    }
     select.Reset();
     return row;
+}
+
+Variant DeltaApplier::CurrentValues(const DeltaLayout& layout, const std::vector<Variant>& key) {
+    Statement& select = Compiled(selectByKey_);
+    BindAll(select, key);
+    std::vector<Variant> values;
+    if (select.Step())
+        for (size_t i = 0; i < layout.Width(); ++i)
+            values.push_back(
+                WireValue(layout.Column(i), select.Column(static_cast<int>(layout.TableIndex(i)))));
+    select.Reset();
+    return values.empty() ? Variant() : Variant::ArrayOf(std::move(values));
 }
 
 Statement& DeltaApplier::Compiled(const std::string& sql) {
@@ -286,14 +328,14 @@ Statement& DeltaApplier::Compiled(const std::string& sql) {
 std::optional<Refusal> DeltaApplier::MatchRow(const DeltaLayout& layout,
                                               const std::vector<Variant>& oldValues, bool deleting,
                                               Row& current) {
-    std::optional<Row> found = FindRow(KeyOf(layout, oldValues));
+    std::optional<Row> found = FindCheckedRow(KeyOf(layout, oldValues));
     if (!found) return RecordNotFound();
     current = std::move(*found);
     const RowOwner owner = OwnerOfRow(table_, current, applicant_.userId, applicant_.groupList);
     if (deleting ? !applicant_.rights.CanDelete(owner) : !applicant_.rights.CanEdit(owner))
         return NoRight(deleting ? "删除" : "修改");
     if (!SameFlag(current[layout.TableIndex(layout.FlagPosition())], oldValues[layout.FlagPosition()]))
-        return RecordChanged(CurrentValues(layout, current));
+        return RecordChanged(CurrentValues(layout, KeyOf(layout, oldValues)));
     return std::nullopt;
 }
 
@@ -314,13 +356,6 @@ std::optional<Refusal> DeltaApplier::Write(const std::string& sql, const std::ve
     // under another writer's hands can be missed here.
     if (company_.ChangedRows() != 1) return RecordChanged({});
     return std::nullopt;
-}
-
-Variant DeltaApplier::CurrentValues(const DeltaLayout& layout, const Row& row) const {
-    std::vector<Variant> values;
-    for (size_t i = 0; i < layout.Width(); ++i)
-        values.push_back(WireValue(layout.Column(i), row[layout.TableIndex(i)]));
-    return Variant::ArrayOf(std::move(values));
 }
 
 }  // namespace server

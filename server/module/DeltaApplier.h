@@ -71,8 +71,11 @@ class DeltaApplier {
     static platform::Variant Answer(std::vector<platform::Variant> errors, bool committed);
     /// The result of a recorded answer [result, errorCount].
     static platform::Variant Answered(const platform::Variant& answer, int& errorCount);
+    /// Sets `context` (the entry's key as text) only when the entry is refused.
     std::optional<Refusal> ApplyEntry(const DeltaLayout& layout, const std::vector<platform::Variant>& entry,
                                       std::string& context);
+    std::optional<Refusal> ApplyKind(const DeltaLayout& layout, const std::vector<platform::Variant>& entry,
+                                     int kind, const std::vector<platform::Variant>& values);
     std::optional<Refusal> Insert(const DeltaLayout& layout, const std::vector<platform::Variant>& values);
     std::optional<Refusal> Modify(const DeltaLayout& layout, const std::vector<platform::Variant>& oldValues,
                                   const std::vector<platform::Variant>& newValues);
@@ -81,10 +84,15 @@ class DeltaApplier {
     std::optional<Refusal> PrepareValue(const ColumnDef& column, const platform::Variant& value,
                                         platform::Variant& stored) const;
 
-    /// The stored row with that key, every column in table order.
-    std::optional<Row> FindRow(const std::vector<platform::Variant>& key);
-    /// The stored row matching the client's old values: refusals for a missing row, a change the
-    /// user has no right to, or another FLAG.
+    /// The checked columns (FLAG and the creation columns) of the stored row with that key, in
+    /// table order and at their table positions; the other columns are Empty. Locks the row where
+    /// the engine locks rows.
+    std::optional<Row> FindCheckedRow(const std::vector<platform::Variant>& key);
+    /// The stored row with that key in the delta's columns and wire form, for a refusal; Empty when
+    /// there is none.
+    platform::Variant CurrentValues(const DeltaLayout& layout, const std::vector<platform::Variant>& key);
+    /// The stored row matching the client's old values (its checked columns, FindCheckedRow):
+    /// refusals for a missing row, a change the user has no right to, or another FLAG.
     std::optional<Refusal> MatchRow(const DeltaLayout& layout,
                                     const std::vector<platform::Variant>& oldValues, bool deleting,
                                     Row& current);
@@ -93,7 +101,6 @@ class DeltaApplier {
     /// Runs a write of one entry; an engine refusal becomes the entry's refusal while the
     /// transaction lives on.
     std::optional<Refusal> Write(const std::string& sql, const std::vector<platform::Variant>& parameters);
-    platform::Variant CurrentValues(const DeltaLayout& layout, const Row& row) const;
 
     Database& company_;
     const TableDef& table_;
@@ -103,7 +110,16 @@ class DeltaApplier {
     /// Whether the save's COMMIT went out: a failure after it leaves the outcome to be learnt.
     bool commitSent_ = false;
     std::string keyWhere_;
+    /// The checked columns of a row by its key, and every column.
+    std::string selectCheckedByKey_;
     std::string selectByKey_;
+    /// Table positions of the columns selectCheckedByKey_ reads.
+    std::vector<size_t> checkedColumns_;
+    /// "MODIFIER = ?, MODI_DATE = ?, " for the table's columns a change stamps, and their values.
+    std::string modifiedAssignments_;
+    std::vector<platform::Variant> modifiedValues_;
+    /// By table position, what an insert writes into each audit column; nullopt for the others.
+    std::vector<std::optional<platform::Variant>> insertedValues_;
     std::map<std::string, std::unique_ptr<Statement>> statements_;
 };
 

@@ -2,6 +2,9 @@
 
 #include "platform/core/AnsiString.h"
 
+#include <map>
+#include <memory>
+
 namespace server {
 namespace {
 
@@ -21,6 +24,16 @@ constexpr ValueList kLists[] = {
 };
 
 }  // namespace
+
+SystemParameterReader ReadingOncePerName(SystemParameterReader read) {
+    if (!read) return read;
+    auto answers = std::make_shared<std::map<std::string, std::string, std::less<>>>();
+    return [read = std::move(read), answers](std::string_view name) {
+        auto at = answers->find(name);
+        if (at == answers->end()) at = answers->emplace(std::string(name), read(name)).first;
+        return at->second;
+    };
+}
 
 std::optional<std::vector<std::string>> ListedValues(std::string_view table, std::string_view column,
                                                      const SystemParameterReader& parameter) {

@@ -14,6 +14,10 @@ namespace server {
 /// A system parameter of the connected company by name; empty when it has none.
 using SystemParameterReader = std::function<std::string(std::string_view name)>;
 
+/// A reader that asks `read` once per name and answers again as it did: one save checks all its rows
+/// against the same lists.
+SystemParameterReader ReadingOncePerName(SystemParameterReader read);
+
 /// The codes `column` of `table` takes in the company `parameter` reads for; nullopt when the column
 /// takes any value.
 std::optional<std::vector<std::string>> ListedValues(std::string_view table, std::string_view column,

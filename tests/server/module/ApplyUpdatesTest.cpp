@@ -87,6 +87,26 @@ TEST_P(ApplyUpdatesTest, ARowChangedByAnotherUserIsRefusedAndKept) {
     EXPECT_EQ(Stored("1", "A01"), "他们的/6");
 }
 
+// A duplicate key shows the row that holds it, as the server holds it, whether an insert or a change
+// of the key ran into it.
+TEST_P(ApplyUpdatesTest, ADuplicateKeyShowsTheStoredRow) {
+    AddRow("1", "A01", "北京", 5);
+    AddRow("1", "A02", "上海", 7);
+    const Variant keyChanged =
+        Variant::ArrayOf({0, Variant::ArrayOf({"1", "A02", u"上海", 7.0}),
+                          Variant::ArrayOf({Variant(), u"A01", Variant(), Variant()}), Variant()});
+    const Variant module = Connected();
+    for (const Variant& entry : {InsertEntry("1", "A01", u"x"), keyChanged}) {
+        const Variant result = Apply(module, Delta({entry}), 0);
+        ASSERT_EQ(ErrorCodes(result), std::vector<int>{server::kKeyViolation});
+        const Variant& current = FirstError(result)[wire::kErrorCurrentValues];
+        EXPECT_EQ(current[1].AsWideString(), u"A01");
+        EXPECT_EQ(current[2].AsWideString(), u"北京");
+        EXPECT_EQ(current[3].AsFloat(), 5.0);
+    }
+    EXPECT_EQ(Stored("1", "A02"), "上海/7");
+}
+
 TEST_P(ApplyUpdatesTest, RefusedEntriesCarryTheirReason) {
     AddRow("1", "A01", "北京", 1);
     const Variant nested = Variant::ArrayOf({0, Variant::ArrayOf({"1", "A01", u"x", 1.0}),
