@@ -145,7 +145,10 @@ ROWS = [
         'BM_AddCodesWithoutHistory/1000', Ratio(1.11), metric='items_per_second', unit='codes'),
     Row('bench_job', 'a 包含 (contains) query on MR003 over 1,000,000 rows: F6 to the first packet through '
         'the form vs the same SELECT in plain sqlite3', 'QueryContains/FirstPacket', 'QueryContains/Sqlite3'),
-    Row('bench_job', 'the same, the whole command with the record counter\'s count', 'QueryContains/Command'),
+    Row('bench_job', 'the same, the whole command: F6 to the first screen with input possible vs the plain '
+        'SELECT\'s first packet', 'QueryContains/Command', 'QueryContains/Sqlite3', Ratio(1.2)),
+    Row('bench_job', 'the same, F6 to the record counter\'s count, asked after the first screen',
+        'QueryContains/Counted'),
     # Export (bench_export)
     Row('bench_export', 'export with formats, 100,000 rows × 6 columns, through the data module and the '
         'spreadsheet engine vs the same cells straight through libxlsxwriter', 'BM_ExportWithFormats',

@@ -21,12 +21,13 @@
 //  - QueryContains/FirstPacket: over 1,000,000 rows, the query command with a 包含 (contains)
 //    condition on the short name MR003, from F6 to the first packet in the grid's dataset (the query
 //    dialog confirmed, the clause built, the server's guard and select, the packet read into the
-//    dataset). QueryContains/Command: the whole command, which then counts the rows the condition
-//    selects for the record counter (a scan of the table for such a condition).
+//    dataset). QueryContains/Command: what the user waits for, F6 to the first screen with input
+//    possible (the command returned). QueryContains/Counted: F6 to the record counter's count, which
+//    the loop asks for after the first screen (a scan of the table for such a condition).
 //    QueryContains/Sqlite3: the same SELECT's first packet through the plain SQLite C API, on a
 //    connection of its own to the same database file. The form's cases time the process's CPU (the
 //    server runs in it); compare them with the CPU column of the plain case. Target: the first packet
-//    within 1.3x.
+//    within 1.3x, the first screen within 1.2x.
 //
 // The installations are made in a child process (qvtool demo-init, then CMSMR filled in one
 // transaction), so that neither the demo data nor the million rows count towards this process's peak.
@@ -42,6 +43,7 @@
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/HeadlessBackend.h"
+#include "platform/vcl/StatusBar.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/StringAlignGrid.h"
 #include "platform/vcl/UserInput.h"
@@ -381,9 +383,11 @@ constexpr int kQueryRows = 1'000'000;
 constexpr const char* kContains = "分类0123";
 constexpr int kPacket = 40;
 
-// Arg 0: up to the first packet; arg 1: the whole command.
+// How far BM_QueryContainsForm times the query command.
+enum QueryContainsSpan : int64_t { kToFirstPacket, kToFirstScreen, kToCount };
+
 void BM_QueryContainsForm(benchmark::State& state) {
-    const bool wholeCommand = state.range(0) != 0;
+    const auto span = static_cast<QueryContainsSpan>(state.range(0));
     Installation& installation = InstallationOf(kQueryRows);
     platform::HeadlessBackend& ui = Ui();
     ServedInstallation served(installation);
@@ -418,14 +422,26 @@ void BM_QueryContainsForm(benchmark::State& state) {
         opened = Clock::now();
         formHandler(opening);
     };
+    const auto* status = dynamic_cast<platform::TStatusBar*>(form->FindComponent("Status"));
+    const auto counter = [status] { return status ? status->Panels()->Items(3)->Text() : std::string(); };
+    // The count that comes after the first screen (an open leaves one to come too).
+    platform::Application().ProcessMessages();
     for (auto _ : state) {
         ui.AddModalStep(enter);
         const Clock::time_point start = Clock::now();
         platform::PressKey(platform::VK_F6);
-        const Clock::time_point end = wholeCommand ? Clock::now() : opened;
+        const Clock::time_point shown = Clock::now();
+        const bool counting = counter().ends_with("/...");
+        platform::Application().ProcessMessages();
+        const Clock::time_point counted = Clock::now();
+        const Clock::time_point end = span == kToFirstPacket ? opened : span == kToFirstScreen ? shown : counted;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         if (dataSet.RecordCount() != kPacket) {
             state.SkipWithError("the first packet is not in the grid");
+            break;
+        }
+        if (!counting || counter().ends_with("/...")) {
+            state.SkipWithError("the counter did not count after the first screen");
             break;
         }
     }
@@ -482,12 +498,17 @@ BENCHMARK(BM_AddCodes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK(BM_AddCodesWithoutHistory)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_QueryContainsForm)
     ->Name("QueryContains/FirstPacket")
-    ->Arg(0)
+    ->Arg(kToFirstPacket)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_QueryContainsForm)
     ->Name("QueryContains/Command")
-    ->Arg(1)
+    ->Arg(kToFirstScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_QueryContainsForm)
+    ->Name("QueryContains/Counted")
+    ->Arg(kToCount)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_QueryContainsSqlite3)

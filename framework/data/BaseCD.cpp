@@ -186,7 +186,26 @@ void TdmBase::cdsMainBeforePost(TDataSet* dataSet) {
 
 void TdmBase::cdsMainAfterOpen(TDataSet* dataSet) {
     ApplyRegisteredFormats();
-    if (AppServer.IsDispatch()) RecordTotal = platform::OleCall(AppServer, "GetRecCount").AsInteger();
+    if (!AppServer.IsDispatch()) return;
+    ++openings_;
+    countPending_ = true;
+    // Counting may scan every row the condition selects: a form asks once its first screen shows.
+    if (!FormHost() || !FormHost()->CountRecordsLater(openings_)) CountRecordTotal();
+}
+
+bool TdmBase::CountRecordsOf(uint32_t opening) {
+    if (!countPending_ || opening != openings_ || !cdsMain->Active()) return false;
+    CountRecordTotal();
+    return true;
+}
+
+void TdmBase::EnsureRecordTotal() {
+    if (countPending_ && cdsMain->Active()) CountRecordTotal();
+}
+
+void TdmBase::CountRecordTotal() {
+    RecordTotal = platform::OleCall(AppServer, "GetRecCount").AsInteger();
+    countPending_ = false;
 }
 
 }  // namespace framework

@@ -2,7 +2,7 @@
 // The base of every maintenance job's data module: the job's main dataset (cdsMain on the provider
 // of the job's table, fetched in packets of the program's MAX_RECORD, at most 40), its data source,
 // the colour rows of the records (cdsMainColor), the key fields and table of the job, the row count
-// of the last query, and the user's number display settings with the registries that give numeric
+// of the last query (asked after the first screen where the form can wait for it), and the user's number display settings with the registries that give numeric
 // fields their digits.
 //
 // Packets: only the first packet comes with a query; scrolling past the last fetched row fetches the
@@ -59,8 +59,15 @@ class TdmBase : public TdmRadical {
     std::string DetailSelectColumns;
     /// The main table (server data M11_TABLE).
     std::string MainTable;
-    /// Rows of the last main query as the server counts them.
+    /// Rows of the last main query as the server counts them; read it only while RecordTotalKnown.
     int32_t RecordTotal = 0;
+    /// False from an opening of cdsMain until its rows are counted.
+    bool RecordTotalKnown() const { return !countPending_; }
+    /// Counts the rows of opening `opening` of cdsMain (the number CountRecordsLater gave the form) when
+    /// they are still to be counted and cdsMain still holds that opening; false when it did nothing.
+    bool CountRecordsOf(uint32_t opening);
+    /// Counts the rows now when their count is still to come, for a reader that needs the total.
+    void EnsureRecordTotal();
     bool FetchOnScroll = true;
     bool MoneyAutoZero = true;
     bool MoneyThousands = true;
@@ -132,6 +139,7 @@ class TdmBase : public TdmRadical {
 
   private:
     void BindMainEvents();
+    void CountRecordTotal();
     /// Gives a numeric field `decimals` digits: edit format, display handler, entry handler.
     void FormatNumberField(platform::TField& field, int decimals, bool money);
     void MoneyGetText(platform::TField* sender, std::string& text, bool displayText);
@@ -140,6 +148,9 @@ class TdmBase : public TdmRadical {
 
     std::string keyFields_;
     platform::TDataSet* entryCopy_ = nullptr;
+    /// Openings of cdsMain so far: a count asked for an earlier one is stale.
+    uint32_t openings_ = 0;
+    bool countPending_ = false;
     std::unique_ptr<platform::TStringList> digitDefinitions_;
     std::unique_ptr<platform::TStringList> quantityDecimals_;
     std::unique_ptr<platform::TStringList> currencyTargets_;

@@ -31,6 +31,9 @@ class TDataModuleHost {
     virtual bool CheckRecordBeforePost(platform::TDataSet& dataSet) { return true; }
     /// After every scroll of the main dataset: per-row rights and the record counter.
     virtual void MainRecordChanged(platform::TDataSet& dataSet) {}
+    /// The main dataset's opening `opening` was read: true when the form has the data module count its
+    /// rows later (TdmBase::CountRecordsOf, once the first screen shows), false to count them now.
+    virtual bool CountRecordsLater(uint32_t opening) { return false; }
     /// A new row of the main dataset takes the default texts of the user's form layout.
     virtual void ApplyLayoutDefaults() {}
     /// A new row of the main dataset takes the values of the user-defined fields without sources,

@@ -305,6 +305,7 @@ bool TdmSingle::ExportToTextFile(platform::TClientDataSet& dataSet, platform::TC
 
 void TdmSingle::FetchAll(platform::TClientDataSet* dataSet) {
     if (!dataSet || !dataSet->Active()) return;
+    if (dataSet == cdsMain) EnsureRecordTotal();
     while (!dataSet->AllRowsFetched() && dataSet->GetNextPacket() > 0)
         if (FormHost())
             FormHost()->UpdateProgress(dataSet->RecordCount(), std::max(RecordTotal, dataSet->RecordCount()));

@@ -246,6 +246,8 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     TEditState CurrentEditState() const override { return EditState; }
     bool CheckRecordBeforePost(platform::TDataSet& dataSet) override { return CheckRequiredFields(&dataSet); }
     void MainRecordChanged(platform::TDataSet& dataSet) override { RecordChanged(&dataSet); }
+    /// Posts the count as an idle message: the first screen of a query shows without waiting for it.
+    bool CountRecordsLater(uint32_t opening) override;
     void ApplyLayoutDefaults() override;
     /// The stored values of a drop-down list on the form that is bound to the field.
     std::vector<std::string> OfferedValues(const platform::TField& field) const override;
@@ -267,6 +269,7 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
 
   protected:
     void FormCreate(platform::TObject* sender) override;
+    void WndProc(platform::TMessage& message) override;
     void FormKeyDown(platform::TObject* sender, uint16_t& key, platform::TShiftState shift) override;
     /// Bound to OnCloseQuery: the save question in Edit and Insert.
     virtual void FormCloseQuery(platform::TObject* sender, bool& canClose);
@@ -321,7 +324,10 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     /// The rights on the current record by its creator and group (with right 31).
     void ApplyRecordRights(platform::TDataSet& dataSet);
     const RecordRights& RightsOfRecord(const std::string& creator, const std::string& group) const;
+    /// "row/total" in status panel 3; "row/..." while the total is being counted.
     void ShowRecordCounter(platform::TDataSet& dataSet);
+    /// The idle message that counts the rows of an opening of the main dataset (WParam).
+    static constexpr uint32_t WM_COUNTRECORDS = platform::WM_USER + 20;
     /// EX_POWER: named components enabled ("Y") or disabled.
     void ApplyExtraPowers();
     void ApplyFieldGroup(const std::string& list, bool readOnly);

@@ -1,5 +1,5 @@
 // Who may do what: right flags from the user's rights, rights that follow each record's creator,
-// the enabling of every command, the server's per-component overrides and the record counter.
+// the enabling of every command and the server's per-component overrides.
 #include "framework/data/BaseCD.h"
 #include "framework/data/Brokers.h"
 #include "framework/data/PropertyAccess.h"
@@ -100,18 +100,6 @@ bool TfrmBase::MayChangeRecordOf(const std::string& creator, const std::string& 
     if ((RunFlags & kRunFlagEdit) == 0) return false;
     if (!HasRight(kRightsByCreator)) return CanEdit;
     return HasRight(RightsOfRecord(creator, group).edit);
-}
-
-void TfrmBase::ShowRecordCounter(platform::TDataSet& dataSet) {
-    const TdmBase* module = BaseModule();
-    // The row being added counts as a row shown, and so do rows saved since the query counted them:
-    // the total is never below the rows the window holds. A dataset a failed query left closed shows no
-    // rows, whatever the last count was.
-    const int held = dataSet.Active() ? dataSet.BufferRowCount() : 0;
-    const std::string total =
-        std::to_string(std::max(module && dataSet.Active() ? module->RecordTotal : 0, held));
-    const int position = dataSet.Active() ? dataSet.CurrentBufferRow() + 1 : 0;
-    Status->Panels()->Items(3)->SetText(position > 0 ? std::to_string(position) + "/" + total : total);
 }
 
 void TfrmBase::UpdateActions() {

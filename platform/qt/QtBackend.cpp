@@ -98,6 +98,17 @@ void QtBackend::MessagePosted() {
     SchedulePump();
 }
 
+void QtBackend::ShowPending() {
+    if (syncing_ > 0 || updating_ > 0) return;
+    SyncAll();
+    // Painted now: Qt paints after its posted events, and the idle work comes with one of them.
+    const FormView::CloseHold hold;
+    std::vector<const TCustomForm*> shown;
+    for (const auto& [form, view] : forms_) shown.push_back(form);
+    for (const TCustomForm* form : shown)
+        if (const FormView* view = ViewOf(*form); view && view->Window()->isVisible()) view->Window()->repaint();
+}
+
 void QtBackend::FormShown(TCustomForm& form, bool modal) {
     forms_[&form] = std::make_unique<FormView>(form, modal);
 }

@@ -30,6 +30,7 @@ class QtBackend : public UiBackend {
     void WaitForInput(TCustomForm& form) override;
     void ProcessEvents() override;
     void MessagePosted() override;
+    void ShowPending() override;
     void Invalidate(TControl& control) override { ScheduleSync(); }
     /// Paints the control's window now, while the program keeps the UI thread busy (a progress
     /// window between records): the view syncs, the window system may show it, and it paints. Input

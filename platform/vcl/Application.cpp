@@ -24,18 +24,28 @@ void TApplication::SetMainForm(TCustomForm* form) {
     if (form) form->FreeNotification(this);
 }
 
-void TApplication::ProcessMessages() {
-    while (!queue_.empty()) {
-        const Posted posted = queue_.front();
-        queue_.pop_front();
+void TApplication::Deliver(std::deque<Posted>& queue) {
+    while (!queue.empty()) {
+        const Posted posted = queue.front();
+        queue.pop_front();
         if (TWinControl* target = FindWindow(posted.handle))
             target->Perform(posted.message.Msg, posted.message.WParam, posted.message.LParam);
     }
+}
+
+void TApplication::ProcessMessages() {
+    Deliver(queue_);
     Backend().ProcessEvents();
+    while (!idle_.empty()) {
+        Backend().ShowPending();
+        Deliver(idle_);
+        Deliver(queue_);
+        Backend().ProcessEvents();
+    }
 }
 
 void TApplication::HandleMessage(TCustomForm& form) {
-    const bool hadMessages = !queue_.empty();
+    const bool hadMessages = !queue_.empty() || !idle_.empty();
     ProcessMessages();
     if (!hadMessages && !terminated_ && form.ModalResult() == mrNone) Backend().WaitForInput(form);
 }
@@ -81,6 +91,13 @@ TWinControl* TApplication::FindWindow(HWND handle) const {
 bool TApplication::PostMessage(HWND handle, uint32_t msg, WPARAM wParam, LPARAM lParam) {
     if (!FindWindow(handle)) return false;
     queue_.push_back({handle, {msg, wParam, lParam, 0}});
+    Backend().MessagePosted();
+    return true;
+}
+
+bool TApplication::PostIdleMessage(HWND handle, uint32_t msg, WPARAM wParam, LPARAM lParam) {
+    if (!FindWindow(handle)) return false;
+    idle_.push_back({handle, {msg, wParam, lParam, 0}});
     Backend().MessagePosted();
     return true;
 }

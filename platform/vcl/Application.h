@@ -1,8 +1,8 @@
 #pragma once
 // The application object, Delphi's TApplication: one per process (Application()). It hands out window
-// handles, queues posted messages and delivers them when messages are processed, runs one round of a
-// modal loop at a time, and passes everything a screen must do to its UI backend (the headless one
-// until another is installed).
+// handles, queues posted messages and delivers them when messages are processed (idle messages once the
+// screen shows what the others did), runs one round of a modal loop at a time, and passes everything a
+// screen must do to its UI backend (the headless one until another is installed).
 
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Messages.h"
@@ -38,10 +38,10 @@ class TApplication : public TComponent {
     bool Terminated() const { return terminated_; }
 
     /// Delivers every posted message (also those posted meanwhile), then lets the backend handle what
-    /// is pending.
+    /// is pending; then, when idle messages wait, has the backend show what changed and delivers them.
     void ProcessMessages();
-    /// One round of the modal loop of `form`: the posted messages when there are any, else the backend
-    /// waits for the user.
+    /// One round of the modal loop of `form`: the posted and idle messages when there are any, else the
+    /// backend waits for the user.
     void HandleMessage(TCustomForm& form);
 
     /// What happens to an exception that reaches the message loop: EAbort ends the operation silently,
@@ -70,6 +70,9 @@ class TApplication : public TComponent {
     TWinControl* FindWindow(HWND handle) const;
     /// Queues a message for a window; false when the handle names none.
     bool PostMessage(HWND handle, uint32_t msg, WPARAM wParam, LPARAM lParam);
+    /// Queues a message for after the screen shows the work before it (a result that may come later
+    /// than the screen, such as a count); false when the handle names no window.
+    bool PostIdleMessage(HWND handle, uint32_t msg, WPARAM wParam, LPARAM lParam);
 
   protected:
     void Notification(TComponent* component, TOperation operation) override;
@@ -79,6 +82,9 @@ class TApplication : public TComponent {
         HWND handle;
         TMessage message;
     };
+
+    /// Delivers the messages of `queue`, those posted to it meanwhile too.
+    void Deliver(std::deque<Posted>& queue);
 
     std::string title_;
     TCustomForm* mainForm_ = nullptr;
@@ -91,6 +97,7 @@ class TApplication : public TComponent {
     std::unique_ptr<UiBackend> backend_;
     std::map<HWND, TWinControl*> windows_;
     std::deque<Posted> queue_;
+    std::deque<Posted> idle_;
 };
 
 /// The process's application object.

@@ -36,6 +36,8 @@ class UiBackend {
     virtual void ProcessEvents() = 0;
     /// A message was posted; a backend with an event loop of its own delivers it from there.
     virtual void MessagePosted() {}
+    /// Puts what changed on the screen now (painted, sent to a browser): idle messages come after it.
+    virtual void ShowPending() {}
     /// The control's look changed; it needs painting.
     virtual void Invalidate(TControl& control) = 0;
     /// Paints the control now if it needs it.

@@ -45,6 +45,7 @@ class WebBackend : public HeadlessBackend {
     void FormHidden(TCustomForm& form) override;
     void WaitForInput(TCustomForm& form) override;
     void ProcessEvents() override;
+    void ShowPending() override { Flush(); }
     void Invalidate(TControl& control) override {}
     void Update(TControl& control) override;
     void Popup(TPopupMenu& menu, TPoint position) override;

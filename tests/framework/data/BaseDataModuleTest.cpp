@@ -40,6 +40,37 @@ TEST_F(BaseDataModuleTest, TheMainDatasetComesFortyRowsAtATimeAndMoreOnlyPastThe
     EXPECT_EQ(dm.cdsMain->RecNo(), 41);
 }
 
+TEST_F(BaseDataModuleTest, AFormThatTakesTheCountOnGetsTheCountOfTheLatestOpeningOnly) {
+    AddRows("9", 53);  // 95 rows with the demo's 42
+    const auto session = Connected();
+    TdmClassifications& dm = *session->dm;
+    ASSERT_TRUE(dm.RecordTotalKnown()) << "without a form taking it on, the count comes with the rows";
+    session->host.countLater = true;
+
+    RunQuery(dm.cdsMain, "MR001='9'", "MR001,MR002");
+    ASSERT_EQ(session->host.countsDeferred.size(), 1u);
+    const uint32_t first = session->host.countsDeferred.back();
+    EXPECT_FALSE(dm.RecordTotalKnown());
+    RunQuery(dm.cdsMain, "MR002='DIR'", "MR001,MR002");
+    const uint32_t second = session->host.countsDeferred.back();
+    ASSERT_NE(first, second);
+
+    // The first query's count is stale: asking for it counts nothing.
+    EXPECT_FALSE(dm.CountRecordsOf(first));
+    EXPECT_FALSE(dm.RecordTotalKnown());
+    EXPECT_TRUE(dm.CountRecordsOf(second));
+    EXPECT_TRUE(dm.RecordTotalKnown());
+    EXPECT_EQ(dm.RecordTotal, 1);
+    EXPECT_FALSE(dm.CountRecordsOf(second)) << "counted once";
+
+    // A reader that needs the total has it counted at once.
+    RunQuery(dm.cdsMain, "MR001='9'", "MR001,MR002");
+    dm.EnsureRecordTotal();
+    EXPECT_TRUE(dm.RecordTotalKnown());
+    EXPECT_EQ(dm.RecordTotal, 53);
+    EXPECT_FALSE(dm.CountRecordsOf(session->host.countsDeferred.back()));
+}
+
 TEST_F(BaseDataModuleTest, TheColourRowsOpenBesideTheMainRows) {
     const auto session = Connected();
     EXPECT_TRUE(session->dm->cdsMainColor->Active());

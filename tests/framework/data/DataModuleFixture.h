@@ -50,6 +50,10 @@ class StubHost : public TDataModuleHost {
     void BeginProgress(const std::string& text, int maximum) override { progressTexts.push_back(text); }
     void UpdateProgress(int position, int maximum) override { progress.push_back(position); }
     void StepProgress() override { ++steps; }
+    bool CountRecordsLater(uint32_t opening) override {
+        countsDeferred.push_back(opening);
+        return countLater;
+    }
 
     TEditState state = esBrowse;
     bool recordOk = true;
@@ -70,6 +74,10 @@ class StubHost : public TDataModuleHost {
     std::vector<std::string> progressTexts;
     std::vector<int> progress;
     int steps = 0;
+    /// Whether the form takes the counts on (else the data module counts at once), and the openings
+    /// whose counts it was asked to take.
+    bool countLater = false;
+    std::vector<uint32_t> countsDeferred;
 };
 
 /// One user's window: its broker, the job's data module and the form's side.

@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/Field.h"
 #include "platform/db/SocketConnection.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StatusBar.h"
 #include "platform/vcl/ToolBar.h"
@@ -31,7 +32,11 @@ class BaseFormStateTest : public FormTest {
 
     platform::TClientDataSet& main() { return *form().dm()->cdsMain; }
     std::string StateText() { return form().Status->Panels()->Items(0)->Text(); }
-    std::string Counter() { return form().Status->Panels()->Items(3)->Text(); }
+    /// The counter once the loop has run (a new row's empty query is counted then).
+    std::string Counter() {
+        platform::Application().ProcessMessages();
+        return form().Status->Panels()->Items(3)->Text();
+    }
     void Type(TQvDBEdit* edit, const std::string& text) {
         edit->SetFocus();
         platform::TypeText(text);

@@ -5,6 +5,7 @@
 #include "platform/db/NumericFields.h"
 #include "platform/db/SocketConnection.h"
 #include "platform/db/StringFields.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/PropertyBuilder.h"
 #include "platform/vcl/wwDBGrid.h"
 #include "server/storage/Utf8Text.h"
@@ -125,6 +126,8 @@ TfrmTestClasses& FormTest::Start(const std::string& user) {
     form_->Broker->Manager = MakeShell(user, shell_);
     EXPECT_TRUE(form_->Initialize(Variant::ArrayOf({user, kCompany, kCompany, 0, ""})));
     form_->Show();
+    // The loop after the window shows: the record counter's count comes then.
+    platform::Application().ProcessMessages();
     return *form_;
 }
 

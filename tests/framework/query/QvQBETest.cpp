@@ -7,6 +7,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/Field.h"
 #include "platform/db/wwClientDataSet.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/BitBtn.h"
 #include "platform/vcl/CheckListBox.h"
 #include "platform/vcl/ComboBox.h"
@@ -18,6 +19,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PageControl.h"
 #include "platform/vcl/RadioGroup.h"
+#include "platform/vcl/StatusBar.h"
 #include "platform/vcl/StringAlignGrid.h"
 #include "platform/vcl/ToolBar.h"
 #include "platform/vcl/UserInput.h"
@@ -117,6 +119,25 @@ TEST_F(QueryDialogTest, AConfirmedGridQueryRunsWithTheRowLimitOfTheCompany) {
     // A cancelled dialog leaves the list as it was.
     PressKey(platform::VK_F6);
     EXPECT_THAT(Codes(), ElementsAre("DIR", "DIR"));
+}
+
+TEST_F(QueryDialogTest, TheCounterShowsTheRowsFirstAndTheLatestQuerysCountOnceTheyShow) {
+    Start();
+    const auto counter = [this] { return form_->Status->Panels()->Items(3)->Text(); };
+    Query({[](TQBEForm& dialog) { TypeInto(dialog, 2, 2, "DIR"); }});
+    EXPECT_EQ(form_->dm()->cdsMain->RecordCount(), 1);
+    EXPECT_EQ(counter(), "1/...") << "the rows come first, their count after the screen shows them";
+    platform::Application().ProcessMessages();
+    EXPECT_EQ(counter(), "1/1");
+
+    // Queried again before the count came: the count shown is the later query's.
+    AddRow("2", "DIR", "x", 1);
+    form_->RequeryFromQBE();
+    AddRow("3", "DIR", "y", 1);
+    form_->RequeryFromQBE();
+    EXPECT_EQ(counter(), "1/...");
+    platform::Application().ProcessMessages();
+    EXPECT_EQ(counter(), "1/3");
 }
 
 TEST_F(QueryDialogTest, GridKeysAddDeleteAndSweepRows) {

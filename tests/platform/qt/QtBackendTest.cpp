@@ -18,12 +18,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <map>
@@ -56,6 +58,21 @@ void PressKey(QWidget& widget, int key) {
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(&widget, &release);
 }
+
+// Counts the paint events of a widget while it lives.
+class PaintCounter : public QObject {
+  public:
+    // Qt drops the filter when either object goes.
+    PaintCounter(QWidget& widget, int& paints) : paints_(paints) { widget.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints_;
+        return false;
+    }
+
+  private:
+    int& paints_;
+};
 
 // The button of a message box that shows `caption`.
 QAbstractButton* Captioned(QMessageBox& box, const QString& caption) {
@@ -192,6 +209,37 @@ TEST_F(QtBackendTest, PostedMessagesAreDeliveredFromTheQtLoop) {
     while (form.Visible() && !giveUp.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_FALSE(form.Visible());
+}
+
+// Work that comes after the screen (the record counter's count) finds the screen painted.
+TEST_F(QtBackendTest, IdleMessagesComeFromTheQtLoopOnceTheWindowIsPainted) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    auto* button = new TButton(&form);
+    button->SetParent(&form);
+    button->SetBounds(10, 10, 120, 25);
+    button->SetCaption("before");
+    form.Show();
+    Settle();
+    QWidget* widget = WidgetOf(form, *button);
+    ASSERT_NE(widget, nullptr);
+    int paints = 0;
+    PaintCounter counter(*widget, paints);
+
+    button->SetCaption("after");
+    ASSERT_TRUE(Application().PostIdleMessage(form.Handle(), WM_CLOSE, 0, 0));
+    int paintsAtClose = -1;
+    QString textAtClose;
+    form.OnClose = [&](TObject*, TCloseAction&) {
+        paintsAtClose = paints;
+        textAtClose = static_cast<QAbstractButton*>(widget)->text();
+    };
+    const QDeadlineTimer giveUp(5000);
+    while (form.Visible() && !giveUp.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(textAtClose, "after");
+    EXPECT_GT(paintsAtClose, 0) << "painted before the idle message came";
 }
 
 // A progress window: the program keeps the UI thread busy and asks for painting between its steps.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/core/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Clipboard.h"
@@ -62,6 +66,37 @@ TEST_F(ApplicationTest, PostedMessagesWaitForProcessing) {
     EXPECT_EQ(SendMessage(editHandle, WM_USER + 10, 0, 0), 0);
     Application().ProcessMessages();
     EXPECT_EQ(form.received.back(), "12 -");
+}
+
+namespace {
+
+/// Writes into the form's log when the screen is brought up to date.
+class ShowLoggingBackend : public HeadlessBackend {
+  public:
+    explicit ShowLoggingBackend(std::vector<std::string>& log) : log_(log) {}
+    void ShowPending() override { log_.push_back("shown"); }
+
+  private:
+    std::vector<std::string>& log_;
+};
+
+}  // namespace
+
+TEST_F(ApplicationTest, IdleMessagesComeAfterTheScreenShowsThePostedOnes) {
+    TLookupForm form(nullptr);
+    std::unique_ptr<UiBackend> headless =
+        Application().SetBackend(std::make_unique<ShowLoggingBackend>(form.received));
+    EXPECT_TRUE(Application().PostIdleMessage(form.Handle(), WM_USER + 11, 0, 0));
+    EXPECT_TRUE(PostMessage(form.Handle(), WM_USER + 10, 0, 0));
+    Application().ProcessMessages();
+    EXPECT_EQ(form.received, (std::vector<std::string>{"10 -", "shown", "11 -"}));
+
+    // Nothing idle: the screen is left to the backend's own pace.
+    form.received.clear();
+    PostMessage(form.Handle(), WM_USER + 12, 0, 0);
+    Application().ProcessMessages();
+    EXPECT_EQ(form.received, (std::vector<std::string>{"12 -"}));
+    Application().SetBackend(std::move(headless));
 }
 
 TEST_F(ApplicationTest, PostedCloseToAFreedFormIsDropped) {

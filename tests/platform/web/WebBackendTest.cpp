@@ -90,6 +90,27 @@ TEST_F(WebBackendTest, AModalFormRunsOnTheBrowsersInputUntilItCloses) {
     Free(form);
 }
 
+TEST_F(WebBackendTest, IdleWorkComesAfterTheBrowserWasSentWhatChanged) {
+    auto* form = new TForm(nullptr);
+    auto* button = new TButton(form);
+    button->SetParent(form);
+    button->SetCaption("before");
+    form->Show();
+    backend->Flush();
+    channel.ClearSent();
+
+    // Changed just after a flush: the browser would hear of it only some time later.
+    button->SetCaption("after");
+    std::string sentAtClose;
+    form->OnClose = [&](TObject*, TCloseAction&) {
+        for (const platform::web::Frame& frame : channel.Sent()) sentAtClose += frame.payload;
+    };
+    ASSERT_TRUE(Application().PostIdleMessage(form->Handle(), WM_CLOSE, 0, 0));
+    Application().ProcessMessages();
+    EXPECT_NE(sentAtClose.find("after"), std::string::npos) << "sent before the idle message came";
+    Free(form);
+}
+
 TEST_F(WebBackendTest, AFileTheProgramOpensIsSentForDownloadAndNothingElseIs) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "qvr-web-export.xlsx";
     std::ofstream(file, std::ios::binary) << std::string("PK\0\x01", 4);
