@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -236,7 +237,7 @@ class Variant {
     /// The element type of an array (varVariant, varByte, ...).
     VarType ArrayElementType() const;
     /// The (low, high) pair of every dimension.
-    const std::vector<std::pair<int, int>>& ArrayBounds() const;
+    std::span<const std::pair<int, int>> ArrayBounds() const;
     /// Every element in storage order, the first index varying fastest; raises for a byte array.
     const std::vector<Variant>& ArrayItems() const;
     /// An array of the given bounds holding `items` in storage order, converted to the element type;
