@@ -6,6 +6,8 @@
 
 namespace platform {
 
+static_assert(sizeof(Variant) == 40, "the type belongs in the storage's tail padding");
+
 std::string VarTypeAsText(VarType type) {
     const auto base = static_cast<VarType>(type & varTypeMask);
     std::string text;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -87,25 +88,25 @@ class Variant {
     Variant() = default;
     static Variant Null();
 
-    Variant(bool value) : type_(varBoolean), value_(value) {}
+    Variant(bool value) : value_(value), type_(varBoolean) {}
     /// Signed integers of up to 32 bits and unsigned ones of up to 16 bits become varInteger, wider
     /// ones varInt64 (an unsigned value above the Int64 range raises EVariantError).
     template <VariantInteger T>
-    Variant(T value) : type_(IntegerType<T>()), value_(static_cast<int64_t>(value)) {
+    Variant(T value) : value_(static_cast<int64_t>(value)), type_(IntegerType<T>()) {
         if constexpr (std::unsigned_integral<T> && sizeof(T) == sizeof(int64_t))
             if (value > static_cast<T>(INT64_MAX)) RaiseUnsignedOverflow();
     }
     /// Any floating value becomes varDouble; FromSingle makes a varSingle.
     template <std::floating_point T>
-    Variant(T value) : type_(varDouble), value_(static_cast<double>(value)) {}
-    Variant(Currency value) : type_(varCurrency), value_(value.scaled) {}
+    Variant(T value) : value_(static_cast<double>(value)), type_(varDouble) {}
+    Variant(Currency value) : value_(value.scaled), type_(varCurrency) {}
     /// ANSI text (varString); a null pointer is the empty text.
     Variant(const char* text);
-    Variant(std::string text) : type_(varString), value_(std::move(text)) {}
+    Variant(std::string text) : value_(std::move(text)), type_(varString) {}
     Variant(std::string_view text) : Variant(std::string(text)) {}
     /// Wide text (varOleStr); a null pointer is the empty text.
     Variant(const char16_t* text);
-    Variant(std::u16string text) : type_(varOleStr), value_(std::move(text)) {}
+    Variant(std::u16string text) : value_(std::move(text)), type_(varOleStr) {}
     Variant(std::u16string_view text) : Variant(std::u16string(text)) {}
     /// An automation object (varDispatch); a null pointer gives an empty variant.
     template <DispatchObject T>
@@ -177,8 +178,14 @@ class Variant {
     std::string ToStr() const;
     /// The ANSI or wide text held, without a copy (valid while the variant lives and keeps it);
     /// empty for a variant of another type.
-    std::string_view AnsiTextView() const;
-    std::u16string_view WideTextView() const;
+    std::string_view AnsiTextView() const {
+        const auto* text = std::get_if<std::string>(&value_);
+        return type_ == varString && text ? std::string_view(*text) : std::string_view();
+    }
+    std::u16string_view WideTextView() const {
+        const auto* text = std::get_if<std::u16string>(&value_);
+        return type_ == varOleStr && text ? std::u16string_view(*text) : std::u16string_view();
+    }
     /// The value converted to another scalar type (an array only to its own type).
     Variant AsType(VarType type) const;
 
@@ -230,7 +237,7 @@ class Variant {
     /// The element type of an array (varVariant, varByte, ...).
     VarType ArrayElementType() const;
     /// The (low, high) pair of every dimension.
-    const std::vector<std::pair<int, int>>& ArrayBounds() const;
+    std::span<const std::pair<int, int>> ArrayBounds() const;
     /// Every element in storage order, the first index varying fastest; raises for a byte array.
     const std::vector<Variant>& ArrayItems() const;
     /// An array of the given bounds holding `items` in storage order, converted to the element type;
@@ -248,7 +255,7 @@ class Variant {
     using Storage = std::variant<std::monostate, bool, int64_t, double, std::string, std::u16string,
                                  DispatchPtr, std::shared_ptr<ArrayData>>;
 
-    Variant(VarType type, Storage value) : type_(type), value_(std::move(value)) {}
+    Variant(VarType type, Storage value) : value_(std::move(value)), type_(type) {}
 
     template <class T>
     static constexpr VarType IntegerType() {
@@ -269,8 +276,9 @@ class Variant {
     const ArrayData& Array() const;
     ArrayData& MutableArray();
 
+    // The type sits in the storage's tail padding: 40 bytes a value instead of 48.
+    [[no_unique_address]] Storage value_;
     VarType type_ = varEmpty;
-    Storage value_;
 };
 
 }  // namespace platform

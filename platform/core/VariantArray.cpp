@@ -3,6 +3,8 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <span>
+
 namespace platform {
 
 namespace {
@@ -49,7 +51,7 @@ int64_t LengthOf(const std::pair<int, int>& bound) {
 }
 
 // The elements an array of these bounds holds; raises for bounds or a type no array can have.
-int64_t CheckedElementCount(const std::vector<std::pair<int, int>>& bounds, VarType elementType) {
+int64_t CheckedElementCount(std::span<const std::pair<int, int>> bounds, VarType elementType) {
     if (bounds.empty() || !IsElementType(elementType)) RaiseCreateError();
     int64_t count = 1;
     for (const auto& bound : bounds) {
@@ -63,23 +65,60 @@ int64_t CheckedElementCount(const std::vector<std::pair<int, int>>& bounds, VarT
 }  // namespace
 
 struct Variant::ArrayData {
+    using Bound = std::pair<int, int>;
+
+    // Lists, the arrays of every row and packet, keep their one bound inline; the bounds of more
+    // dimensions and the bytes of byte arrays go out of line.
+    struct Rare {
+        std::vector<Bound> bounds;
+        std::string bytes;  // byte arrays, packed
+    };
+
     VarType elementType = varVariant;
-    std::vector<std::pair<int, int>> bounds;
+    Bound listBound{0, -1};
     std::vector<Variant> items;  // every element type but bytes
-    std::string bytes;           // byte arrays, packed
+    std::unique_ptr<Rare> rare;
+
+    ArrayData() = default;
+    ArrayData(const ArrayData& other)
+        : elementType(other.elementType), listBound(other.listBound), items(other.items),
+          rare(other.rare ? std::make_unique<Rare>(*other.rare) : nullptr) {}
+    ArrayData& operator=(const ArrayData&) = delete;
 
     bool Packed() const { return elementType == varByte; }
+
+    std::span<const Bound> Bounds() const {
+        if (rare && !rare->bounds.empty()) return rare->bounds;
+        return {&listBound, 1};
+    }
+    Bound& LastBound() { return rare && !rare->bounds.empty() ? rare->bounds.back() : listBound; }
+    void SetBounds(std::vector<Bound> bounds) {
+        if (bounds.size() == 1)
+            listBound = bounds.front();
+        else
+            MutableRare().bounds = std::move(bounds);
+    }
+    const std::string& Bytes() const {
+        static const std::string none;
+        return rare ? rare->bytes : none;
+    }
+    std::string& MutableBytes() { return MutableRare().bytes; }
+    Rare& MutableRare() {
+        if (!rare) rare = std::make_unique<Rare>();
+        return *rare;
+    }
 
     // Resizes the storage to `count` elements, new ones being the element type's zero.
     void Resize(int64_t count) {
         if (Packed())
-            bytes.resize(static_cast<size_t>(count), '\0');
+            MutableBytes().resize(static_cast<size_t>(count), '\0');
         else
             items.resize(static_cast<size_t>(count), Variant().AsType(elementType));
     }
 
     // Position of an element: the first index varies fastest.
     size_t Offset(std::initializer_list<int> indices) const {
+        const std::span<const Bound> bounds = Bounds();
         if (indices.size() != bounds.size()) RaiseBoundsError();
         size_t offset = 0;
         size_t stride = 1;
@@ -98,7 +137,7 @@ Variant Variant::ArrayCreate(std::vector<std::pair<int, int>> bounds, VarType el
     const int64_t count = CheckedElementCount(bounds, elementType);
     auto data = std::make_shared<ArrayData>();
     data->elementType = elementType;
-    data->bounds = std::move(bounds);
+    data->SetBounds(std::move(bounds));
     data->Resize(count);
     return Variant(static_cast<VarType>(elementType | varArray), std::move(data));
 }
@@ -106,7 +145,7 @@ Variant Variant::ArrayCreate(std::vector<std::pair<int, int>> bounds, VarType el
 Variant Variant::ArrayOf(std::vector<Variant> items) {
     if (static_cast<int64_t>(items.size()) > kMaxElements) RaiseCreateError();
     auto data = std::make_shared<ArrayData>();
-    data->bounds = {{0, static_cast<int>(items.size()) - 1}};
+    data->listBound = {0, static_cast<int>(items.size()) - 1};
     data->items = std::move(items);
     return Variant(static_cast<VarType>(varVariant | varArray), std::move(data));
 }
@@ -115,8 +154,8 @@ Variant Variant::FromBytes(std::string_view bytes) {
     if (static_cast<int64_t>(bytes.size()) > kMaxElements) RaiseCreateError();
     auto data = std::make_shared<ArrayData>();
     data->elementType = varByte;
-    data->bounds = {{0, static_cast<int>(bytes.size()) - 1}};
-    data->bytes = bytes;
+    data->listBound = {0, static_cast<int>(bytes.size()) - 1};
+    data->MutableBytes() = bytes;
     return Variant(static_cast<VarType>(varByte | varArray), std::move(data));
 }
 
@@ -133,25 +172,27 @@ Variant::ArrayData& Variant::MutableArray() {
 }
 
 int Variant::DimCount() const {
-    return IsArray() ? static_cast<int>(Array().bounds.size()) : 0;
+    return IsArray() ? static_cast<int>(Array().Bounds().size()) : 0;
 }
 
 int Variant::LowBound(int dim) const {
     const ArrayData& array = Array();
-    if (dim < 1 || dim > static_cast<int>(array.bounds.size())) RaiseBoundsError();
-    return array.bounds[dim - 1].first;
+    const std::span<const ArrayData::Bound> bounds = array.Bounds();
+    if (dim < 1 || dim > static_cast<int>(bounds.size())) RaiseBoundsError();
+    return bounds[dim - 1].first;
 }
 
 int Variant::HighBound(int dim) const {
     const ArrayData& array = Array();
-    if (dim < 1 || dim > static_cast<int>(array.bounds.size())) RaiseBoundsError();
-    return array.bounds[dim - 1].second;
+    const std::span<const ArrayData::Bound> bounds = array.Bounds();
+    if (dim < 1 || dim > static_cast<int>(bounds.size())) RaiseBoundsError();
+    return bounds[dim - 1].second;
 }
 
 Variant Variant::GetElement(std::initializer_list<int> indices) const {
     const ArrayData& array = Array();
     const size_t offset = array.Offset(indices);
-    if (array.Packed()) return FromByte(static_cast<uint8_t>(array.bytes[offset]));
+    if (array.Packed()) return FromByte(static_cast<uint8_t>(array.Bytes()[offset]));
     return array.items[offset];
 }
 
@@ -162,7 +203,7 @@ void Variant::PutElement(std::initializer_list<int> indices, Variant value) {
     ArrayData& array = MutableArray();
     const size_t offset = array.Offset(indices);
     if (array.Packed())
-        array.bytes[offset] = static_cast<char>(value.AsInteger());
+        array.MutableBytes()[offset] = static_cast<char>(value.AsInteger());
     else
         array.items[offset] = std::move(value);
 }
@@ -180,29 +221,29 @@ Variant& Variant::ElementRef(std::initializer_list<int> indices) {
 }
 
 void Variant::ArrayRedim(int newHighBound) {
-    const std::vector<std::pair<int, int>>& bounds = Array().bounds;
+    const std::span<const ArrayData::Bound> bounds = Array().Bounds();
     const std::pair<int, int> resized{bounds.back().first, newHighBound};
     if (LengthOf(resized) < 0) RaiseBoundsError();
     int64_t count = LengthOf(resized);
     for (size_t dim = 0; dim + 1 < bounds.size(); ++dim) count *= LengthOf(bounds[dim]);
     if (count > kMaxElements) RaiseCreateError();
     ArrayData& array = MutableArray();
-    array.bounds.back() = resized;
+    array.LastBound() = resized;
     array.Resize(count);
 }
 
 std::string Variant::AsBytes() const {
     if (type_ != (varByte | varArray) || DimCount() != 1)
         RaiseCastError(static_cast<VarType>(varByte | varArray));
-    return Array().bytes;
+    return Array().Bytes();
 }
 
 VarType Variant::ArrayElementType() const {
     return Array().elementType;
 }
 
-const std::vector<std::pair<int, int>>& Variant::ArrayBounds() const {
-    return Array().bounds;
+std::span<const std::pair<int, int>> Variant::ArrayBounds() const {
+    return Array().Bounds();
 }
 
 const std::vector<Variant>& Variant::ArrayItems() const {
@@ -216,10 +257,10 @@ Variant Variant::ArrayFromItems(std::vector<std::pair<int, int>> bounds, VarType
     const int64_t count = CheckedElementCount(bounds, elementType);
     auto data = std::make_shared<ArrayData>();
     data->elementType = elementType;
-    data->bounds = std::move(bounds);
+    data->SetBounds(std::move(bounds));
     if (data->Packed()) {
         if (static_cast<int64_t>(bytes.size()) != count || !items.empty()) RaiseCreateError();
-        data->bytes = std::move(bytes);
+        data->MutableBytes() = std::move(bytes);
     } else {
         if (static_cast<int64_t>(items.size()) != count || !bytes.empty()) RaiseCreateError();
         if (elementType != varVariant)

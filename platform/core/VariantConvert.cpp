@@ -205,16 +205,6 @@ std::string Variant::ToStr() const {
     return IsEmptyOrNull() ? std::string() : AsString();
 }
 
-std::string_view Variant::AnsiTextView() const {
-    const auto* text = std::get_if<std::string>(&value_);
-    return type_ == varString && text ? std::string_view(*text) : std::string_view();
-}
-
-std::u16string_view Variant::WideTextView() const {
-    const auto* text = std::get_if<std::u16string>(&value_);
-    return type_ == varOleStr && text ? std::u16string_view(*text) : std::u16string_view();
-}
-
 Variant Variant::AsType(VarType type) const {
     if (type == type_ || type == varVariant) return *this;
     switch (type) {

@@ -328,6 +328,8 @@ void TDataSet::DataEvent(TDataEvent event, TField* field) {
 }
 
 void TDataSet::NotifyLinks(TDataEvent event, TField* field) {
+    // A dataset filled in code has no data sources: the copy below would be its cost per event.
+    if (dataSources_.empty()) return;
     // A handler may detach a data source meanwhile.
     const std::vector<TDataSource*> sources = dataSources_;
     for (TDataSource* source : sources)

@@ -27,24 +27,25 @@ struct Criterion {
     std::string wanted;  // the key as text, for text fields
 };
 
-bool Matches(const Variant& stored, const Criterion& criterion, TLocateOptions options) {
+/// How texts compare, fixed for a whole search.
+struct TextMatch {
+    bool ignoreCase;
+    bool partial;
+
+    bool operator()(std::string_view value, std::string_view wanted) const {
+        if (partial) return ignoreCase ? StartsText(wanted, value) : value.starts_with(wanted);
+        return ignoreCase ? SameText(value, wanted) : value == wanted;
+    }
+};
+
+bool Matches(const Variant& stored, const Criterion& criterion, TextMatch textMatch) {
     const Variant& key = criterion.key;
+    // Kept ANSI text is read in place: a copy per scanned row would cost more than the compare.
+    if (criterion.text && stored.Type() == varString && !key.IsEmptyOrNull())
+        return textMatch(stored.AnsiTextView(), criterion.wanted);
     if (stored.IsEmptyOrNull() || key.IsEmptyOrNull()) return stored.IsEmptyOrNull() == key.IsEmptyOrNull();
     if (!criterion.text) return SameStoredValue(stored, key);
-    // Kept ANSI text is read in place: a copy per scanned row would cost more than the compare.
-    std::string converted;
-    std::string_view value;
-    if (stored.Type() == varString) {
-        value = stored.AnsiTextView();
-    } else {
-        converted = stored.AsString();
-        value = converted;
-    }
-    const std::string_view wanted = criterion.wanted;
-    const bool ignoreCase = options.Contains(loCaseInsensitive);
-    if (options.Contains(loPartialKey))
-        return ignoreCase ? StartsText(wanted, value) : value.starts_with(wanted);
-    return ignoreCase ? SameText(value, wanted) : value == wanted;
+    return textMatch(stored.AsString(), criterion.wanted);
 }
 
 }  // namespace
@@ -61,13 +62,14 @@ int TDataSet::FindRow(std::string_view keyFields, const Variant& keyValues, TLoc
                             text && !key.IsEmptyOrNull() ? key.AsString() : std::string()});
     }
     static const Variant null = Variant::Null();
+    const TextMatch textMatch{options.Contains(loCaseInsensitive), options.Contains(loPartialKey)};
     for (size_t row = 0; row < view_.size(); ++row) {
         const std::vector<Variant>& values = view_[row]->values;
         bool all = true;
         for (const Criterion& criterion : criteria) {
             // A reference, not a copy of each scanned value: a conditional with a temporary would copy.
             const Variant& stored = criterion.slot < static_cast<int>(values.size()) ? values[criterion.slot] : null;
-            if (!Matches(stored, criterion, options)) {
+            if (!Matches(stored, criterion, textMatch)) {
                 all = false;
                 break;
             }

@@ -40,6 +40,7 @@ Variant BuildEntries(RecordTable& table, const std::vector<TFieldDef>& defs, Del
     source.table = &table;
     source.defs = &defs;
     std::vector<Variant> entries;
+    entries.reserve(static_cast<size_t>(table.ChangeCount()));
     for (const auto& owned : table.Records()) {
         Record& record = *owned;
         if (!record.HasChanges()) continue;
@@ -58,12 +59,16 @@ Variant BuildEntries(RecordTable& table, const std::vector<TFieldDef>& defs, Del
             source.nested.push_back({entry, static_cast<int>(c), std::move(childSource)});
         }
 
-        entries.push_back(Variant::ArrayOf(
-            {static_cast<int>(kind), kind == ukInsert ? Variant() : RowToWire(record.ServerValues(), defs),
-             kind == ukInsert   ? RowToWire(record.values, defs)
-             : kind == ukDelete ? Variant()
-                                : ChangedToWire(record, defs),
-             nested.empty() ? Variant() : Variant::ArrayOf(std::move(nested))}));
+        // Moved in, not copied from an initializer list: one delta holds every changed row.
+        std::vector<Variant> fields;
+        fields.reserve(4);
+        fields.emplace_back(static_cast<int>(kind));
+        fields.push_back(kind == ukInsert ? Variant() : RowToWire(record.ServerValues(), defs));
+        fields.push_back(kind == ukInsert   ? RowToWire(record.values, defs)
+                         : kind == ukDelete ? Variant()
+                                            : ChangedToWire(record, defs));
+        fields.push_back(nested.empty() ? Variant() : Variant::ArrayOf(std::move(nested)));
+        entries.push_back(Variant::ArrayOf(std::move(fields)));
         source.records.push_back(&record);
         source.kinds.push_back(kind);
     }

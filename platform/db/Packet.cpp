@@ -84,7 +84,8 @@ Variant FromWire(TFieldType type, const Variant& value) {
 
 Variant ToWire(TFieldType type, const Variant& value) {
     if (value.IsEmptyOrNull()) return Variant::Null();
-    if (IsAnsiTextType(type)) return Variant(AnsiToWire(value.AsString()));
+    if (IsAnsiTextType(type))
+        return Variant(value.Type() == varString ? AnsiToWire(value.AnsiTextView()) : AnsiToWire(value.AsString()));
     if (IsBinaryType(type)) return Variant::FromBytes(value.AsString());
     return value;
 }

@@ -16,19 +16,27 @@ int Directed(int result, bool descending) {
     return descending ? -result : result;
 }
 
+/// Kept ANSI texts, read in place: AsString would copy both sides at every step of a search or sort.
+int CompareKeptTexts(std::string_view x, std::string_view y, bool caseInsensitive) {
+    const int result = caseInsensitive ? CompareText(x, y) : x.compare(y);
+    return (result > 0) - (result < 0);
+}
+
+/// CompareStoredValues with the usual key, two ANSI texts, handled without a call.
+int CompareKeptValues(const Variant& a, const Variant& b, bool caseInsensitive) {
+    if (a.Type() == varString && b.Type() == varString)
+        return CompareKeptTexts(a.AnsiTextView(), b.AnsiTextView(), caseInsensitive);
+    return CompareStoredValues(a, b, caseInsensitive);
+}
+
 }  // namespace
 
 int CompareStoredValues(const Variant& a, const Variant& b, bool caseInsensitive) {
     const bool aNull = a.IsEmptyOrNull();
     const bool bNull = b.IsEmptyOrNull();
     if (aNull || bNull) return aNull == bNull ? 0 : (aNull ? -1 : 1);
-    if (a.Type() == varString && b.Type() == varString) {
-        // Read in place: AsString would copy both sides at every step of a search or sort.
-        const std::string_view x = a.AnsiTextView();
-        const std::string_view y = b.AnsiTextView();
-        const int result = caseInsensitive ? CompareText(x, y) : x.compare(y);
-        return (result > 0) - (result < 0);
-    }
+    if (a.Type() == varString && b.Type() == varString)
+        return CompareKeptTexts(a.AnsiTextView(), b.AnsiTextView(), caseInsensitive);
     if (caseInsensitive && a.IsString() && b.IsString())
         return CompareStoredValues(a.AsString(), b.AsString(), true);
     const std::partial_ordering order = a.Compare(b);
@@ -38,7 +46,7 @@ int CompareStoredValues(const Variant& a, const Variant& b, bool caseInsensitive
 int RecordOrder::Compare(const Record& a, const Record& b) const {
     for (const Key& key : keys_)
         if (const int result =
-                CompareStoredValues(ValueAt(a, key.slot), ValueAt(b, key.slot), key.caseInsensitive))
+                CompareKeptValues(ValueAt(a, key.slot), ValueAt(b, key.slot), key.caseInsensitive))
             return Directed(result, key.descending);
     return 0;
 }
@@ -47,7 +55,7 @@ int RecordOrder::CompareKey(const Record& record, std::span<const Variant> key) 
     const size_t count = std::min(key.size(), keys_.size());
     for (size_t i = 0; i < count; ++i)
         if (const int result =
-                CompareStoredValues(ValueAt(record, keys_[i].slot), key[i], keys_[i].caseInsensitive))
+                CompareKeptValues(ValueAt(record, keys_[i].slot), key[i], keys_[i].caseInsensitive))
             return Directed(result, keys_[i].descending);
     return 0;
 }

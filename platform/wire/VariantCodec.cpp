@@ -6,6 +6,7 @@
 #include <msgpack.hpp>
 
 #include <bit>
+#include <span>
 #include <cstring>
 #include <type_traits>
 
@@ -54,7 +55,7 @@ void PackExtension(Packer& packer, Extension type, const std::string& body) {
 }
 
 // The first element of an array that is not a 0-based list of variants: its element type and bounds.
-void PackArrayHeader(Packer& packer, VarType elementType, const std::vector<std::pair<int, int>>& bounds) {
+void PackArrayHeader(Packer& packer, VarType elementType, std::span<const std::pair<int, int>> bounds) {
     std::string header;
     AppendBigEndian(header, elementType, 2);
     header.push_back(static_cast<char>(bounds.size()));
@@ -68,14 +69,14 @@ void PackArrayHeader(Packer& packer, VarType elementType, const std::vector<std:
 void PackValue(Packer& packer, const Variant& value, int depth);
 
 bool IsPlainList(const Variant& array) {
-    const auto& bounds = array.ArrayBounds();
+    const auto bounds = array.ArrayBounds();
     return bounds.size() == 1 && bounds[0].first == 0;
 }
 
 void PackArray(Packer& packer, const Variant& array, int depth) {
     if (depth >= kMaxNesting) throw EWireError("arrays are nested too deeply to send");
     const VarType elementType = array.ArrayElementType();
-    const auto& bounds = array.ArrayBounds();
+    const auto bounds = array.ArrayBounds();
     if (static_cast<int>(bounds.size()) > kMaxDimensions)
         throw EWireError("an array of " + std::to_string(bounds.size()) + " dimensions cannot be sent");
     const bool plain = IsPlainList(array);

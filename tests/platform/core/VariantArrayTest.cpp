@@ -122,6 +122,17 @@ TEST(VariantArrayTest, RedimOfTheLastDimensionKeepsEveryCell) {
     }
 }
 
+TEST(VariantArrayTest, ChangedCopyOfAGridLeavesTheOriginalsBoundsAndCells) {
+    const Variant original = MakeGrid();
+    Variant copy = original;
+    copy.PutElement({1, -2}, 99);
+    copy.ArrayRedim(2);
+    EXPECT_EQ(copy.HighBound(2), 2);
+    EXPECT_EQ(original.HighBound(2), 0);
+    EXPECT_EQ(original.GetElement({1, -2}), 8);
+    EXPECT_EQ(copy.GetElement({1, -2}), 99);
+}
+
 TEST(VariantArrayTest, TypedArraysStartAtZeroAndConvertWhatIsPut) {
     Variant integers = Variant::ArrayCreate({{0, 1}}, varInteger);
     EXPECT_EQ(integers.Type(), varInteger | varArray);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,7 +19,7 @@ using platform::wire::EWireError;
 void ExpectSame(const Variant& expected, const Variant& actual, const std::string& where) {
     ASSERT_EQ(expected.Type(), actual.Type()) << where;
     if (expected.IsArray()) {
-        ASSERT_EQ(expected.ArrayBounds(), actual.ArrayBounds()) << where;
+        ASSERT_TRUE(std::ranges::equal(expected.ArrayBounds(), actual.ArrayBounds())) << where;
         if (expected.ArrayElementType() == platform::varByte) {
             EXPECT_EQ(expected.AsBytes(), actual.AsBytes()) << where;
             return;
