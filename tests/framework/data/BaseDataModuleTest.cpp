@@ -64,7 +64,7 @@ TEST_F(BaseDataModuleTest, AFormThatTakesTheCountOnGetsTheCountOfTheLatestOpenin
     EXPECT_FALSE(dm.CountRecordsOf(second)) << "counted once";
 
     // A reader that needs the total has it counted at once.
-    RunQuery(dm.cdsMain, "MR001='9'", "MR001,MR002");
+    RunQuery(dm.cdsMain, "MR001='9' and MR002 like 'N%'", "MR001,MR002");
     dm.EnsureRecordTotal();
     EXPECT_TRUE(dm.RecordTotalKnown());
     EXPECT_EQ(dm.RecordTotal, 53);

@@ -51,7 +51,7 @@ class StubHost : public TDataModuleHost {
     void UpdateProgress(int position, int maximum) override { progress.push_back(position); }
     void StepProgress() override { ++steps; }
     bool CountRecordsLater(uint32_t opening) override {
-        countsDeferred.push_back(opening);
+        if (countLater) countsDeferred.push_back(opening);
         return countLater;
     }
 
