@@ -2,8 +2,8 @@
 // The base of every maintenance job's data module: the job's main dataset (cdsMain on the provider
 // of the job's table, fetched in packets of the program's MAX_RECORD, at most 40), its data source,
 // the colour rows of the records (cdsMainColor), the key fields and table of the job, the row count
-// of the last query (asked after the first screen where the form can wait for it), and the user's number display settings with the registries that give numeric
-// fields their digits.
+// of the last query (asked after the first screen where the form can wait for it), and the user's
+// number display settings with the registries that give numeric fields their digits.
 //
 // Packets: only the first packet comes with a query; scrolling past the last fetched row fetches the
 // next one while FetchOnScroll is set (forms clear it while they walk the rows themselves).
