@@ -38,8 +38,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -103,12 +105,8 @@ class PrintSetup {
         auto ui = std::make_unique<platform::HeadlessBackend>();
         ui_ = ui.get();
         platform::Application().SetBackend(std::move(ui));
-        platform::InstallQtPrinting(false);
     }
-    ~PrintSetup() {
-        platform::SetPrintBackend(nullptr);
-        server::UnregisterServerObjects();
-    }
+    ~PrintSetup() { server::UnregisterServerObjects(); }
     PrintSetup(const PrintSetup&) = delete;
     PrintSetup& operator=(const PrintSetup&) = delete;
 
@@ -145,6 +143,22 @@ int FilesWritten(const std::string& folder) {
     return files;
 }
 
+// The Qt print backend without windows, as helm installs it for a script, ready to write: its first
+// PDF makes the GUI application.
+class PrintBackendForRun {
+  public:
+    PrintBackendForRun() : previous_(platform::InstallQtPrinting(false)) {
+        testsupport::TempDir scratch;
+        platform::CurrentPrintBackend().WritePdf(platform::PrintDocument{}, scratch.file("first.pdf"));
+    }
+    ~PrintBackendForRun() { platform::SetPrintBackend(std::move(previous_)); }
+    PrintBackendForRun(const PrintBackendForRun&) = delete;
+    PrintBackendForRun& operator=(const PrintBackendForRun&) = delete;
+
+  private:
+    std::unique_ptr<platform::PrintBackend> previous_;
+};
+
 // Arg: the rows. The job opened, every row fetched; each iteration clicks `item` and answers No to
 // the question whether to open the file it wrote.
 void ClickOverEveryRow(benchmark::State& state, const char* item) {
@@ -171,6 +185,10 @@ void ClickOverEveryRow(benchmark::State& state, const char* item) {
         state.SkipWithError("not every row is in the grid");
         return;
     }
+    // For a print, the print backend and the offscreen GUI application it makes for the PDF writer,
+    // for this run only (Qt cannot end that application once the program exits), before the timing.
+    std::optional<PrintBackendForRun> printing;
+    if (std::string_view(item) == "miPrint") printing.emplace();
     const std::string folder = setup.ExportFolder();
     for (auto _ : state) {
         setup.Ui().AnswerNextDialog(platform::mrNo);
