@@ -158,6 +158,12 @@ ROWS = [
     Row('bench_export', 'the same export in the Qt view (offscreen) with the progress window shown vs without',
         'BM_ExportWithFormatsAndProgress', 'BM_ExportWithFormatsInQtView', Ratio(1.05)),
     Row('bench_export', 'the same export after a query', 'BM_ExportWithFormatsAfterQuery'),
+    # Print (bench_print)
+    Row('bench_print', 'print the query result as a list through the job, 100,000 rows to PDF (headless, the Qt '
+        'print backend) vs the job\'s export with formats of the same rows', 'BM_PrintList/100000',
+        'BM_ExportList/100000', Ratio(2)),
+    Row('bench_print', 'the same: peak memory', 'BM_PrintList/100000', 'BM_ExportList/100000', Ratio(1.2),
+        metric='peak_rss_MiB', unit='MiB'),
     # Import (bench_import)
     Row('bench_import', 'import 100,000 codes from an `.xlsx` in add mode (read, check, apply in batches of '
         '1,000 through the window\'s engine) vs the same rows as 100 insert deltas of 1,000 through the remote '

@@ -8,6 +8,7 @@
 #include "platform/vcl/Printing.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,29 @@ struct ListColumn {
     platform::TAlignment alignment = platform::taLeftJustify;
 };
 
-/// The pages of the list; texts are screen texts drawn in `font`'s name and character set.
+/// The rows of a list, read in order as its pages are laid out.
+class ListRows {
+  public:
+    virtual ~ListRows() = default;
+
+    /// How many rows there are, known before the first page: every foot counts the pages.
+    virtual int Count() const = 0;
+    /// Back to the first row.
+    virtual void Rewind() = 0;
+    /// The next row's texts, one per column; false after the last row or when reading stopped.
+    virtual bool Next(std::vector<std::string>& texts) = 0;
+    /// Whether reading stopped before the last row (the user cancelled).
+    virtual bool Stopped() const { return false; }
+};
+
+/// The list as a document whose pages are laid out as a backend draws them, a page of rows at a time,
+/// so that no more than a page is held; texts are screen texts drawn in `font`'s name and character
+/// set.
+platform::PrintDocument ListDocument(const ListHeading& heading, const std::vector<ListColumn>& columns,
+                                     std::shared_ptr<ListRows> rows, const platform::TFont& font);
+
+/// The same over rows at hand.
 platform::PrintDocument LayOutList(const ListHeading& heading, const std::vector<ListColumn>& columns,
-                                   const std::vector<std::vector<std::string>>& rows,
-                                   const platform::TFont& font);
+                                   std::vector<std::vector<std::string>> rows, const platform::TFont& font);
 
 }  // namespace framework

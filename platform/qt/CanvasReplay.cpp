@@ -9,21 +9,47 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
+
 namespace {
 
 QRect ToQRect(const TRect& rect) {
     return QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
 }
 
-// Takes the font an operation was recorded with.
-void SetFont(TFont& font, const CanvasOperation& operation) {
-    font.SetName(operation.fontName);
-    font.SetHeight(operation.fontHeight);
-    font.SetStyle(operation.fontStyle);
-    font.SetCharset(operation.fontCharset);
-}
+// The painter's font while a picture is replayed: set again only when an operation was recorded with
+// another one. A picture changes its font seldom, and each change costs a lookup of the font and its
+// metrics (a printed list draws hundreds of texts a page in two fonts).
+class ReplayFonts {
+  public:
+    explicit ReplayFonts(QPainter& painter) : painter_(painter) {}
+
+    /// Makes the operation's font the painter's and answers it as the model has it.
+    const TFont& Use(const CanvasOperation& operation) {
+        if (!metrics_ || font_.Name() != operation.fontName || font_.Height() != operation.fontHeight ||
+            font_.Style() != operation.fontStyle || font_.Charset() != operation.fontCharset) {
+            font_.SetName(operation.fontName);
+            font_.SetHeight(operation.fontHeight);
+            font_.SetStyle(operation.fontStyle);
+            font_.SetCharset(operation.fontCharset);
+            painter_.setFont(ToQFont(font_));
+            metrics_.emplace(painter_.font());
+            exactMetrics_.emplace(painter_.font());
+        }
+        return font_;
+    }
+    /// The metrics of the font Use set, in whole and in fractional units.
+    const QFontMetrics& Metrics() const { return *metrics_; }
+    const QFontMetricsF& ExactMetrics() const { return *exactMetrics_; }
+
+  private:
+    QPainter& painter_;
+    TFont font_;
+    std::optional<QFontMetrics> metrics_;
+    std::optional<QFontMetricsF> exactMetrics_;
+};
 
 void Fill(QPainter& painter, const QRect& rect, const CanvasOperation& operation) {
     const QColor color = ToQColor(operation.brushColor);
@@ -36,12 +62,9 @@ void SetPen(QPainter& painter, const CanvasOperation& operation) {
 }
 
 // Text starts at its top left corner, as a canvas writes it; an opaque brush fills behind it.
-void Text(QPainter& painter, const CanvasOperation& operation, const QRect* clip) {
-    TFont font;
-    SetFont(font, operation);
-    const QString text = DecodeText(operation.text, &font);
-    painter.setFont(ToQFont(font));
-    const QFontMetrics metrics(painter.font());
+void Text(QPainter& painter, ReplayFonts& fonts, const CanvasOperation& operation, const QRect* clip) {
+    const QString text = DecodeText(operation.text, &fonts.Use(operation));
+    const QFontMetrics& metrics = fonts.Metrics();
     const QPoint at = !operation.points.empty() ? QPoint(operation.points[0].X, operation.points[0].Y)
                       : clip                    ? clip->topLeft()
                                                 : QPoint();
@@ -59,35 +82,43 @@ void Text(QPainter& painter, const CanvasOperation& operation, const QRect* clip
     painter.restore();
 }
 
-// Text laid into its box by its format, measured with the font it is drawn in.
-void FormattedText(QPainter& painter, const CanvasOperation& operation) {
-    TFont font;
-    SetFont(font, operation);
-    QString text = DecodeText(operation.text, &font);
+// Text laid into its box by its format, measured with the font it is drawn in: measured once and
+// drawn from its baseline where the format places it, as a one-line layout would, without laying it
+// out again.
+void FormattedText(QPainter& painter, ReplayFonts& fonts, const CanvasOperation& operation) {
+    QString text = DecodeText(operation.text, &fonts.Use(operation));
+    const QFontMetricsF& metrics = fonts.ExactMetrics();
     const TTextFormat format = operation.textFormat;
     if (format.Contains(tfSingleLine))
         for (QChar& c : text)
             if (c.unicode() < 0x20) c = QLatin1Char(' ');
-    painter.setFont(ToQFont(font));
     const QRect box = ToQRect(operation.rect);
+    const QRectF room(box);
+    qreal width = metrics.horizontalAdvance(text);
     // Whole characters only: the ellipsis takes the place of those that do not fit.
-    if (format.Contains(tfEndEllipsis))
-        text = QFontMetrics(painter.font()).elidedText(text, Qt::ElideRight, box.width());
-    int flags = Qt::TextSingleLine;
-    flags |= format.Contains(tfRight)    ? Qt::AlignRight
-             : format.Contains(tfCenter) ? Qt::AlignHCenter
-                                         : Qt::AlignLeft;
-    flags |= format.Contains(tfVerticalCenter) ? Qt::AlignVCenter : Qt::AlignTop;
-    painter.save();
+    if (format.Contains(tfEndEllipsis) && width > room.width()) {
+        text = metrics.elidedText(text, Qt::ElideRight, room.width());
+        width = metrics.horizontalAdvance(text);
+    }
+    const qreal left = format.Contains(tfRight)    ? room.right() - width
+                       : format.Contains(tfCenter) ? room.left() + (room.width() - width) / 2
+                                                   : room.left();
+    const qreal top = format.Contains(tfVerticalCenter) ? room.top() + (room.height() - metrics.height()) / 2
+                                                        : room.top();
     Fill(painter, box, operation);
-    painter.setClipRect(box, Qt::IntersectClip);
     const QColor color = ToQColor(operation.fontColor);
     painter.setPen(color.isValid() ? color : QColor(Qt::black));
-    painter.drawText(box, flags, text);
-    painter.restore();
+    // A text inside its box needs no clipping, which would cost a state of its own (in a PDF too).
+    const bool inside = width <= room.width() && metrics.height() <= room.height();
+    if (!inside) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    painter.drawText(QPointF(left, top + metrics.ascent()), text);
+    if (!inside) painter.restore();
 }
 
-void Replay(QPainter& painter, const CanvasOperation& operation) {
+void Replay(QPainter& painter, ReplayFonts& fonts, const CanvasOperation& operation) {
     switch (operation.kind) {
         case CanvasOperationKind::FillRect:
             Fill(painter, ToQRect(operation.rect), operation);
@@ -110,15 +141,15 @@ void Replay(QPainter& painter, const CanvasOperation& operation) {
             break;
         }
         case CanvasOperationKind::TextOut:
-            Text(painter, operation, nullptr);
+            Text(painter, fonts, operation, nullptr);
             break;
         case CanvasOperationKind::TextRect: {
             if (!operation.textFormat.Empty()) {
-                FormattedText(painter, operation);
+                FormattedText(painter, fonts, operation);
                 break;
             }
             const QRect clip = ToQRect(operation.rect);
-            Text(painter, operation, &clip);
+            Text(painter, fonts, operation, &clip);
             break;
         }
         case CanvasOperationKind::Draw:
@@ -134,7 +165,8 @@ void Replay(QPainter& painter, const CanvasOperation& operation) {
 void ReplayCanvas(QPainter& painter, const std::vector<CanvasOperation>& operations) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const CanvasOperation& operation : operations) Replay(painter, operation);
+    ReplayFonts fonts(painter);
+    for (const CanvasOperation& operation : operations) Replay(painter, fonts, operation);
     painter.restore();
 }
 

@@ -8,8 +8,8 @@
 #include "platform/vcl/Printing.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -19,6 +19,7 @@
 #include <QPrinterInfo>
 
 #include <cerrno>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -44,21 +45,45 @@ QPageLayout LayoutOf(const PrintDocument& document) {
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
-// Paints every page, each page's points onto the whole sheet; false when the device takes no page.
+// Paints the pages as the document lays them out, each page's points onto the whole sheet, and lets
+// each go before the next is laid out; false when the device takes no page or the layout stopped.
 bool Paint(QPagedPaintDevice& device, const PrintDocument& document) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     const QRect sheet = painter.viewport();
-    for (size_t i = 0; i < document.pages.size(); ++i) {
-        if (i > 0 && !device.newPage()) return false;
+    PageSource& pages = *document.pages;
+    pages.Rewind();
+    PrintPage page;
+    for (bool first = true; pages.NextPage(page); first = false) {
+        if (!first && !device.newPage()) return false;
         painter.save();
         painter.setWindow(0, 0, document.pageSize.cx, document.pageSize.cy);
         painter.setViewport(sheet);
-        ReplayCanvas(painter, document.pages[i].operations);
+        ReplayCanvas(painter, page.operations);
         painter.restore();
     }
+    if (pages.Stopped()) return false;
     return painter.end();
 }
+
+// The PDF writer's output, straight into the file that is renamed into place once complete.
+class AtomicFileDevice : public QIODevice {
+  public:
+    explicit AtomicFileDevice(AtomicFile& file) : file_(file) {}
+    /// Why a write failed (errno), 0 while none did.
+    int Error() const { return error_; }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (error_ == 0 && !file_.Write(std::string_view(data, static_cast<size_t>(size)))) error_ = errno;
+        return error_ == 0 ? size : -1;
+    }
+
+  private:
+    AtomicFile& file_;
+    int error_ = 0;
+};
 
 QString TitleOf(const PrintDocument& document) {
     TFont font;
@@ -77,7 +102,9 @@ class QtPrinting : public PrintBackend {
         QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         printer.setDocName(TitleOf(document));
         printer.setPageLayout(LayoutOf(document));
-        return Paint(printer, document);
+        if (Paint(printer, document)) return true;
+        printer.abort();
+        return false;
     }
 
     bool Preview(const PrintDocument& document) override {
@@ -95,23 +122,29 @@ class QtPrinting : public PrintBackend {
 
     bool WritePdf(const PrintDocument& document, const std::string& path) override {
         if (!QGuiApplication::instance()) ownApplication_ = std::make_unique<OwnGuiApplication>();
-        // Made in memory and written as one file, so a failed write says why (errno) and leaves
-        // nothing half written.
-        QByteArray bytes;
+        // Written under a temporary name renamed when complete, so a failed write says why (errno)
+        // and leaves nothing half written.
+        AtomicFile file(path);
+        if (!file.Valid()) return false;
+        AtomicFileDevice device(file);
+        device.open(QIODevice::WriteOnly);
+        bool painted = false;
         {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QPdfWriter writer(&buffer);
+            QPdfWriter writer(&device);
             writer.setTitle(TitleOf(document));
             writer.setCreator(QStringLiteral("QVR"));
             writer.setPageLayout(LayoutOf(document));
-            if (!Paint(writer, document)) {
-                errno = EIO;
-                return false;
-            }
+            painted = Paint(writer, document);
         }
-        return WriteFileAtomically(path,
-                                   std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        if (device.Error() != 0) {
+            errno = device.Error();
+            return false;
+        }
+        if (!painted) {
+            errno = document.pages->Stopped() ? ECANCELED : EIO;
+            return false;
+        }
+        return file.Commit();
     }
 
   private:

@@ -21,6 +21,27 @@ struct PrintPage {
     std::vector<CanvasOperation> operations;
 };
 
+/// Where a document's pages come from: laid out one at a time, in order, as a backend draws them, so
+/// that a long document is never held whole.
+class PageSource {
+  public:
+    virtual ~PageSource() = default;
+
+    /// Back to the first page, for a backend that draws the document again (a preview).
+    virtual void Rewind() = 0;
+    /// Lays out the next page into `page`; false after the last one, or when the layout stopped.
+    virtual bool NextPage(PrintPage& page) = 0;
+    /// Whether the layout stopped before its last page (the user cancelled it): what was drawn is
+    /// then no document and the backend abandons it.
+    virtual bool Stopped() const { return false; }
+};
+
+/// Pages laid out beforehand.
+std::shared_ptr<PageSource> LaidOutPages(std::vector<PrintPage> pages);
+/// Every page of `pages` laid out now and held, for a window that shows them all (a preview); only
+/// those before the stop when the layout stopped.
+std::shared_ptr<PageSource> HeldPages(PageSource& pages);
+
 struct PrintDocument {
     /// The job's name in the printer queue and the preview's caption (ANSI, as the screen shows it:
     /// decoded with `charset`).
@@ -28,7 +49,7 @@ struct PrintDocument {
     TFontCharset charset = DEFAULT_CHARSET;
     /// Points; A4 portrait is 595 by 842.
     TSize pageSize{595, 842};
-    std::vector<PrintPage> pages;
+    std::shared_ptr<PageSource> pages = LaidOutPages({});
 };
 
 class PrintBackend {
@@ -42,8 +63,8 @@ class PrintBackend {
     /// Shows the document in a preview window, from which the user may print it, and returns when
     /// the window is closed; false when this backend shows no windows.
     virtual bool Preview(const PrintDocument& document) = 0;
-    /// Writes the document as a PDF file, whole or not at all; false when that failed, errno telling
-    /// why.
+    /// Writes the document as a PDF file, whole or not at all, each page as it is laid out; false
+    /// when that failed, errno telling why (ECANCELED: the layout stopped).
     virtual bool WritePdf(const PrintDocument& document, const std::string& path) = 0;
 };
 

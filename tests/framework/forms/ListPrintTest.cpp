@@ -78,16 +78,22 @@ class ListPrintTest : public HeadlessTest {
     ListPrintTest() : previous_(platform::InstallQtPrinting(false)) {}
     ~ListPrintTest() override { platform::SetPrintBackend(std::move(previous_)); }
 
-    /// The list written as PDF beside the test program (to be looked at) and read back.
-    PdfPage Printed(const std::vector<ListColumn>& columns, const std::vector<std::vector<std::string>>& rows,
-                    const std::string& name) {
+    /// The list written as PDF beside the test program (to be looked at) and read back, page by page.
+    std::vector<PdfPage> PrintedPages(const std::vector<ListColumn>& columns,
+                                      const std::vector<std::vector<std::string>>& rows,
+                                      const std::string& name) {
         platform::TFont font;
         font.SetName("宋体"_gb);
         font.SetCharset(platform::GB2312_CHARSET);
         const ListHeading heading{"交易对象分类"_gb, "演示公司"_gb, "2024-01-31", "第%d页/共%d页"_gb};
         const std::string path = std::string(QVR_ARTEFACT_DIR) + "/" + name + ".pdf";
         EXPECT_TRUE(platform::CurrentPrintBackend().WritePdf(LayOutList(heading, columns, rows, font), path));
-        std::vector<PdfPage> pages = PdfWords(path);
+        return PdfWords(path);
+    }
+    /// The same for a list of one page.
+    PdfPage Printed(const std::vector<ListColumn>& columns, const std::vector<std::vector<std::string>>& rows,
+                    const std::string& name) {
+        std::vector<PdfPage> pages = PrintedPages(columns, rows, name);
         EXPECT_EQ(pages.size(), 1u);
         return pages.empty() ? PdfPage{} : pages[0];
     }
@@ -150,6 +156,36 @@ TEST_F(ListPrintTest, LineBreaksAndTabsPrintAsBlanksAndTheTextStaysWhole) {
     const Word* amount = Find(page, "7.00");
     ASSERT_NE(amount, nullptr);
     EXPECT_GE(amount->xMax, page.width - kMargin - 10);
+}
+
+TEST_F(ListPrintTest, ALongListFillsEveryPageButTheLastAndEachFootCountsThePages) {
+    const std::vector<ListColumn> columns{{"编号"_gb, 80, platform::taLeftJustify},
+                                          {"简称"_gb, 200, platform::taLeftJustify},
+                                          {"金额"_gb, 100, platform::taRightJustify}};
+    std::vector<std::vector<std::string>> rows;
+    char code[8];
+    for (int i = 0; i < 1000; ++i) {
+        std::snprintf(code, sizeof code, "R%04d", i);
+        rows.push_back({code, "分类"_gb + code, std::to_string(i) + ".00"});
+    }
+    const std::vector<PdfPage> pages = PrintedPages(columns, rows, "list-long");
+    // A portrait page holds 55 rows below its heading.
+    constexpr int kRowsPerPage = 55;
+    ASSERT_EQ(pages.size(), 19u);
+    std::vector<int> pageOfRow(rows.size(), -1);
+    for (size_t page = 0; page < pages.size(); ++page) {
+        EXPECT_NE(Find(pages[page], "交易对象分类"), nullptr) << "the title heads page " << page + 1;
+        EXPECT_NE(Find(pages[page], "第" + std::to_string(page + 1) + "页/共19页"), nullptr) << page + 1;
+        for (const Word& word : pages[page].words)
+            if (word.text.size() == 5 && word.text.starts_with("R")) {
+                const int row = std::stoi(word.text.substr(1));
+                EXPECT_EQ(pageOfRow[static_cast<size_t>(row)], -1) << word.text << " printed once";
+                pageOfRow[static_cast<size_t>(row)] = static_cast<int>(page);
+            }
+    }
+    for (size_t row = 0; row < rows.size(); ++row)
+        EXPECT_EQ(pageOfRow[row], static_cast<int>(row) / kRowsPerPage) << "row " << row;
+    EXPECT_NE(Find(pages.back(), "999.00"), nullptr) << "the last row's amount";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // from the menu, and the calculator on the controls.
 #include "framework/controls/QvrEdit.h"
 #include "framework/data/SingleCD.h"
+#include "framework/forms/ShowStatusCF.h"
 #include "platform/automation/ProgIdFactory.h"
 #include "platform/core/DesignText.h"
 #include "platform/core/Exceptions.h"
@@ -10,11 +11,13 @@
 #include "platform/db/Field.h"
 #include "platform/db/wwClientDataSet.h"
 #include "platform/spreadsheet/SpreadsheetEngine.h"
+#include "platform/vcl/Button.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PageControl.h"
 #include "platform/vcl/Printing.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/ToolBar.h"
 #include "platform/vcl/UserInput.h"
 #include "server/storage/Utf8Text.h"
@@ -25,6 +28,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 namespace framework::testing {
 namespace {
@@ -243,29 +247,38 @@ TEST_F(CalculatorTest, APlainEditTakesTheResultAndOtherControlsDropIt) {
     EXPECT_EQ(plain->Text(), "42");
 }
 
-// A print backend that keeps what it is given; it has a printer and a preview window when told so,
-// and "writes" a PDF as a small file.
+// A print backend that reads every page it is given, as a printer takes them, and keeps them; it has
+// a printer and a preview window when told so, and "writes" a PDF as a small file.
 class RecordingPrinting : public platform::PrintBackend {
   public:
+    using Pages = std::vector<platform::PrintPage>;
+
     bool HasPrinter() override { return printer; }
     bool Print(const platform::PrintDocument& document) override { return Keep("print", document); }
     bool Preview(const platform::PrintDocument& document) override {
         return windows && Keep("preview", document);
     }
     bool WritePdf(const platform::PrintDocument& document, const std::string& path) override {
-        return platform::WriteFileAtomically(path, "%PDF-1.4") && Keep("pdf", document);
+        return Keep("pdf", document) && platform::WriteFileAtomically(path, "%PDF-1.4");
     }
 
     bool printer = false;
     bool windows = false;
     std::vector<std::string> done;
-    std::vector<platform::PrintDocument> documents;
+    std::vector<Pages> documents;
+    /// Called after each page read, with the number of pages read so far.
+    std::function<void(int)> pageRead;
 
   private:
     bool Keep(const char* what, const platform::PrintDocument& document) {
         done.push_back(what);
-        documents.push_back(document);
-        return true;
+        Pages& pages = documents.emplace_back();
+        document.pages->Rewind();
+        for (platform::PrintPage page; document.pages->NextPage(page);) {
+            pages.push_back(page);
+            if (pageRead) pageRead(static_cast<int>(pages.size()));
+        }
+        return !document.pages->Stopped();
     }
 };
 
@@ -279,14 +292,22 @@ class PrintListTest : public SingleToolsTest {
     ~PrintListTest() override { platform::SetPrintBackend(std::move(previous_)); }
 
     /// The texts the pages write, page by page.
-    static std::vector<std::vector<std::string>> Texts(const platform::PrintDocument& document) {
+    static std::vector<std::vector<std::string>> Texts(const RecordingPrinting::Pages& document) {
         std::vector<std::vector<std::string>> pages;
-        for (const platform::PrintPage& page : document.pages) {
+        for (const platform::PrintPage& page : document) {
             std::vector<std::string>& texts = pages.emplace_back();
             for (const platform::CanvasOperation& operation : page.operations)
                 if (!operation.text.empty()) texts.push_back(operation.text);
         }
         return pages;
+    }
+
+    /// How many times the progress window was shown.
+    int ProgressWindowsShown() {
+        int shown = 0;
+        for (const auto& event : ui().FormEvents())
+            if (event.className == "TfrmShowStatus" && event.shown) ++shown;
+        return shown;
     }
 
     RecordingPrinting* printing_;
@@ -360,6 +381,41 @@ TEST_F(PrintListTest, TheSelectedRowsMakeOneList) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NE(std::find(pages[0].begin(), pages[0].end(), code), pages[0].end());
     EXPECT_EQ(main.RecNo(), 1) << "back on the row the user was on";
+}
+
+TEST_F(PrintListTest, ALongPrintShowsItsProgressAndCancelStopsItWithNothingWritten) {
+    AddRows("9", 300);
+    Start();
+    // Printed in full: the window came and went.
+    printing_->printer = true;
+    ASSERT_TRUE(form_->PrintResultList({}));
+    EXPECT_EQ(ProgressWindowsShown(), 1);
+    const size_t pages = printing_->documents.at(0).size();
+    ASSERT_GE(pages, 4u);
+
+    // Cancel pressed while the second page is laid out: no more pages, no PDF, nothing told.
+    const auto cancelAfterFirstPage = [](int read) {
+        if (read != 1) return;
+        for (int i = 0; i < platform::Screen().FormCount(); ++i)
+            if (auto* status = dynamic_cast<TfrmShowStatus*>(platform::Screen().Forms(i)))
+                platform::ClickControl(*status->btnCancel);
+    };
+    printing_->pageRead = cancelAfterFirstPage;
+    const size_t dialogs = ui().Dialogs().size();
+    const int row = form_->MainDataSet()->RecNo();
+    EXPECT_FALSE(form_->PrintResultList({}));
+    EXPECT_EQ(printing_->done, (std::vector<std::string>{"print", "print"}));
+    EXPECT_LT(printing_->documents.at(1).size(), pages);
+    EXPECT_EQ(ui().Dialogs().size(), dialogs) << "a cancelled print is no failure";
+    EXPECT_EQ(form_->MainDataSet()->RecNo(), row) << "back on the row the user was on";
+
+    // The same for the PDF a print without a printer writes.
+    printing_->printer = false;
+    EXPECT_FALSE(form_->PrintResultList({}));
+    EXPECT_EQ(printing_->done.back(), "pdf");
+    const std::string folder = demo_.Folder() + "/client/c_data/QV/";
+    EXPECT_TRUE(!std::filesystem::exists(folder) || std::filesystem::is_empty(folder)) << "no file";
+    EXPECT_EQ(ProgressWindowsShown(), 3);
 }
 
 }  // namespace

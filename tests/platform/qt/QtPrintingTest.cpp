@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 using namespace platform;
 using namespace platform::literals;
@@ -47,7 +50,7 @@ TEST_F(QtPrintingTest, WithoutWindowsThereIsNoPrinterNorPreviewButAPdf) {
     PrintDocument document;
     document.title = "分类"_gb;
     document.charset = GB2312_CHARSET;
-    document.pages = {PageWith("交易对象分类"_gb), PageWith("Page two")};
+    document.pages = LaidOutPages({PageWith("交易对象分类"_gb), PageWith("Page two")});
     EXPECT_FALSE(printing.HasPrinter());
     EXPECT_FALSE(printing.Preview(document));
     EXPECT_FALSE(printing.Print(document));
@@ -60,6 +63,34 @@ TEST_F(QtPrintingTest, WithoutWindowsThereIsNoPrinterNorPreviewButAPdf) {
     ASSERT_NE(pageBreak, std::string::npos) << "two pages";
     EXPECT_NE(text.find("Page two", pageBreak), std::string::npos);
     EXPECT_FALSE(printing.WritePdf(document, dir.file("missing/list.pdf")));
+    SetPrintBackend(nullptr);
+}
+
+// Pages laid out one by one that stop after the first, as a cancelled print does.
+class StoppingPages : public PageSource {
+  public:
+    void Rewind() override { laidOut = 0; }
+    bool NextPage(PrintPage& page) override {
+        if (laidOut == 1) return false;
+        page = PageWith("Page " + std::to_string(++laidOut));
+        return true;
+    }
+    bool Stopped() const override { return laidOut == 1; }
+    int laidOut = 0;
+};
+
+TEST_F(QtPrintingTest, APdfWhoseLayoutStopsIsNotWrittenAtAll) {
+    const auto previous = InstallQtPrinting(false);
+    PrintDocument document;
+    auto pages = std::make_shared<StoppingPages>();
+    document.pages = pages;
+    testsupport::TempDir dir;
+    const std::string path = dir.file("list.pdf");
+    errno = 0;
+    EXPECT_FALSE(CurrentPrintBackend().WritePdf(document, path));
+    EXPECT_EQ(errno, ECANCELED);
+    EXPECT_EQ(pages->laidOut, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no file, nor its temporary";
     SetPrintBackend(nullptr);
 }
 
