@@ -12,6 +12,7 @@
 //  - ImportXml/20000: the XML import of the shell's mode 13 (the window's run mode 11), headless as
 //    the shell runs it, of the same codes as a document of 20,000 records, from SetRunMode to the
 //    window closed; against ImportXlsx/20000/0, the spreadsheet import of the same records.
+//    ImportXml/2000 is the same import small enough to run under callgrind.
 //  - ApplyDeltas/100000: the baseline, the same rows as 100 insert deltas of 1,000 rows sent to the
 //    remote data module (bench_server_apply's path), without reading or checking anything. The
 //    same rows: every column an import stores (the window's new record fills the user-defined
@@ -250,7 +251,7 @@ void BM_ImportXml(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * records);
 }
-BENCHMARK(BM_ImportXml)->Arg(kXmlRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ImportXml)->Arg(kXmlRecords)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_PreviewFirstScreen(benchmark::State& state) {
     Setup& setup = TheSetup();
