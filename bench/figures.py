@@ -174,6 +174,9 @@ ROWS = [
         'rows (process CPU time)', 'BM_PreviewFirstScreen/100000', goal=AtMost(500)),
     Row('bench_import', 'the same: bytes per row at peak (a dataset: `bench_db`\'s 1,106)', 'BM_ImportXlsx/100000/1',
         goal=AtMost(2212), metric='bytes_per_row', unit='bytes'),
+    Row('bench_import', 'the XML import of the shell\'s mode 13, 20,000 codes as a document of records through the '
+        'window, headless, vs the spreadsheet import of the same codes', 'BM_ImportXml/20000',
+        'BM_ImportXlsx/20000/0', Ratio(2)),
     Row('bench_export', 'export without formats (BIFF8 `.xls`), 100,000 rows × 6 columns', 'BM_ExportToXls',
         metric='rows_per_s', unit='rows'),
     # The job in a browser (bench_web: the web host over the loopback, without a browser's drawing)

@@ -9,6 +9,10 @@
 //  - PreviewFirstScreen/100000: the window's preview, from the click on 读取 with the file chosen to
 //    the first time the screen may paint (the backend's first round of events): by then the first
 //    screen's rows are read and checked; the rest is read and checked after it. Process CPU time.
+//  - ImportXml/20000: the XML import of the shell's mode 13 (the window's run mode 11), headless as
+//    the shell runs it, of the same codes as a document of 20,000 records, from SetRunMode to the
+//    window closed; against ImportXlsx/20000/0, the spreadsheet import of the same records.
+//    ImportXml/2000 is the same import small enough to run under callgrind.
 //  - ApplyDeltas/100000: the baseline, the same rows as 100 insert deltas of 1,000 rows sent to the
 //    remote data module (bench_server_apply's path), without reading or checking anything. The
 //    same rows: every column an import stores (the window's new record fills the user-defined
@@ -45,6 +49,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -59,6 +64,7 @@ constexpr const char* kCompany = "ZEDuvo65";
 constexpr const char* kUser = "QV";
 constexpr int kRows = 100000;
 constexpr int kBatch = 1000;
+constexpr int kXmlRecords = 20000;
 
 std::string Code(int row) {
     char code[8];
@@ -79,7 +85,7 @@ class WatchedBackend : public platform::HeadlessBackend {
     std::function<void()> onEvents;
 };
 
-// A demo installation and the workbook of new codes, made once.
+// A demo installation, and the workbooks and documents of new codes, each made once.
 struct Setup {
     Setup() {
         const std::string command =
@@ -88,12 +94,22 @@ struct Setup {
         registry = std::make_unique<testsupport::ScopedEnv>("QVR_REGISTRY", dir.file("demo/registry.ini"));
         backend = server::OpenConfiguredBackend(server::LoadServerConfig());
         server::RegisterServerObjects(backend);
-        workbook = dir.file("codes.xlsx");
-        lxw_workbook* book = workbook_new(workbook.c_str());
+        auto made = std::make_unique<WatchedBackend>();
+        ui = made.get();
+        platform::Application().SetBackend(std::move(made));
+    }
+    ~Setup() { server::UnregisterServerObjects(); }
+
+    /// A workbook of `rows` new codes, headings first.
+    const std::string& Workbook(int rows) {
+        std::string& file = workbooks[rows];
+        if (!file.empty()) return file;
+        file = dir.file("codes-" + std::to_string(rows) + ".xlsx");
+        lxw_workbook* book = workbook_new(file.c_str());
         lxw_worksheet* sheet = workbook_add_worksheet(book, "PTCI08");
         const char* headings[] = {"分类方式", "编号", "简称", "全称", "备注"};
         for (int c = 0; c < 5; ++c) worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), headings[c], nullptr);
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < rows; ++row) {
             const auto r = static_cast<lxw_row_t>(row + 1);
             worksheet_write_string(sheet, r, 0, Kind(row).c_str(), nullptr);
             worksheet_write_string(sheet, r, 1, Code(row).c_str(), nullptr);
@@ -102,11 +118,26 @@ struct Setup {
             worksheet_write_string(sheet, r, 4, "导入", nullptr);
         }
         if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("cannot write the workbook");
-        auto made = std::make_unique<WatchedBackend>();
-        ui = made.get();
-        platform::Application().SetBackend(std::move(made));
+        return file;
     }
-    ~Setup() { server::UnregisterServerObjects(); }
+
+    /// The same codes as an import document of mode 13, in the process code page as the shell hands
+    /// it over.
+    const std::string& ImportDocument(int records) {
+        std::string& text = documents[records];
+        if (!text.empty()) return text;
+        std::string utf8 = "<dataimport headfields=\"MR001|MR002|MR003|MR004|MR005\" bodyfields=\"\">";
+        for (int row = 0; row < records; ++row)
+            utf8 += "<record><head><row MR001=\"" + Kind(row) + "\" MR002=\"" + Code(row) + "\" MR003=\"分类" +
+                    Code(row) + "\" MR004=\"交易对象分类" + Code(row) + "\" MR005=\"导入\"/></head><body/></record>";
+        text = platform::Utf8ToAnsi(utf8 + "</dataimport>");
+        return text;
+    }
+
+    int64_t ImportedCount() {
+        const auto company = backend->OpenCompany(kCompany);
+        return server::QueryRows(*company, "SELECT COUNT(*) FROM CMSMR WHERE MR002 LIKE 'I%'").front()[0].AsInt64();
+    }
 
     void RemoveImported() {
         const auto company = backend->OpenCompany(kCompany);
@@ -118,7 +149,8 @@ struct Setup {
     testsupport::TempDir dir;
     std::unique_ptr<testsupport::ScopedEnv> registry;
     std::shared_ptr<server::Backend> backend;
-    std::string workbook;
+    std::map<int, std::string> workbooks;
+    std::map<int, std::string> documents;
     WatchedBackend* ui = nullptr;
 };
 
@@ -143,11 +175,11 @@ int64_t PeakRssKiB() {
 
 // The workbook imported through the shell's mode 14, as qvtool import runs it; false when the job did
 // not start or a row was refused.
-bool Import(Setup& setup, const Variant& manager, bool dryRun) {
+bool Import(const std::string& workbook, const Variant& manager, bool dryRun) {
     std::unique_ptr<module::TDLLBaseController> controller(ModuleEntry()());
     controller->Manager = manager;
     if (controller->Initialize(Variant::ArrayOf({kUser, kCompany, kCompany, 0, ""})) != 0) return false;
-    controller->SetRunMode(14, 0xFF, Variant::ArrayOf({setup.workbook, "add", dryRun, "0", "", ""}));
+    controller->SetRunMode(14, 0xFF, Variant::ArrayOf({workbook, "add", dryRun, "0", "", ""}));
     Variant result;
     controller->RunModal(result);
     return result.IsArray() && result[0].AsInteger() == 0;
@@ -156,11 +188,13 @@ bool Import(Setup& setup, const Variant& manager, bool dryRun) {
 // One import, untimed, for the rows the baseline sends again.
 bool ImportOnce(Setup& setup) {
     setup.RemoveImported();
-    return Import(setup, NewManager(), false);
+    return Import(setup.Workbook(kRows), NewManager(), false);
 }
 
 void BM_ImportXlsx(benchmark::State& state) {
     Setup& setup = TheSetup();
+    const int rows = static_cast<int>(state.range(0));
+    const std::string& workbook = setup.Workbook(rows);
     const bool dryRun = state.range(1) != 0;
     // Taken once: a repetition after the first finds the peak reached already and would count 0.
     static const int64_t peakBefore = PeakRssKiB();
@@ -169,15 +203,55 @@ void BM_ImportXlsx(benchmark::State& state) {
         setup.RemoveImported();
         const Variant manager = NewManager();
         state.ResumeTiming();
-        if (!Import(setup, manager, dryRun)) {
+        if (!Import(workbook, manager, dryRun)) {
             state.SkipWithError("the job did not start, or the import refused rows");
             return;
         }
     }
-    state.counters["bytes_per_row"] = static_cast<double>(PeakRssKiB() - peakBefore) * 1024.0 / kRows;
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.counters["bytes_per_row"] = static_cast<double>(PeakRssKiB() - peakBefore) * 1024.0 / rows;
+    state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_ImportXlsx)->Args({kRows, 0})->Args({kRows, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportXlsx)
+    ->Args({kRows, 0})
+    ->Args({kRows, 1})
+    ->Args({kXmlRecords, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The document imported through the shell's mode 13; false when the job did not start.
+bool ImportXml(const std::string& document, const Variant& manager) {
+    std::unique_ptr<module::TDLLBaseController> controller(ModuleEntry()());
+    controller->Manager = manager;
+    if (controller->Initialize(Variant::ArrayOf({kUser, kCompany, kCompany, 0, ""})) != 0) return false;
+    controller->SetRunMode(13, 0xFF, Variant());
+    if (controller->SetParameter(Variant::ArrayOf({"", document})) != 0) return false;
+    Variant result;
+    controller->RunModal(result);
+    return true;
+}
+
+void BM_ImportXml(benchmark::State& state) {
+    Setup& setup = TheSetup();
+    const int records = static_cast<int>(state.range(0));
+    const std::string& document = setup.ImportDocument(records);
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup.RemoveImported();
+        const Variant manager = NewManager();
+        state.ResumeTiming();
+        const bool started = ImportXml(document, manager);
+        state.PauseTiming();
+        const int64_t stored = setup.ImportedCount();
+        state.ResumeTiming();
+        if (!started || stored != records) {
+            state.SkipWithError("the job did not start, or the import stopped before the last record");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(BM_ImportXml)->Arg(kXmlRecords)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_PreviewFirstScreen(benchmark::State& state) {
     Setup& setup = TheSetup();
@@ -206,7 +280,7 @@ void BM_PreviewFirstScreen(benchmark::State& state) {
             auto* read = dynamic_cast<platform::TControl*>(dialog.FindComponent("btnRead"));
             auto* counts = dynamic_cast<platform::TLabel*>(dialog.FindComponent("lblCounts"));
             if (file && read && counts) {
-                file->SetText(setup.workbook);
+                file->SetText(setup.Workbook(kRows));
                 setup.ui->onEvents = [&] {
                     // The first round with the check's count on the screen.
                     if (shown != Clock::time_point() || counts->Caption().empty()) return;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -97,6 +98,19 @@ class TdmRadical : public platform::TComponent,
     /// While set, CheckDuplicateKey answers that the key is free: the caller (the import) checks the
     /// keys of all its rows against the server at once.
     bool KeyChecksDeferred = false;
+    /// Rows of a dataset posted but not applied yet (an import's batch), by the values of their key
+    /// fields: CheckDuplicateKey counts them as stored, as it would once they were applied.
+    struct PendingKeys {
+        /// None yet of `dataSet`'s rows by the fields of `keyFields` ("A,B").
+        PendingKeys(const platform::TDataSet& dataSet, std::string_view keyFields);
+        const platform::TDataSet* dataSet;
+        std::vector<std::string> fieldNames;
+        std::unordered_set<std::string> keys;
+        /// The values of `fieldNames` in the current row of `dataSet`, as `keys` holds them.
+        std::string KeyOfCurrentRow() const;
+    };
+    /// Not owned; nullptr: no rows are pending.
+    const PendingKeys* RowsPendingApply = nullptr;
 
     /// The form the module asks for state, checks and colours; nullptr: neutral answers. Not owned.
     void SetFormHost(TDataModuleHost* host) { formHost_ = host; }
@@ -125,6 +139,9 @@ class TdmRadical : public platform::TComponent,
     /// Normalises FLAG, posts a pending edit and applies every change with no error tolerance. True
     /// when the server applied all. Errors are logged ("Class knlRadical-311") and raised again.
     virtual bool ApplyDataSet(platform::TClientDataSet* dataSet);
+    /// FLAG of every row made ready for the server as ApplyDataSet does it for the current one: for
+    /// rows posted one by one and applied together (an import's batch).
+    void ReadyRowsForApply(platform::TClientDataSet& dataSet);
     /// Opens every closed client dataset of the module that is nested in a master.
     virtual void OpenNestedDataSets();
 

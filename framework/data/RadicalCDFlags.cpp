@@ -74,6 +74,10 @@ void TdmRadical::MarkUnapplied(TClientDataSet& dataSet) {
     dataSet.Post();
 }
 
+void TdmRadical::ReadyRowsForApply(TClientDataSet& dataSet) {
+    NormaliseAllRows(dataSet);
+}
+
 bool TdmRadical::ApplyDataSet(TClientDataSet* dataSet) {
     if (!dataSet) return false;
     bool normalised = false;

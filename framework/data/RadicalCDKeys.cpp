@@ -71,6 +71,18 @@ bool KeepsItsKey(const TDataSet& dataSet, const std::vector<std::string>& keyFie
 
 }  // namespace
 
+TdmRadical::PendingKeys::PendingKeys(const TDataSet& rows, std::string_view keyFields)
+    : dataSet(&rows), fieldNames(SplitNames(keyFields)) {}
+
+std::string TdmRadical::PendingKeys::KeyOfCurrentRow() const {
+    std::string key;
+    for (const std::string& name : fieldNames) {
+        const TField* field = dataSet ? dataSet->FindField(name) : nullptr;
+        key += (field ? field->AsString() : std::string()) + '\x1f';
+    }
+    return key;
+}
+
 bool TdmRadical::CheckDuplicateKey(TField* field, std::string_view table, std::string_view messageKind,
                                    std::string_view keyFields, std::string_view checkKind) {
     if (!field || !field->DataSet() || !Broker || KeyChecksDeferred) return true;
@@ -83,10 +95,16 @@ bool TdmRadical::CheckDuplicateKey(TField* field, std::string_view table, std::s
     // A record being changed that keeps its own key (the shell's values of a change may name it) is
     // no duplicate of itself.
     if (dataSet.State() == platform::dsEdit && KeepsItsKey(dataSet, names)) return true;
-    std::vector<Variant> values;
-    for (const std::string& name : names) values.emplace_back(dataSet.FieldByName(name)->AsString());
-    Variant result;
-    if (!Broker->CheckValue(table, checkKind, Variant::ArrayOf(std::move(values)), result)) return true;
+    // A row waiting to be applied with others holds its key as surely as a stored one.
+    const PendingKeys* pending = RowsPendingApply;
+    const bool takenByPending = pending && pending->dataSet == &dataSet && pending->fieldNames == names &&
+                                pending->keys.count(pending->KeyOfCurrentRow()) > 0;
+    if (!takenByPending) {
+        std::vector<Variant> values;
+        for (const std::string& name : names) values.emplace_back(dataSet.FieldByName(name)->AsString());
+        Variant result;
+        if (!Broker->CheckValue(table, checkKind, Variant::ArrayOf(std::move(values)), result)) return true;
+    }
 
     const Variant label(field->DisplayLabel());
     if (messageKind == "E") {

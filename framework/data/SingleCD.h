@@ -25,6 +25,9 @@ namespace framework {
 
 class TOLEExcel;
 
+/// Rows an import applies together through the main provider, in one transaction of the server.
+inline constexpr int kImportBatchRows = 1000;
+
 class TdmSingle : public TdmBase {
     QVR_CLASS(TdmSingle, TdmBase)
 

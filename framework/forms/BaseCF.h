@@ -124,6 +124,9 @@ class TfrmBase : public TfrmRadical, public TDataModuleHost {
     /// Per-user input settings: editing starts on the first page; adding goes on after a save.
     bool FocusPageOne = true;
     bool KeepOnAdd = true;
+    /// While set, an add in Insert appends to the rows posted but not applied yet (an import's
+    /// batch) instead of starting from an empty query.
+    bool AddToPendingRows = false;
     /// Per-user setting: the locate window starts with smart matching (pinyin initials, traditional
     /// and full-width forms); off until the user turns it on.
     bool SmartLocate = false;

@@ -41,6 +41,11 @@ bool TfrmBase::DoAdd(bool) {
     TdmBase* module = BaseModule();
     if (!module) return false;
     module->RefreshToday();
+    if (AddToPendingRows && EditState == esInsert && module->cdsMain->Active()) {
+        // The window stays in Insert over the rows posted before.
+        module->cdsMain->Append();
+        return true;
+    }
     SetQuery(module->cdsMain, "1=2", module->KeyFields());
     EnterEditState(esInsert, [module] { module->cdsMain->Append(); });
     return true;

@@ -391,6 +391,9 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     // ---- editing (SingleCFEditing.cpp)
     /// After a save that left the record in neither edit nor insert state: back into edit.
     void ReturnToEdit();
+    /// Applies cdsMain's changes through the data module; when they are not applied, the reason and
+    /// message E 000008. The save's second half, also that of an import's batch.
+    bool ApplyMainChanges();
 
     // ---- grid (SingleCFGrid.cpp)
     /// The key values of the row `dataSet` reads, joined with "||".
@@ -446,9 +449,20 @@ class TfrmSingle : public TfrmBase, public TQueryHost {
     std::string AttachmentKeyText() const;
 
     // ---- XML import (SingleCFImport.cpp)
-    /// Adds and saves one record of an import document; throws what stops the import.
-    void ImportRecord(const platform::XmlNode& record, const std::vector<std::string>& headFields,
-                      const std::vector<std::string>& bodyFields);
+    /// The records entered and posted but not applied yet.
+    struct ImportBatch;
+    /// Adds, fills (from `head`, its head row) and posts one record of an import document into
+    /// `batch`, every check of a save but the server's made; throws what stops the import.
+    void ImportRecord(const platform::XmlNode& record, const platform::XmlNode& head, int number,
+                      const std::vector<std::string>& headFields, const std::vector<std::string>& bodyFields,
+                      ImportBatch& batch);
+    /// Imports the records into batches and saves them; a record that stops the import is left in
+    /// the batch's `stop`, to be told once the window's views follow again.
+    void ImportRecords(const std::vector<platform::XmlNode>& records, const std::vector<std::string>& headFields,
+                       const std::vector<std::string>& bodyFields, ImportBatch& batch);
+    /// Applies the batch as one save. When the server refuses one of its records, the records before
+    /// it are applied and that one stops the import (the batch's `stop`): false then.
+    bool SaveImportBatch(ImportBatch& batch);
     /// Drops the record `number` (from 1) that could not be imported and tells the user; the window
     /// stays open on the records saved before it.
     void StopImport(int number, const std::string& reason);

@@ -107,22 +107,8 @@ bool TfrmSingle::DoSave() {
     platform::TwwClientDataSet* main = module->cdsMain;
     if (IsEditing(*main)) main->Post();
     if (EditState == esInsert) module->BeforeInsertApply();
-    std::string failure;
-    try {
-        result = module->ApplyDataSet(main);
-    } catch (const platform::EAbort&) {
-        throw;
-    } catch (const platform::Exception& error) {
-        failure = error.Message();
-    } catch (const std::exception& error) {
-        failure = error.what();
-    }
-
+    result = ApplyMainChanges();
     if (!result) {
-        // A save the server could not make at all (the database busy, the disk full) says why, as
-        // a refused row does, before the general message.
-        if (!failure.empty()) ShowHostMessage(DesignToScreen(failure), platform::mtError, {platform::mbOK});
-        Broker->ShowMsg("E", "000008");
         ReturnToEdit();
         return false;
     }
@@ -135,6 +121,29 @@ bool TfrmSingle::DoSave() {
         SetEditState(esBrowse);
     }
     return true;
+}
+
+bool TfrmSingle::ApplyMainChanges() {
+    TdmSingle* module = SingleModule();
+    if (!module) return false;
+    bool applied = false;
+    std::string failure;
+    try {
+        applied = module->ApplyDataSet(module->cdsMain);
+    } catch (const platform::EAbort&) {
+        throw;
+    } catch (const platform::Exception& error) {
+        failure = error.Message();
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (!applied) {
+        // A save the server could not make at all (the database busy, the disk full) says why, as
+        // a refused row does, before the general message.
+        if (!failure.empty()) ShowHostMessage(DesignToScreen(failure), platform::mtError, {platform::mbOK});
+        Broker->ShowMsg("E", "000008");
+    }
+    return applied;
 }
 
 void TfrmSingle::ReturnToEdit() {

@@ -13,6 +13,7 @@
 //
 // Texts handed out (headings, cells, reasons) are screen texts: the interface's code page.
 
+#include "framework/data/SingleCD.h"
 #include "framework/import/ImportRows.h"
 #include "platform/spreadsheet/SheetReader.h"
 
@@ -37,7 +38,7 @@ class TdmSingle;
 class SpreadsheetImport {
   public:
     /// Rows applied together, in one transaction of the server.
-    static constexpr int kBatchRows = 1000;
+    static constexpr int kBatchRows = kImportBatchRows;
 
     explicit SpreadsheetImport(TfrmSingle& form);
     ~SpreadsheetImport();

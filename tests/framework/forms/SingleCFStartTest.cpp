@@ -2,6 +2,7 @@
 // schemes, the user-defined field editors, the colours of key and required fields and the fields of the main
 // table by qualified name.
 #include "framework/controls/QvrEdit.h"
+#include "framework/data/SingleCD.h"
 #include "framework/kernel/Revision.h"
 #include "platform/core/DesignText.h"
 #include "platform/core/Exceptions.h"
@@ -15,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace framework::testing {
@@ -50,10 +52,28 @@ TEST_F(SingleFormTest, AStartConditionTheServerRefusesFailsTheShow) {
 }
 
 // An import document of kind-8 codes; each record given as its row's attributes.
-std::string ImportDocument(const std::vector<std::string>& rows) {
-    std::string document = "<dataimport headfields=\"MR001|MR002|MR003|MR004\" bodyfields=\"\">";
+std::string ImportDocument(const std::vector<std::string>& rows,
+                           const std::string& headFields = "MR001|MR002|MR003|MR004") {
+    std::string document = "<dataimport headfields=\"" + headFields + "\" bodyfields=\"\">";
     for (const std::string& row : rows) document += "<record><head><row " + row + "/></head><body/></record>";
     return document + "</dataimport>";
+}
+
+// The code of the record `number` (from 1) of ImportDocumentOf.
+std::string ImportedCode(int number) {
+    char code[16];
+    std::snprintf(code, sizeof code, "I%05d", number);
+    return code;
+}
+
+// `count` records of kind 8, I00001 and on; the record `failing` replaced by `bad` when it is not 0.
+std::string ImportDocumentOf(int count, int failing = 0, const std::string& bad = {},
+                             const std::string& headFields = "MR001|MR002|MR003|MR004") {
+    std::vector<std::string> rows;
+    for (int number = 1; number <= count; ++number)
+        rows.push_back(number == failing ? bad
+                                         : "MR001=\"8\" MR002=\"" + ImportedCode(number) + "\" MR003=\"n\" MR004=\"n\"");
+    return ImportDocument(rows, headFields);
 }
 
 TEST_F(SingleFormTest, TheImportModeAddsAndSavesEachRecordThenCloses) {
@@ -96,6 +116,81 @@ TEST_F(SingleFormTest, ABadRecordStopsTheImportAndKeepsTheRecordsBeforeIt) {
         EXPECT_THAT(DialogTexts().back(), HasSubstr(c.reason));
         ASSERT_TRUE(FormAlive()) << "the window stays open on what was saved";
         EXPECT_EQ(form_->EditState, esBrowse);
+        platform::Free(form_);
+    }
+}
+
+// The records are applied in batches, each one save; a record that fails stops the import as if
+// every record had been saved on its own: the records before it stored, it and those after it not.
+TEST_F(SingleFormTest, ARecordThatFailsInsideABatchStopsTheImportWithTheRecordsBeforeItSaved) {
+    struct Case {
+        const char* what;
+        std::string bad;
+        std::string headFields;
+        const char* sys088;
+        const char* reason;  ///< a message shown before the import's own
+    };
+    const std::string defaultHeads = "MR001|MR002|MR003|MR004";
+    const Case cases[] = {
+        {"a code that is stored, met as it is typed", "MR001=\"1\" MR002=\"DIR\" MR003=\"x\" MR004=\"x\"",
+         defaultHeads, "Y", ""},
+        {"the key of a record before it in the batch", "MR001=\"8\" MR002=\"I00002\" MR003=\"x\" MR004=\"x\"",
+         defaultHeads, "Y", ""},
+        {"the same, the kind given after the code: the server refuses it",
+         "MR001=\"8\" MR002=\"I00002\" MR003=\"x\" MR004=\"x\"", "MR002|MR001|MR003|MR004", "Y", "键值重复"},
+        {"a kind the company's list lacks: the server refuses the batch at it",
+         "MR001=\"A\" MR002=\"I00003\" MR003=\"x\" MR004=\"x\"", defaultHeads, "N", "MR001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Execute("DELETE FROM CMSMR WHERE MR002 LIKE 'I0%'");
+        demo_.SetSysParam("SYS088", c.sys088);
+        const size_t before = DialogTexts().size();
+        Start([&c](TfrmSingleTest& form) {
+            form.RunMode = 11;
+            form.InitialWhere = ImportDocumentOf(5, 3, c.bad, c.headFields);
+        });
+        EXPECT_EQ(Stored("8", "I00001"), "n/1");
+        EXPECT_EQ(Stored("8", "I00002"), "n/1");
+        EXPECT_EQ(Stored("A", "I00003"), "<none>");
+        EXPECT_EQ(Stored("8", "I00004"), "<none>") << "nothing after the failing record";
+        EXPECT_EQ(Stored("8", "I00005"), "<none>");
+        const std::vector<std::string> dialogs = DialogTexts();
+        ASSERT_GE(dialogs.size(), before + 2) << "the record's own message, then the import's";
+        EXPECT_THAT(dialogs.back(), HasSubstr("第 3 笔资料停止，之前的 2 笔已保存"_gb));
+        EXPECT_THAT(dialogs[before], HasSubstr(platform::DesignText(c.reason)));
+        ASSERT_TRUE(FormAlive());
+        EXPECT_EQ(form_->EditState, esBrowse);
+        platform::Free(form_);
+    }
+    demo_.SetSysParam("SYS088", "Y");
+}
+
+TEST_F(SingleFormTest, ADocumentLargerThanABatchIsSavedBatchByBatch) {
+    const int count = kImportBatchRows + 3;
+    const std::pair<int, const char*> cases[] = {{0, "every record good"}, {kImportBatchRows + 2, "one in the second batch fails"}};
+    for (const auto& [failing, what] : cases) {
+        SCOPED_TRACE(what);
+        Execute("DELETE FROM CMSMR WHERE MR002 LIKE 'I0%'");
+        const size_t before = DialogTexts().size();
+        Start([&, failing = failing](TfrmSingleTest& form) {
+            form.RunMode = 11;
+            form.InitialWhere =
+                ImportDocumentOf(count, failing, "MR001=\"1\" MR002=\"DIR\" MR003=\"x\" MR004=\"x\"");
+        });
+        const auto stored = demo_.QueryCompany("SELECT COUNT(*) FROM CMSMR WHERE MR002 LIKE 'I0%'");
+        EXPECT_EQ(stored[0][0].AsInteger(), failing ? failing - 1 : count);
+        if (!failing) {
+            EXPECT_EQ(DialogTexts().size(), before);
+            EXPECT_FALSE(FormAlive());
+            continue;
+        }
+        EXPECT_EQ(Stored("8", ImportedCode(failing - 1)), "n/1");
+        EXPECT_EQ(Stored("8", ImportedCode(failing + 1)), "<none>");
+        ASSERT_FALSE(DialogTexts().empty());
+        EXPECT_THAT(DialogTexts().back(), HasSubstr("第 "_gb + std::to_string(failing) + " 笔资料停止，之前的 "_gb +
+                                                    std::to_string(failing - 1) + " 笔已保存"_gb));
+        ASSERT_TRUE(FormAlive());
         platform::Free(form_);
     }
 }
