@@ -67,7 +67,7 @@ constexpr int kBatch = 1000;
 constexpr int kXmlRecords = 20000;
 
 std::string Code(int row) {
-    char code[8];
+    char code[16];
     std::snprintf(code, sizeof code, "I%05d", row);
     return code;
 }
