@@ -32,6 +32,7 @@
 // The installations are made in a child process (qvtool demo-init, then CMSMR filled in one
 // transaction), so that neither the demo data nor the million rows count towards this process's peak.
 
+#include "bench/job/DemoInstallation.h"
 #include "bench/job/JobHost.h"
 #include "module/DLLController.h"
 #include "platform/core/DesignText.h"
@@ -80,80 +81,19 @@ namespace {
 
 using platform::Variant;
 
-constexpr const char* kCompany = "ZEDuvo65";
+constexpr const char* kCompany = bench::kDemoCompany;
 constexpr const char* kUser = "QV";
-constexpr const char* kKinds = "123456789ABCDEF";
+constexpr const char* kKinds = bench::kDemoKinds;
 
 // ---- the installation
 
-// CMSMR emptied and filled with `rows` rows: the fifteen kinds in turn, six-digit codes. Without
-// `history` the company keeps none: the triggers that record it are gone.
-void FillClassifications(const std::string& dataFolder, int rows, bool history) {
-    const auto backend = server::OpenSqliteBackend(dataFolder);
-    const auto company = backend->OpenCompany(kCompany);
-    server::TransactionGuard transaction(*company);
-    if (!history)
-        for (const char* sql : {"DROP TRIGGER CMSMR_HISTORY_INSERT", "DROP TRIGGER CMSMR_HISTORY_UPDATE",
-                                "DROP TRIGGER CMSMR_HISTORY_DELETE"})
-            server::ExecuteWrite(*company, sql);
-    server::ExecuteWrite(*company, "DELETE FROM CMSMR");
-    const auto insert = company->Prepare(
-        "INSERT INTO CMSMR (MR001, MR002, MR003, MR004, MR005, COMPANY, CREATOR, USR_GROUP, CREATE_DATE, "
-        "FLAG) "
-        "VALUES (?, ?, ?, ?, ?, 'ZEDuvo65', 'QV', 'DS', '20240209101500000', 1)");
-    for (int i = 0; i < rows; ++i) {
-        char code[12];
-        std::snprintf(code, sizeof code, "%06d", i / 15);
-        const std::u16string number = std::u16string(u"分类") + std::u16string(code, code + 6);
-        server::BindAll(*insert, {std::string(1, kKinds[i % 15]), std::string(code), Variant(number),
-                                  Variant(u"交易对象" + number + u"全称"), "remark"});
-        insert->Step();
-        insert->Reset();
-    }
-    transaction.Commit();
-}
-
-// A demo installation in a temporary folder whose CMSMR holds `rows` rows; with `showcase`, the
-// administrator's customisations of the demo too; without `history`, no record history.
-class Installation {
-  public:
-    explicit Installation(int rows, bool showcase = false, bool history = true) : root_(dir_.file("demo")) {
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child < 0) throw std::runtime_error("fork failed");
-        if (child == 0) {
-            int status = 1;
-            try {
-                const std::string command = std::string("'") + QVR_QVTOOL_FILE + "' demo-init '" + root_ +
-                                            "'" + (showcase ? " --showcase" : "") + " > /dev/null";
-                if (std::system(command.c_str()) == 0) {
-                    FillClassifications(root_ + "/server/Data/", rows, history);
-                    status = 0;
-                }
-            } catch (const std::exception& error) {
-                std::fprintf(stderr, "bench_job: %s\n", error.what());
-            }
-            std::fflush(nullptr);
-            ::_exit(status);
-        }
-        int status = 0;
-        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            throw std::runtime_error("cannot make the demo installation in " + root_);
-    }
-
-    std::string RegistryFile() const { return root_ + "/registry.ini"; }
-    std::string CompanyFile() const { return root_ + "/server/Data/" + kCompany + ".db"; }
-
-  private:
-    testsupport::TempDir dir_;
-    std::string root_;
-};
-
 // One installation per size (showcase, history), made the first time it is asked for.
-Installation& InstallationOf(int rows, bool showcase = false, bool history = true) {
-    static std::map<std::tuple<int, bool, bool>, std::unique_ptr<Installation>> made;
+using bench::DemoInstallation;
+
+DemoInstallation& InstallationOf(int rows, bool showcase = false, bool history = true) {
+    static std::map<std::tuple<int, bool, bool>, std::unique_ptr<DemoInstallation>> made;
     auto& installation = made[{rows, showcase, history}];
-    if (!installation) installation = std::make_unique<Installation>(rows, showcase, history);
+    if (!installation) installation = std::make_unique<DemoInstallation>(rows, showcase, history);
     return *installation;
 }
 
@@ -175,7 +115,7 @@ void SetColourManagement(server::Backend& backend, bool on) {
 // The installation made current and its server registered at "127.0.0.1" for one benchmark.
 class ServedInstallation {
   public:
-    explicit ServedInstallation(const Installation& installation)
+    explicit ServedInstallation(const DemoInstallation& installation)
         : registry_("QVR_REGISTRY", installation.RegistryFile()),
           backend_(server::OpenConfiguredBackend(server::LoadServerConfig())) {
         server::RegisterServerObjects(backend_);
@@ -236,7 +176,7 @@ int64_t PeakRssKiB() {
 
 void BM_OpenJob(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
-    Installation& installation = InstallationOf(rows);
+    DemoInstallation& installation = InstallationOf(rows);
     Ui();
     ModuleEntry();
     ServedInstallation served(installation);
@@ -278,7 +218,7 @@ void BM_OpenJob(benchmark::State& state) {
 // ---- user-defined fields
 
 void BM_RecomputeUserField(benchmark::State& state) {
-    Installation& installation = InstallationOf(100, true);
+    DemoInstallation& installation = InstallationOf(100, true);
     platform::HeadlessBackend& ui = Ui();
     ServedInstallation served(installation);
     auto controller = OpenJob(NewManager());
@@ -320,7 +260,7 @@ std::string NewCode(int serial) {
 
 // Arg: the codes per iteration, in a company that keeps the record history or not.
 void AddCodes(benchmark::State& state, bool history) {
-    Installation& installation = InstallationOf(100, false, history);
+    DemoInstallation& installation = InstallationOf(100, false, history);
     platform::HeadlessBackend& ui = Ui();
     ServedInstallation served(installation);
     const auto company = served.Backend().OpenCompany(kCompany);
@@ -388,7 +328,7 @@ enum QueryContainsSpan : int64_t { kToFirstPacket, kToFirstScreen, kToCount };
 
 void BM_QueryContainsForm(benchmark::State& state) {
     const auto span = static_cast<QueryContainsSpan>(state.range(0));
-    Installation& installation = InstallationOf(kQueryRows);
+    DemoInstallation& installation = InstallationOf(kQueryRows);
     platform::HeadlessBackend& ui = Ui();
     ServedInstallation served(installation);
     auto controller = OpenJob(NewManager());
@@ -451,7 +391,7 @@ void BM_QueryContainsForm(benchmark::State& state) {
 }
 
 void BM_QueryContainsSqlite3(benchmark::State& state) {
-    Installation& installation = InstallationOf(kQueryRows);
+    DemoInstallation& installation = InstallationOf(kQueryRows);
     const server::TableDef& table = *server::FindTable(server::CompanyTables(), "CMSMR");
     const std::string condition = " (CMSMR.MR003 like '%" + std::string(kContains) + "%' ) ";
     const std::string sql = server::ProviderSelectSql(table, condition, "MR001,MR002", kCompany);

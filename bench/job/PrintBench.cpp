@@ -9,6 +9,7 @@
 //
 // The time is the process's CPU time (the server runs in this process). Counter: the process's peak
 // RSS; run each case in a process of its own (bench/run does) for a clean peak.
+#include "bench/job/DemoInstallation.h"
 #include "bench/job/JobHost.h"
 #include "module/DLLController.h"
 #include "platform/core/Variant.h"
@@ -23,16 +24,11 @@
 #include "server/module/ServerObjects.h"
 #include "server/schema/StandardBackend.h"
 #include "server/storage/Backend.h"
-#include "server/storage/Database.h"
-#include "server/storage/Query.h"
 #include "server/storage/ServerConfig.h"
-#include "server/storage/TransactionGuard.h"
 #include "tests/support/TestEnv.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,59 +43,16 @@ namespace {
 
 using platform::Variant;
 
-constexpr const char* kCompany = "ZEDuvo65";
+constexpr const char* kCompany = bench::kDemoCompany;
 constexpr const char* kUser = "QV";
-constexpr const char* kKinds = "123456789ABCDEF";
 constexpr int kRows = 100000;
 
-// CMSMR holding `rows` rows: the fifteen kinds in turn, six-digit codes, Chinese names.
-void FillPrintedRows(const std::string& dataFolder, int rows) {
-    const auto backend = server::OpenSqliteBackend(dataFolder);
-    const auto company = backend->OpenCompany(kCompany);
-    server::TransactionGuard transaction(*company);
-    server::ExecuteWrite(*company, "DELETE FROM CMSMR");
-    const auto insert = company->Prepare(
-        "INSERT INTO CMSMR (MR001, MR002, MR003, MR004, MR005, COMPANY, CREATOR, USR_GROUP, CREATE_DATE, "
-        "FLAG) VALUES (?, ?, ?, ?, ?, 'ZEDuvo65', 'QV', 'DS', '20240209101500000', 1)");
-    for (int i = 0; i < rows; ++i) {
-        char code[12];
-        std::snprintf(code, sizeof code, "%06d", i / 15);
-        const std::u16string number = std::u16string(u"分类") + std::u16string(code, code + 6);
-        server::BindAll(*insert, {std::string(1, kKinds[i % 15]), std::string(code), Variant(number),
-                                  Variant(u"交易对象" + number + u"全称"), "remark"});
-        insert->Step();
-        insert->Reset();
-    }
-    transaction.Commit();
-}
-
-// The demo installation with its rows, made in a child process so that neither counts towards this
-// process's peak, and served in this process.
+// The demo installation with its rows (made in a child process, so that neither counts towards this
+// process's peak), served in this process.
 class PrintSetup {
   public:
-    PrintSetup() : root_(dir_.file("demo")) {
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child < 0) throw std::runtime_error("fork failed");
-        if (child == 0) {
-            int status = 1;
-            try {
-                const std::string command =
-                    std::string("'") + QVR_QVTOOL_FILE + "' demo-init '" + root_ + "' > /dev/null";
-                if (std::system(command.c_str()) == 0) {
-                    FillPrintedRows(root_ + "/server/Data/", kRows);
-                    status = 0;
-                }
-            } catch (const std::exception& error) {
-                std::fprintf(stderr, "bench_print: %s\n", error.what());
-            }
-            std::fflush(nullptr);
-            ::_exit(status);
-        }
-        int status = 0;
-        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            throw std::runtime_error("cannot make the demo installation in " + root_);
-        registry_ = std::make_unique<testsupport::ScopedEnv>("QVR_REGISTRY", root_ + "/registry.ini");
+    PrintSetup() : installation_(kRows) {
+        registry_ = std::make_unique<testsupport::ScopedEnv>("QVR_REGISTRY", installation_.RegistryFile());
         backend_ = server::OpenConfiguredBackend(server::LoadServerConfig());
         server::RegisterServerObjects(backend_);
         auto ui = std::make_unique<platform::HeadlessBackend>();
@@ -112,11 +65,10 @@ class PrintSetup {
 
     platform::HeadlessBackend& Ui() { return *ui_; }
     /// Where the job writes the user's files.
-    std::string ExportFolder() const { return root_ + "/client/c_data/" + kUser; }
+    std::string ExportFolder() const { return installation_.Root() + "/client/c_data/" + kUser; }
 
   private:
-    testsupport::TempDir dir_;
-    std::string root_;
+    bench::DemoInstallation installation_;
     std::unique_ptr<testsupport::ScopedEnv> registry_;
     std::shared_ptr<server::Backend> backend_;
     platform::HeadlessBackend* ui_ = nullptr;
