@@ -25,10 +25,6 @@ constexpr size_t kKeptClientStatements = 16;
 constexpr int kSqlTypeDatabaseDotTable = 1;
 // Pages the write-ahead log grows by between two checkpoints (SQLite's own default).
 constexpr int kCheckpointPages = 1000;
-// Bytes of the database file read through a memory map instead of read calls: a scan then reads the
-// kernel's cached pages in place, where each page read copied them (a contains-query over a large
-// table spent two fifths of its time copying). Only address space: pages stay the kernel's.
-constexpr long long kMappedBytes = 1LL << 30;
 
 }  // namespace
 
@@ -62,7 +58,6 @@ SqliteDatabase::SqliteDatabase(const std::string& fileName, SqliteOpen mode, con
         Execute("PRAGMA recursive_triggers = ON", "switching recursive triggers on");
         Execute("PRAGMA journal_mode = WAL", "switching to the write-ahead log");
         Execute("PRAGMA synchronous = NORMAL", "setting the synchronous mode");
-        Execute("PRAGMA mmap_size = " + std::to_string(kMappedBytes), "mapping the database file");
         sqlite3_wal_hook(db_, &SqliteDatabase::CheckpointWhenGrown, this);
         shelf_ = std::make_shared<SqliteStatementShelf>(db_, kKeptStatements);
         clientShelf_ = std::make_shared<SqliteStatementShelf>(db_, kKeptClientStatements);
