@@ -45,10 +45,11 @@ class BrowserTest(unittest.TestCase):
         cls.host.stop()
 
     def tearDown(self):
-        # What the page showed when a test failed.
+        # What the page showed and what the host logged when a test or one of its subtests failed.
         outcome = self._outcome.result
-        if any(test is self for test, _ in outcome.failures + outcome.errors):
+        if any(getattr(test, 'test_case', test) is self for test, _ in outcome.failures + outcome.errors):
             self.shot('failed-' + self._testMethodName)
+            print('host log, last lines:', *self.host.recent_log(), sep='\n  ', file=sys.stderr)
 
     def shot(self, name):
         self.browser.screenshot(os.path.join(SHOTS, name + '.png'))

@@ -119,6 +119,14 @@ class WebHost:
                     return entry.split(b'=', 1)[1].decode()
         return None
 
+    def recent_log(self, count=40):
+        """The last lines the host has logged so far, for a failure's report."""
+        while True:
+            try:
+                self.lines.append(self.log.get_nowait())
+            except queue.Empty:
+                return self.lines[-count:]
+
     def worker_of(self, user):
         """The process id of the worker of the user's last session."""
         pattern = rf'session of {user} from .* started \(worker (\d+)\)'
